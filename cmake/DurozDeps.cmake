@@ -1,0 +1,26 @@
+# Every dependency is a Debian 12 package installed by scripts/setup.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# The C++ build of Lua 5.1: a Lua error raised inside a bound function
+# unwinds as a C++ exception, so destructors of native locals run.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
+
+find_library(TOLUA_LIBRARY NAMES tolua++5.1 REQUIRED)
+find_path(TOLUA_INCLUDE_DIR tolua++.h REQUIRED)
+add_library(duroz::tolua STATIC IMPORTED GLOBAL)
+set_target_properties(duroz::tolua PROPERTIES
+  IMPORTED_LOCATION ${TOLUA_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${TOLUA_INCLUDE_DIR}
+  INTERFACE_LINK_LIBRARIES PkgConfig::LUA)
+
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+find_package(ZLIB REQUIRED)
+
+if(DUROZ_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(DUROZ_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

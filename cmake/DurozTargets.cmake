@@ -1,0 +1,30 @@
+# Warnings are errors in the project's own code.
+function(duroz_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+endfunction()
+
+# A library of one layer: every .cpp under its folder, the repository
+# root as include root ("engine/base/Ref.h").
+function(duroz_layer_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    # A layer with no code yet still offers its include root.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  duroz_warnings(${name})
+endfunction()
+
+# One GoogleTest executable per test folder, every .cpp in it.
+function(duroz_test_folder name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE duroz_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  duroz_warnings(${name})
+  target_compile_definitions(${name} PRIVATE DUROZ_TEST_DATA_DIR="${dir}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${dir} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endfunction()
