@@ -4,23 +4,30 @@ function(duroz_warnings target)
 endfunction()
 
 # A library of one layer: every .cpp under its folder, the repository
-# root as include root ("engine/base/Ref.h").
+# root as include root ("engine/base/Ref.h"). Further arguments are the
+# libraries it links publicly. A layer with no code yet is an interface
+# library, so the layers above it already build against it.
 function(duroz_layer_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
-    # A layer with no code yet still offers its include root.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
     return()
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
   duroz_warnings(${name})
 endfunction()
 
-# One GoogleTest executable per test folder, every .cpp in it.
+# One GoogleTest executable per test folder, every .cpp in it; further
+# arguments are the libraries it tests.
 function(duroz_test_folder name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE duroz_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   duroz_warnings(${name})
