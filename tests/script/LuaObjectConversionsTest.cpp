@@ -6,6 +6,9 @@
 #include "tests/script/ScriptBridgeFixture.h"
 #include "tests/support/LogCapture.h"
 
+DUROZ_LUA_TYPE_NAME(duroz2d::test::FakeNode, "cc.Node");
+DUROZ_LUA_TYPE_NAME(duroz2d::test::FakeSprite, "cc.Sprite");
+
 namespace duroz2d {
 namespace test {
 namespace {
@@ -94,6 +97,38 @@ TEST_F(NativeObjectArguments, UnregisteredTypeNameTakesNilAlone) {
     EXPECT_EQ(out, nullptr);
 }
 
+TEST_F(NativeObjectArguments, NamedAfterTheStaticClassByDefault) {
+    const FakeNode* out = nullptr;
+    lua_settop(L, 0);
+    lua_getglobal(L, "node");
+    lua_getglobal(L, "sprite");
+    EXPECT_TRUE(luaToNativeObject(L, 2, &out, "cc.Node:addChild"));
+    EXPECT_EQ(out, sprite);
+    FakeSprite* unchanged = nullptr;
+    EXPECT_FALSE(luaToNativeObject(L, 1, &unchanged, "cc.Sprite:setTexture"));
+}
+
+TEST(LuaTypeNameTraits, ModuleWordsFollowTheNamespace) {
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {defaultLuaTypeName<Node>(), "cc.Node"},
+        {defaultLuaTypeName<const Vec2>(), "cc.Vec2"},
+        {defaultLuaTypeName<ui::Button>(), "ccui.Button"},
+        {defaultLuaTypeName<experimental::TMXLayer>(), "ccexp.TMXLayer"},
+        {defaultLuaTypeName<TMXLayer>(), "cc.TMXLayer"},
+        {defaultLuaTypeName<DurozDenshion::SimpleAudioEngine>(), "cc.SimpleAudioEngine"},
+        {defaultLuaTypeName<durozstudio::Armature>(), "ccs.Armature"},
+        {defaultLuaTypeName<durozstudio::timeline::Frame>(), "ccs.Frame"},
+        {defaultLuaTypeName<brinmar::VekSprite>(), "VekSprite"},
+        {defaultLuaTypeName<::ButtonDelegate>(), "ButtonDelegate"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(c.name, c.expected);
+    }
+}
+
 using NativeObjectsToLua = ScriptBridgeFixture;
 
 TEST_F(NativeObjectsToLua, NullPushesNilOnBothBranches) {
@@ -109,7 +144,7 @@ TEST_F(NativeObjectsToLua, RefObjectsAreNamedAfterTheirRunTimeClass) {
     FakeSprite* sprite = make<FakeSprite>();
     FakeCustomSprite* custom = make<FakeCustomSprite>();
     const FakeNode* asNode = sprite;
-    nativeObjectToLua(L, "cc.Node", asNode);
+    nativeObjectToLua(L, asNode);
     setGlobal("sprite");
     nativeObjectToLua(L, "cc.Node", static_cast<FakeNode*>(custom));
     setGlobal("custom");
