@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "script/LuaGeometryConversions.h"
+#include "tests/script/TableConversionFixture.h"
+
+namespace duroz2d {
+namespace test {
+namespace {
+
+using Fields = std::vector<double>;
+
+Fields fieldsOf(const Vec2& v) { return {v.x, v.y}; }
+Fields fieldsOf(const Vec3& v) { return {v.x, v.y, v.z}; }
+Fields fieldsOf(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+Fields fieldsOf(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Fields fieldsOf(const Size& s) { return {s.width, s.height}; }
+Fields fieldsOf(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
+Fields fieldsOf(const Color3B& c) { return {double(c.r), double(c.g), double(c.b)}; }
+Fields fieldsOf(const Color4B& c) { return {double(c.r), double(c.g), double(c.b), double(c.a)}; }
+Fields fieldsOf(const Color4F& c) { return {c.r, c.g, c.b, c.a}; }
+Fields fieldsOf(const Tex2F& t) { return {t.u, t.v}; }
+Fields fieldsOf(const BlendFunc& f) { return {double(f.src), double(f.dst)}; }
+Fields fieldsOf(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+
+const double inf = std::numeric_limits<double>::infinity();
+
+class GeometryTables : public TableConversionFixture {
+protected:
+    template <class T>
+    using Reader = bool (*)(lua_State*, int, T*, const char*);
+
+    struct Case {
+        const char* table;
+        Fields expected;
+    };
+
+    // Each case reads into a copy of `initial` and must succeed silently.
+    template <class T>
+    void expectReads(Reader<T> reader, const T& initial, const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            pushValue(c.table);
+            T out = initial;
+            EXPECT_TRUE(reader(L, 1, &out, "cc.Test:read")) << c.table;
+            EXPECT_EQ(fieldsOf(out), c.expected) << c.table;
+            EXPECT_EQ(lua_gettop(L), 1) << c.table;
+        }
+        EXPECT_TRUE(log.lines().empty());
+    }
+
+    // Not a table: false, one report, the value untouched.
+    template <class T>
+    void expectRefuses(Reader<T> reader, const T& initial) {
+        for (const char* value : {"5", "'x'", "nil"}) {
+            pushValue(value);
+            log.clear();
+            T out = initial;
+            EXPECT_FALSE(reader(L, 1, &out, "cc.Test:read")) << value;
+            EXPECT_EQ(fieldsOf(out), fieldsOf(initial));
+            ASSERT_EQ(log.lines().size(), 1u) << value;
+            EXPECT_NE(log.lines()[0].find("cc.Test:read argument #1 is '"), std::string::npos);
+            EXPECT_NE(log.lines()[0].find("'; 'table' expected."), std::string::npos);
+            EXPECT_FALSE(reader(nullptr, 1, &out, "f"));
+            EXPECT_FALSE(reader(L, 1, nullptr, "f"));
+            EXPECT_EQ(log.lines().size(), 1u);
+        }
+    }
+
+    // The writer's table read back by the reader gives the value again.
+    template <class T>
+    void expectRoundTrip(void (*writer)(lua_State*, const T&), Reader<T> reader, const T& value) {
+        write([&] { writer(L, value); });
+        T back{};
+        EXPECT_TRUE(reader(L, 1, &back, ""));
+        EXPECT_EQ(fieldsOf(back), fieldsOf(value));
+        writer(nullptr, value);
+        EXPECT_EQ(lua_gettop(L), 1);
+    }
+};
+
+TEST_F(GeometryTables, KeyedReadersTakeNamedNumbersAndDefaults) {
+    expectReads<Vec2>(luaToVec2, Vec2(9, 9),
+                      {{"{x = 1}", {1, 0}},
+                       {"{1, 2}", {0, 0}},
+                       {"{x = '2.5', y = 'abc'}", {2.5, 0}},
+                       {"{x = true, y = {}}", {0, 0}},
+                       {"setmetatable({}, {__index = {x = 7}})", {7, 0}},
+                       {"{x = 2^200, y = -2^200}", {inf, -inf}},
+                       {"{x = 3.4028235e38, y = -3.4028235e38}", {FLT_MAX, -FLT_MAX}},
+                       {"{x = 0.1}", {double(0.1f), 0}}});
+    expectReads<Vec3>(luaToVec3, Vec3(9, 9, 9), {{"{x = 1, y = 2, z = 3}", {1, 2, 3}}, {"{z = -1}", {0, 0, -1}}});
+    expectReads<Vec4>(luaToVec4, Vec4(9, 9, 9, 9), {{"{x = 1, y = 2, z = 3, w = 4}", {1, 2, 3, 4}}, {"{}", {0, 0, 0, 0}}});
+    expectReads<Quaternion>(luaToQuaternion, Quaternion(9, 9, 9, 9), {{"{w = 1}", {0, 0, 0, 1}}});
+    expectReads<Size>(luaToSize, Size(9, 9), {{"{width = 3}", {3, 0}}, {"{x = 1, y = 2}", {0, 0}}});
+    expectReads<Rect>(luaToRect, Rect(9, 9, 9, 9),
+                      {{"{x = 1, y = 2, width = 3, height = 4}", {1, 2, 3, 4}}, {"{height = 4}", {0, 0, 0, 4}}});
+    expectReads<Color3B>(luaToColor3B, Color3B(9, 9, 9),
+                         {{"{r = 300, g = -1, b = 255.9}", {44, 255, 255}},
+                          {"{r = 2^40, g = 0/0, b = '16'}", {0, 0, 16}},
+                          {"{}", {0, 0, 0}}});
+    expectReads<Color4B>(luaToColor4B, Color4B(9, 9, 9, 9),
+                         {{"{r = 300, g = -1, b = 255.9}", {44, 255, 255, 255}}, {"{a = 0}", {0, 0, 0, 0}}});
+    expectReads<Color4F>(luaToColor4F, Color4F(9, 9, 9, 9),
+                         {{"{r = 1, g = 0.5, b = 0}", {1, 0.5, 0, 0}}, {"{r = 2, a = -1}", {2, 0, 0, -1}}});
+    expectReads<Tex2F>(luaToTex2F, Tex2F(9, 9), {{"{u = 0.5, v = 1}", {0.5, 1}}, {"{v = 2}", {0, 2}}});
+    expectReads<BlendFunc>(luaToBlendFunc, BlendFunc{9, 9},
+                           {{"{src = 1, dst = 771}", {1, 771}},
+                            {"{src = -1, dst = 2^32 + 3}", {4294967295.0, 3}},
+                            {"{dst = 770.9}", {0, 770}}});
+    expectReads<AffineTransform>(luaToAffineTransform, AffineTransform{9, 9, 9, 9, 9, 9},
+                                 {{"{a = 1, b = 2, c = 3, d = 4, tx = 5, ty = 6}", {1, 2, 3, 4, 5, 6}},
+                                  {"{a = 'x', b = 0, c = 0, d = 1, tx = '2', ty = 0}", {0, 0, 0, 1, 2, 0}}});
+}
+
+TEST_F(GeometryTables, KeyedReadersRefuseOtherValues) {
+    expectRefuses<Vec2>(luaToVec2, Vec2(9, 9));
+    expectRefuses<Vec3>(luaToVec3, Vec3(9, 9, 9));
+    expectRefuses<Vec4>(luaToVec4, Vec4(9, 9, 9, 9));
+    expectRefuses<Quaternion>(luaToQuaternion, Quaternion(9, 9, 9, 9));
+    expectRefuses<Size>(luaToSize, Size(9, 9));
+    expectRefuses<Rect>(luaToRect, Rect(9, 9, 9, 9));
+    expectRefuses<Color3B>(luaToColor3B, Color3B(9, 9, 9));
+    expectRefuses<Color4B>(luaToColor4B, Color4B(9, 9, 9, 9));
+    expectRefuses<Color4F>(luaToColor4F, Color4F(9, 9, 9, 9));
+    expectRefuses<Tex2F>(luaToTex2F, Tex2F(9, 9));
+    expectRefuses<BlendFunc>(luaToBlendFunc, BlendFunc{9, 9});
+    expectRefuses<AffineTransform>(luaToAffineTransform, AffineTransform{9, 9, 9, 9, 9, 9});
+}
+
+TEST_F(GeometryTables, WritersBuildWhatTheReadersRead) {
+    expectRoundTrip<Vec2>(vec2ToLua, luaToVec2, Vec2(1.5f, -0.1f));
+    expectRoundTrip<Vec2>(pointToLua, luaToVec2, Vec2(FLT_MAX, -FLT_MIN));
+    expectRoundTrip<Vec3>(vec3ToLua, luaToVec3, Vec3(1, 2, 3));
+    expectRoundTrip<Vec4>(vec4ToLua, luaToVec4, Vec4(1, 2, 3, 4));
+    expectRoundTrip<Quaternion>(quaternionToLua, luaToQuaternion, Quaternion(0.5f, 0, 0, 1));
+    expectRoundTrip<Size>(sizeToLua, luaToSize, Size(640, 480));
+    expectRoundTrip<Rect>(rectToLua, luaToRect, Rect(1, 2, 3, 4));
+    expectRoundTrip<Color3B>(color3BToLua, luaToColor3B, Color3B(255, 0, 128));
+    expectRoundTrip<Color4B>(color4BToLua, luaToColor4B, Color4B(1, 2, 3, 0));
+    expectRoundTrip<Color4F>(color4FToLua, luaToColor4F, Color4F(0.25f, 0.5f, 1, 0));
+    expectRoundTrip<BlendFunc>(blendFuncToLua, luaToBlendFunc, BlendFunc{GL_ONE, 0xFFFFFFFFu});
+    expectRoundTrip<AffineTransform>(affineTransformToLua, luaToAffineTransform, AffineTransform{1, 2, 3, 4, 5, 6});
+    EXPECT_TRUE(log.lines().empty());
+
+    write([&] { color4BToLua(L, Color4B(255, 0, 7, 128)); });
+    EXPECT_EQ(eval("t.r .. ',' .. t.g .. ',' .. t.b .. ',' .. t.a"), "255,0,7,128");
+    write([&] { blendFuncToLua(L, BlendFunc{0xFFFFFFFFu, 1}); });
+    EXPECT_EQ(eval("t.src"), "4294967295");
+    write([&] { rectToLua(L, Rect(1, 2, 3, 4)); });
+    EXPECT_EQ(eval("t.x + 10 * t.y + 100 * t.width + 1000 * t.height"), "4321");
+}
+
+TEST_F(GeometryTables, AffineTransformNeedsEveryKey) {
+    pushValue("{a = 1, b = 2, c = 3, d = 4, tx = 5}");
+    AffineTransform t{9, 9, 9, 9, 9, 9};
+    EXPECT_FALSE(luaToAffineTransform(L, 1, &t, "cc.Test:read"));
+    EXPECT_EQ(fieldsOf(t), (Fields{1, 2, 3, 4, 5, 9}));
+    EXPECT_EQ(lua_gettop(L), 1);
+    pushValue("{b = 2}");
+    EXPECT_FALSE(luaToAffineTransform(L, 1, &t, "cc.Test:read"));
+    EXPECT_EQ(fieldsOf(t), (Fields{1, 2, 3, 4, 5, 9}));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(GeometryTables, Mat4IsAnArrayOfSixteen) {
+    Mat4 m;
+    for (int i = 0; i < 16; ++i) {
+        m.m[i] = 0.1f * float(i) - 0.7f;
+    }
+    write([&] { mat4ToLua(L, m); });
+    EXPECT_EQ(eval("#t"), "16");
+    Mat4 back;
+    ASSERT_TRUE(luaToMat4(L, 1, &back, ""));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(back.m[i], m.m[i]) << i;
+    }
+
+    const struct {
+        const char* table;
+        bool ok;
+        float fifth;  // m[4] afterwards
+    } cases[] = {
+        {"{1,2,3,4,5,6,7,8,9,10,11,12,13,14,15}", false, 9},
+        {"{1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17}", false, 9},
+        {"{}", false, 9},
+        {"{1,2,3,4,true,6,7,8,9,10,11,12,13,14,15,16}", true, 0},
+        {"{1,2,3,4,'5.5',6,7,8,9,10,11,12,13,14,15,16}", true, 5.5f},
+    };
+    for (const auto& c : cases) {
+        pushValue(c.table);
+        Mat4 out;
+        out.m[4] = 9;
+        EXPECT_EQ(luaToMat4(L, 1, &out, "cc.Test:read"), c.ok) << c.table;
+        EXPECT_EQ(out.m[4], c.fifth) << c.table;
+        EXPECT_EQ(lua_gettop(L), 1);
+    }
+    EXPECT_TRUE(log.lines().empty());
+    pushValue("16");
+    EXPECT_FALSE(luaToMat4(L, 1, &back, "cc.Test:read"));
+    EXPECT_TRUE(log.contains("argument #1 is 'number'; 'table' expected."));
+}
+
+TEST_F(GeometryTables, Vec2ArrayHandsOverANewArray) {
+    Vec2 sentinel;
+    Vec2* points = &sentinel;
+    int count = -1;
+    pushValue("{}");
+    EXPECT_TRUE(luaToVec2Array(L, 1, &points, &count, "cc.Test:read"));
+    EXPECT_EQ(points, &sentinel);
+    EXPECT_EQ(count, -1);
+
+    pushValue("{{x = 1, y = 2}, {x = 3}, {}}");
+    ASSERT_TRUE(luaToVec2Array(L, 1, &points, &count, "cc.Test:read"));
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(fieldsOf(points[0]), (Fields{1, 2}));
+    EXPECT_EQ(fieldsOf(points[1]), (Fields{3, 0}));
+    EXPECT_EQ(fieldsOf(points[2]), (Fields{0, 0}));
+    write([&] { vec2ArrayToLua(L, points, count); });
+    EXPECT_EQ(eval("#t .. ':' .. t[1].y .. ':' .. t[2].x"), "3:2:3");
+    delete[] points;
+    EXPECT_TRUE(log.lines().empty());
+
+    points = &sentinel;
+    count = -1;
+    pushValue("{{x = 1, y = 2}, 3}");
+    EXPECT_FALSE(luaToVec2Array(L, 1, &points, &count, "cc.Test:read"));
+    EXPECT_EQ(points, &sentinel);
+    EXPECT_EQ(count, -1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("cc.Test:read argument #-1 is 'number'; 'table' expected."), std::string::npos);
+    EXPECT_EQ(lua_gettop(L), 1);
+
+    for (int empty : {0, -3}) {
+        write([&] { vec2ArrayToLua(L, &sentinel, empty); });
+        EXPECT_EQ(eval("#t"), "0");
+    }
+}
+
+TEST_F(GeometryTables, PointVectorsAppendAndSkipWhatIsNotATable) {
+    std::vector<Vec2> points{Vec2(5, 5)};
+    pushValue("{{x = 1}, 7, {y = 2}}");
+    EXPECT_TRUE(luaToVec2Vector(L, 1, &points, "cc.Test:read"));
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(fieldsOf(points[1]), (Fields{1, 0}));
+    EXPECT_EQ(fieldsOf(points[2]), (Fields{0, 2}));
+    EXPECT_EQ(assertions("vec2 type is needed"), 1u);
+    EXPECT_EQ(lua_gettop(L), 1);
+
+    std::vector<Vec3> solids;
+    pushValue("{{x = 1, y = 2, z = 3}, 'no', {z = 4}}");
+    EXPECT_TRUE(luaToVec3Vector(L, 1, &solids, "cc.Test:read"));
+    ASSERT_EQ(solids.size(), 2u);
+    EXPECT_EQ(assertions("vec3 type is needed"), 1u);
+    write([&] { vec3VectorToLua(L, solids); });
+    EXPECT_EQ(eval("#t .. ':' .. t[1].z .. ':' .. t[2].z"), "2:3:4");
+
+    log.clear();
+    pushValue("{}");
+    EXPECT_TRUE(luaToVec2Vector(L, 1, &points, "cc.Test:read"));
+    EXPECT_FALSE(luaToVec2Vector(L, 2, &points, "cc.Test:read"));
+    EXPECT_TRUE(log.lines().empty()) << "an index beyond the top is refused silently";
+    pushValue("3");
+    EXPECT_FALSE(luaToVec3Vector(L, 1, &solids, "cc.Test:read"));
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(points.size(), 3u);
+    EXPECT_EQ(solids.size(), 2u);
+}
+
+TEST_F(GeometryTables, RelativeIndexReadsTheSameTable) {
+    pushValue("{x = 3, y = 4}");
+    lua_pushnumber(L, 1);
+    Vec2 point;
+    EXPECT_TRUE(luaToVec2(L, -2, &point, ""));
+    EXPECT_EQ(fieldsOf(point), (Fields{3, 4}));
+    EXPECT_TRUE(luaToPoint(L, 1, &point));
+    EXPECT_EQ(lua_gettop(L), 2);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace duroz2d
