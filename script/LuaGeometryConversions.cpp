@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/base/Log.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaTableFields.h"
 
@@ -42,31 +41,6 @@ bool readFields(lua_State* L, int lo, const char* funcName, std::initializer_lis
         *field.target = fieldNumber(L, lo, field.key, field.absent);
     }
     return true;
-}
-
-// The vector readers: tables are points, anything else is asserted and
-// skipped; after the first point that fails to read nothing more is added.
-template <class Point, class Read>
-bool readPointVector(lua_State* L, int lo, std::vector<Point>* outValue, const char* funcName, Read read,
-                     const char* wrongKind) {
-    if (!L || !outValue || lo > lua_gettop(L) || !checkTableArgument(L, lo, funcName)) {
-        return false;
-    }
-    lo = absoluteIndex(L, lo);
-    bool ok = true;
-    forEachElement(L, lo, [&] {
-        if (!lua_istable(L, -1)) {
-            assertFailed(wrongKind);
-            return true;
-        }
-        Point point;
-        ok = read(L, lua_gettop(L), &point, "") && ok;
-        if (ok) {
-            outValue->push_back(point);
-        }
-        return true;
-    });
-    return ok;
 }
 
 // Vec4 and Quaternion travel alike.
@@ -146,10 +120,9 @@ bool luaToBlendFunc(lua_State* L, int lo, BlendFunc* outValue, const char* funcN
 }
 
 bool luaToAffineTransform(lua_State* L, int lo, AffineTransform* outValue, const char* funcName) {
-    if (!L || !outValue || !checkTableArgument(L, lo, funcName)) {
+    if (!openTableArgument(L, lo, outValue, funcName)) {
         return false;
     }
-    lo = absoluteIndex(L, lo);
     const std::pair<const char*, float*> fields[] = {
         {"a", &outValue->a}, {"b", &outValue->b},   {"c", &outValue->c},
         {"d", &outValue->d}, {"tx", &outValue->tx}, {"ty", &outValue->ty},
@@ -169,10 +142,9 @@ bool luaToAffineTransform(lua_State* L, int lo, AffineTransform* outValue, const
 }
 
 bool luaToMat4(lua_State* L, int lo, Mat4* outValue, const char* funcName) {
-    if (!L || !outValue || !checkTableArgument(L, lo, funcName)) {
+    if (!openTableArgument(L, lo, outValue, funcName)) {
         return false;
     }
-    lo = absoluteIndex(L, lo);
     if (lua_objlen(L, lo) != 16) {
         return false;
     }
@@ -185,10 +157,9 @@ bool luaToMat4(lua_State* L, int lo, Mat4* outValue, const char* funcName) {
 }
 
 bool luaToVec2Array(lua_State* L, int lo, Vec2** points, int* numPoints, const char* funcName) {
-    if (!L || !points || !numPoints || !checkTableArgument(L, lo, funcName)) {
+    if (!numPoints || !openTableArgument(L, lo, points, funcName)) {
         return false;
     }
-    lo = absoluteIndex(L, lo);
     const size_t length = lua_objlen(L, lo);
     if (length == 0) {
         return true;
@@ -215,11 +186,11 @@ bool luaToVec2Array(lua_State* L, int lo, Vec2** points, int* numPoints, const c
 }
 
 bool luaToVec2Vector(lua_State* L, int lo, std::vector<Vec2>* outValue, const char* funcName) {
-    return readPointVector(L, lo, outValue, funcName, luaToVec2, "vec2 type is needed");
+    return luaToTableVector(L, lo, outValue, funcName, luaToVec2, "vec2 type is needed");
 }
 
 bool luaToVec3Vector(lua_State* L, int lo, std::vector<Vec3>* outValue, const char* funcName) {
-    return readPointVector(L, lo, outValue, funcName, luaToVec3, "vec3 type is needed");
+    return luaToTableVector(L, lo, outValue, funcName, luaToVec3, "vec3 type is needed");
 }
 
 bool luaToPoint(lua_State* L, int lo, Vec2* outValue) { return luaToVec2(L, lo, outValue, ""); }

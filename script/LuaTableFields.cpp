@@ -17,6 +17,14 @@ bool checkTableArgument(lua_State* L, int lo, const char* funcName) {
     return true;
 }
 
+bool openTableArgument(lua_State* L, int& lo, const void* outValue, const char* funcName) {
+    if (!L || !outValue || !checkTableArgument(L, lo, funcName)) {
+        return false;
+    }
+    lo = absoluteIndex(L, lo);
+    return true;
+}
+
 int absoluteIndex(lua_State* L, int lo) {
     return (lo < 0 && lo > LUA_REGISTRYINDEX) ? lua_gettop(L) + lo + 1 : lo;
 }

@@ -2,8 +2,11 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <tolua++.h>
+
+#include "engine/base/Log.h"
 
 // Building blocks of the table readers and writers: reading named fields
 // and array elements of a Lua table, and filling a new table. Reads leave
@@ -13,6 +16,10 @@ namespace duroz2d {
 
 // The tolua++ table check with the argument report of a refused value.
 bool checkTableArgument(lua_State* L, int lo, const char* funcName);
+
+// The start of every table reader: a state, somewhere to store the result
+// and a table at `lo` (else reported); `lo` is made absolute.
+bool openTableArgument(lua_State* L, int& lo, const void* outValue, const char* funcName);
 
 // Relative indices count from the top, which moves as keys are pushed;
 // field reads need the slot's absolute index.
@@ -75,6 +82,33 @@ void forEachElement(lua_State* L, int lo, Visit visit) {
             return;
         }
     }
+}
+
+// An array of tables read one by one with `read` (an argument reader of
+// Element), appended to the vector. Other elements are asserted with
+// `wrongKind` and skipped; after the first table that fails to read nothing
+// more is appended and the result is false. An index beyond the top is
+// refused without a report.
+template <class Element, class Read>
+bool luaToTableVector(lua_State* L, int lo, std::vector<Element>* outValue, const char* funcName, Read read,
+                      const char* wrongKind) {
+    if (!L || lo > lua_gettop(L) || !openTableArgument(L, lo, outValue, funcName)) {
+        return false;
+    }
+    bool ok = true;
+    forEachElement(L, lo, [&] {
+        if (!lua_istable(L, -1)) {
+            assertFailed(wrongKind);
+            return true;
+        }
+        Element element;
+        ok = read(L, lua_gettop(L), &element, "") && ok;
+        if (ok) {
+            outValue->push_back(element);
+        }
+        return true;
+    });
+    return ok;
 }
 
 // Runs `visit` for each pair of the table with the key at -2 and the value

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <functional>
-#include <limits>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,138 +13,95 @@ namespace duroz2d {
 namespace test {
 namespace {
 
-using Fields = std::vector<double>;
-
-Fields fieldsOf(const Vec2& v) { return {v.x, v.y}; }
-Fields fieldsOf(const Vec3& v) { return {v.x, v.y, v.z}; }
-Fields fieldsOf(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
-Fields fieldsOf(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Fields fieldsOf(const Size& s) { return {s.width, s.height}; }
-Fields fieldsOf(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
-Fields fieldsOf(const Color3B& c) { return {double(c.r), double(c.g), double(c.b)}; }
-Fields fieldsOf(const Color4B& c) { return {double(c.r), double(c.g), double(c.b), double(c.a)}; }
-Fields fieldsOf(const Color4F& c) { return {c.r, c.g, c.b, c.a}; }
-Fields fieldsOf(const Tex2F& t) { return {t.u, t.v}; }
-Fields fieldsOf(const BlendFunc& f) { return {double(f.src), double(f.dst)}; }
-Fields fieldsOf(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
-
-const double inf = std::numeric_limits<double>::infinity();
-
-class GeometryTables : public TableConversionFixture {
-protected:
-    template <class T>
-    using Reader = bool (*)(lua_State*, int, T*, const char*);
-
-    struct Case {
-        const char* table;
-        Fields expected;
-    };
-
-    // Each case reads into a copy of `initial` and must succeed silently.
-    template <class T>
-    void expectReads(Reader<T> reader, const T& initial, const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            pushValue(c.table);
-            T out = initial;
-            EXPECT_TRUE(reader(L, 1, &out, "cc.Test:read")) << c.table;
-            EXPECT_EQ(fieldsOf(out), c.expected) << c.table;
-            EXPECT_EQ(lua_gettop(L), 1) << c.table;
-        }
-        EXPECT_TRUE(log.lines().empty());
+// Fields joined by ",", floats and 32-bit integers with every digit that tells them apart.
+std::string join(std::initializer_list<double> fields) {
+    std::ostringstream out;
+    out.precision(10);
+    const char* separator = "";
+    for (double field : fields) {
+        out << separator << field;
+        separator = ",";
     }
+    return out.str();
+}
 
-    // Not a table: false, one report, the value untouched.
-    template <class T>
-    void expectRefuses(Reader<T> reader, const T& initial) {
-        for (const char* value : {"5", "'x'", "nil"}) {
-            pushValue(value);
-            log.clear();
-            T out = initial;
-            EXPECT_FALSE(reader(L, 1, &out, "cc.Test:read")) << value;
-            EXPECT_EQ(fieldsOf(out), fieldsOf(initial));
-            ASSERT_EQ(log.lines().size(), 1u) << value;
-            EXPECT_NE(log.lines()[0].find("cc.Test:read argument #1 is '"), std::string::npos);
-            EXPECT_NE(log.lines()[0].find("'; 'table' expected."), std::string::npos);
-            EXPECT_FALSE(reader(nullptr, 1, &out, "f"));
-            EXPECT_FALSE(reader(L, 1, nullptr, "f"));
-            EXPECT_EQ(log.lines().size(), 1u);
-        }
-    }
+std::string describe(const Vec2& v) { return join({v.x, v.y}); }
+std::string describe(const Vec3& v) { return join({v.x, v.y, v.z}); }
+std::string describe(const Vec4& v) { return join({v.x, v.y, v.z, v.w}); }
+std::string describe(const Quaternion& q) { return join({q.x, q.y, q.z, q.w}); }
+std::string describe(const Size& s) { return join({s.width, s.height}); }
+std::string describe(const Rect& r) { return join({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
+std::string describe(const Color3B& c) { return join({double(c.r), double(c.g), double(c.b)}); }
+std::string describe(const Color4B& c) { return join({double(c.r), double(c.g), double(c.b), double(c.a)}); }
+std::string describe(const Color4F& c) { return join({c.r, c.g, c.b, c.a}); }
+std::string describe(const Tex2F& t) { return join({t.u, t.v}); }
+std::string describe(const BlendFunc& f) { return join({double(f.src), double(f.dst)}); }
+std::string describe(const AffineTransform& t) { return join({t.a, t.b, t.c, t.d, t.tx, t.ty}); }
 
-    // The writer's table read back by the reader gives the value again.
-    template <class T>
-    void expectRoundTrip(void (*writer)(lua_State*, const T&), Reader<T> reader, const T& value) {
-        write([&] { writer(L, value); });
-        T back{};
-        EXPECT_TRUE(reader(L, 1, &back, ""));
-        EXPECT_EQ(fieldsOf(back), fieldsOf(value));
-        writer(nullptr, value);
-        EXPECT_EQ(lua_gettop(L), 1);
-    }
-};
+using GeometryTables = TableConversionFixture;
 
 TEST_F(GeometryTables, KeyedReadersTakeNamedNumbersAndDefaults) {
-    expectReads<Vec2>(luaToVec2, Vec2(9, 9),
-                      {{"{x = 1}", {1, 0}},
-                       {"{1, 2}", {0, 0}},
-                       {"{x = '2.5', y = 'abc'}", {2.5, 0}},
-                       {"{x = true, y = {}}", {0, 0}},
-                       {"setmetatable({}, {__index = {x = 7}})", {7, 0}},
-                       {"{x = 2^200, y = -2^200}", {inf, -inf}},
-                       {"{x = 3.4028235e38, y = -3.4028235e38}", {FLT_MAX, -FLT_MAX}},
-                       {"{x = 0.1}", {double(0.1f), 0}}});
-    expectReads<Vec3>(luaToVec3, Vec3(9, 9, 9), {{"{x = 1, y = 2, z = 3}", {1, 2, 3}}, {"{z = -1}", {0, 0, -1}}});
-    expectReads<Vec4>(luaToVec4, Vec4(9, 9, 9, 9), {{"{x = 1, y = 2, z = 3, w = 4}", {1, 2, 3, 4}}, {"{}", {0, 0, 0, 0}}});
-    expectReads<Quaternion>(luaToQuaternion, Quaternion(9, 9, 9, 9), {{"{w = 1}", {0, 0, 0, 1}}});
-    expectReads<Size>(luaToSize, Size(9, 9), {{"{width = 3}", {3, 0}}, {"{x = 1, y = 2}", {0, 0}}});
-    expectReads<Rect>(luaToRect, Rect(9, 9, 9, 9),
-                      {{"{x = 1, y = 2, width = 3, height = 4}", {1, 2, 3, 4}}, {"{height = 4}", {0, 0, 0, 4}}});
-    expectReads<Color3B>(luaToColor3B, Color3B(9, 9, 9),
-                         {{"{r = 300, g = -1, b = 255.9}", {44, 255, 255}},
-                          {"{r = 2^40, g = 0/0, b = '16'}", {0, 0, 16}},
-                          {"{}", {0, 0, 0}}});
-    expectReads<Color4B>(luaToColor4B, Color4B(9, 9, 9, 9),
-                         {{"{r = 300, g = -1, b = 255.9}", {44, 255, 255, 255}}, {"{a = 0}", {0, 0, 0, 0}}});
-    expectReads<Color4F>(luaToColor4F, Color4F(9, 9, 9, 9),
-                         {{"{r = 1, g = 0.5, b = 0}", {1, 0.5, 0, 0}}, {"{r = 2, a = -1}", {2, 0, 0, -1}}});
-    expectReads<Tex2F>(luaToTex2F, Tex2F(9, 9), {{"{u = 0.5, v = 1}", {0.5, 1}}, {"{v = 2}", {0, 2}}});
-    expectReads<BlendFunc>(luaToBlendFunc, BlendFunc{9, 9},
-                           {{"{src = 1, dst = 771}", {1, 771}},
-                            {"{src = -1, dst = 2^32 + 3}", {4294967295.0, 3}},
-                            {"{dst = 770.9}", {0, 770}}});
-    expectReads<AffineTransform>(luaToAffineTransform, AffineTransform{9, 9, 9, 9, 9, 9},
-                                 {{"{a = 1, b = 2, c = 3, d = 4, tx = 5, ty = 6}", {1, 2, 3, 4, 5, 6}},
-                                  {"{a = 'x', b = 0, c = 0, d = 1, tx = '2', ty = 0}", {0, 0, 0, 1, 2, 0}}});
+    expectReads<Vec2>(luaToVec2, describe, Vec2(9, 9),
+                      {{"{x = 1}", "1,0"},
+                       {"{1, 2}", "0,0"},
+                       {"{x = '2.5', y = 'abc'}", "2.5,0"},
+                       {"{x = true, y = {}}", "0,0"},
+                       {"setmetatable({}, {__index = {x = 7}})", "7,0"},
+                       {"{x = 2^200, y = -2^200}", "inf,-inf"},
+                       {"{x = 3.4028235e38, y = -3.4028235e38}", "3.402823466e+38,-3.402823466e+38"},
+                       {"{x = 0.1}", "0.1000000015,0"}});
+    expectReads<Vec3>(luaToVec3, describe, Vec3(9, 9, 9), {{"{x = 1, y = 2, z = 3}", "1,2,3"}, {"{z = -1}", "0,0,-1"}});
+    expectReads<Vec4>(luaToVec4, describe, Vec4(9, 9, 9, 9), {{"{x = 1, y = 2, z = 3, w = 4}", "1,2,3,4"}, {"{}", "0,0,0,0"}});
+    expectReads<Quaternion>(luaToQuaternion, describe, Quaternion(9, 9, 9, 9), {{"{w = 1}", "0,0,0,1"}});
+    expectReads<Size>(luaToSize, describe, Size(9, 9), {{"{width = 3}", "3,0"}, {"{x = 1, y = 2}", "0,0"}});
+    expectReads<Rect>(luaToRect, describe, Rect(9, 9, 9, 9),
+                      {{"{x = 1, y = 2, width = 3, height = 4}", "1,2,3,4"}, {"{height = 4}", "0,0,0,4"}});
+    expectReads<Color3B>(luaToColor3B, describe, Color3B(9, 9, 9),
+                         {{"{r = 300, g = -1, b = 255.9}", "44,255,255"},
+                          {"{r = 2^40, g = 0/0, b = '16'}", "0,0,16"},
+                          {"{}", "0,0,0"}});
+    expectReads<Color4B>(luaToColor4B, describe, Color4B(9, 9, 9, 9),
+                         {{"{r = 300, g = -1, b = 255.9}", "44,255,255,255"}, {"{a = 0}", "0,0,0,0"}});
+    expectReads<Color4F>(luaToColor4F, describe, Color4F(9, 9, 9, 9),
+                         {{"{r = 1, g = 0.5, b = 0}", "1,0.5,0,0"}, {"{r = 2, a = -1}", "2,0,0,-1"}});
+    expectReads<Tex2F>(luaToTex2F, describe, Tex2F(9, 9), {{"{u = 0.5, v = 1}", "0.5,1"}, {"{v = 2}", "0,2"}});
+    expectReads<BlendFunc>(luaToBlendFunc, describe, BlendFunc{9, 9},
+                           {{"{src = 1, dst = 771}", "1,771"},
+                            {"{src = -1, dst = 2^32 + 3}", "4294967295,3"},
+                            {"{dst = 770.9}", "0,770"}});
+    expectReads<AffineTransform>(luaToAffineTransform, describe, AffineTransform{9, 9, 9, 9, 9, 9},
+                                 {{"{a = 1, b = 2, c = 3, d = 4, tx = 5, ty = 6}", "1,2,3,4,5,6"},
+                                  {"{a = 'x', b = 0, c = 0, d = 1, tx = '2', ty = 0}", "0,0,0,1,2,0"}});
 }
 
 TEST_F(GeometryTables, KeyedReadersRefuseOtherValues) {
-    expectRefuses<Vec2>(luaToVec2, Vec2(9, 9));
-    expectRefuses<Vec3>(luaToVec3, Vec3(9, 9, 9));
-    expectRefuses<Vec4>(luaToVec4, Vec4(9, 9, 9, 9));
-    expectRefuses<Quaternion>(luaToQuaternion, Quaternion(9, 9, 9, 9));
-    expectRefuses<Size>(luaToSize, Size(9, 9));
-    expectRefuses<Rect>(luaToRect, Rect(9, 9, 9, 9));
-    expectRefuses<Color3B>(luaToColor3B, Color3B(9, 9, 9));
-    expectRefuses<Color4B>(luaToColor4B, Color4B(9, 9, 9, 9));
-    expectRefuses<Color4F>(luaToColor4F, Color4F(9, 9, 9, 9));
-    expectRefuses<Tex2F>(luaToTex2F, Tex2F(9, 9));
-    expectRefuses<BlendFunc>(luaToBlendFunc, BlendFunc{9, 9});
-    expectRefuses<AffineTransform>(luaToAffineTransform, AffineTransform{9, 9, 9, 9, 9, 9});
+    expectRefuses<Vec2>(luaToVec2, describe, Vec2(9, 9));
+    expectRefuses<Vec3>(luaToVec3, describe, Vec3(9, 9, 9));
+    expectRefuses<Vec4>(luaToVec4, describe, Vec4(9, 9, 9, 9));
+    expectRefuses<Quaternion>(luaToQuaternion, describe, Quaternion(9, 9, 9, 9));
+    expectRefuses<Size>(luaToSize, describe, Size(9, 9));
+    expectRefuses<Rect>(luaToRect, describe, Rect(9, 9, 9, 9));
+    expectRefuses<Color3B>(luaToColor3B, describe, Color3B(9, 9, 9));
+    expectRefuses<Color4B>(luaToColor4B, describe, Color4B(9, 9, 9, 9));
+    expectRefuses<Color4F>(luaToColor4F, describe, Color4F(9, 9, 9, 9));
+    expectRefuses<Tex2F>(luaToTex2F, describe, Tex2F(9, 9));
+    expectRefuses<BlendFunc>(luaToBlendFunc, describe, BlendFunc{9, 9});
+    expectRefuses<AffineTransform>(luaToAffineTransform, describe, AffineTransform{9, 9, 9, 9, 9, 9});
 }
 
 TEST_F(GeometryTables, WritersBuildWhatTheReadersRead) {
-    expectRoundTrip<Vec2>(vec2ToLua, luaToVec2, Vec2(1.5f, -0.1f));
-    expectRoundTrip<Vec2>(pointToLua, luaToVec2, Vec2(FLT_MAX, -FLT_MIN));
-    expectRoundTrip<Vec3>(vec3ToLua, luaToVec3, Vec3(1, 2, 3));
-    expectRoundTrip<Vec4>(vec4ToLua, luaToVec4, Vec4(1, 2, 3, 4));
-    expectRoundTrip<Quaternion>(quaternionToLua, luaToQuaternion, Quaternion(0.5f, 0, 0, 1));
-    expectRoundTrip<Size>(sizeToLua, luaToSize, Size(640, 480));
-    expectRoundTrip<Rect>(rectToLua, luaToRect, Rect(1, 2, 3, 4));
-    expectRoundTrip<Color3B>(color3BToLua, luaToColor3B, Color3B(255, 0, 128));
-    expectRoundTrip<Color4B>(color4BToLua, luaToColor4B, Color4B(1, 2, 3, 0));
-    expectRoundTrip<Color4F>(color4FToLua, luaToColor4F, Color4F(0.25f, 0.5f, 1, 0));
-    expectRoundTrip<BlendFunc>(blendFuncToLua, luaToBlendFunc, BlendFunc{GL_ONE, 0xFFFFFFFFu});
-    expectRoundTrip<AffineTransform>(affineTransformToLua, luaToAffineTransform, AffineTransform{1, 2, 3, 4, 5, 6});
+    expectRoundTrip<Vec2>(vec2ToLua, luaToVec2, describe, Vec2(1.5f, -0.1f));
+    expectRoundTrip<Vec2>(pointToLua, luaToVec2, describe, Vec2(FLT_MAX, -FLT_MIN));
+    expectRoundTrip<Vec3>(vec3ToLua, luaToVec3, describe, Vec3(1, 2, 3));
+    expectRoundTrip<Vec4>(vec4ToLua, luaToVec4, describe, Vec4(1, 2, 3, 4));
+    expectRoundTrip<Quaternion>(quaternionToLua, luaToQuaternion, describe, Quaternion(0.5f, 0, 0, 1));
+    expectRoundTrip<Size>(sizeToLua, luaToSize, describe, Size(640, 480));
+    expectRoundTrip<Rect>(rectToLua, luaToRect, describe, Rect(1, 2, 3, 4));
+    expectRoundTrip<Color3B>(color3BToLua, luaToColor3B, describe, Color3B(255, 0, 128));
+    expectRoundTrip<Color4B>(color4BToLua, luaToColor4B, describe, Color4B(1, 2, 3, 0));
+    expectRoundTrip<Color4F>(color4FToLua, luaToColor4F, describe, Color4F(0.25f, 0.5f, 1, 0));
+    expectRoundTrip<BlendFunc>(blendFuncToLua, luaToBlendFunc, describe, BlendFunc{GL_ONE, 0xFFFFFFFFu});
+    expectRoundTrip<AffineTransform>(affineTransformToLua, luaToAffineTransform, describe, AffineTransform{1, 2, 3, 4, 5, 6});
     EXPECT_TRUE(log.lines().empty());
 
     write([&] { color4BToLua(L, Color4B(255, 0, 7, 128)); });
@@ -159,11 +116,11 @@ TEST_F(GeometryTables, AffineTransformNeedsEveryKey) {
     pushValue("{a = 1, b = 2, c = 3, d = 4, tx = 5}");
     AffineTransform t{9, 9, 9, 9, 9, 9};
     EXPECT_FALSE(luaToAffineTransform(L, 1, &t, "cc.Test:read"));
-    EXPECT_EQ(fieldsOf(t), (Fields{1, 2, 3, 4, 5, 9}));
+    EXPECT_EQ(describe(t), "1,2,3,4,5,9");
     EXPECT_EQ(lua_gettop(L), 1);
     pushValue("{b = 2}");
     EXPECT_FALSE(luaToAffineTransform(L, 1, &t, "cc.Test:read"));
-    EXPECT_EQ(fieldsOf(t), (Fields{1, 2, 3, 4, 5, 9}));
+    EXPECT_EQ(describe(t), "1,2,3,4,5,9");
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -217,9 +174,9 @@ TEST_F(GeometryTables, Vec2ArrayHandsOverANewArray) {
     pushValue("{{x = 1, y = 2}, {x = 3}, {}}");
     ASSERT_TRUE(luaToVec2Array(L, 1, &points, &count, "cc.Test:read"));
     ASSERT_EQ(count, 3);
-    EXPECT_EQ(fieldsOf(points[0]), (Fields{1, 2}));
-    EXPECT_EQ(fieldsOf(points[1]), (Fields{3, 0}));
-    EXPECT_EQ(fieldsOf(points[2]), (Fields{0, 0}));
+    EXPECT_EQ(describe(points[0]), "1,2");
+    EXPECT_EQ(describe(points[1]), "3,0");
+    EXPECT_EQ(describe(points[2]), "0,0");
     write([&] { vec2ArrayToLua(L, points, count); });
     EXPECT_EQ(eval("#t .. ':' .. t[1].y .. ':' .. t[2].x"), "3:2:3");
     delete[] points;
@@ -246,8 +203,8 @@ TEST_F(GeometryTables, PointVectorsAppendAndSkipWhatIsNotATable) {
     pushValue("{{x = 1}, 7, {y = 2}}");
     EXPECT_TRUE(luaToVec2Vector(L, 1, &points, "cc.Test:read"));
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(fieldsOf(points[1]), (Fields{1, 0}));
-    EXPECT_EQ(fieldsOf(points[2]), (Fields{0, 2}));
+    EXPECT_EQ(describe(points[1]), "1,0");
+    EXPECT_EQ(describe(points[2]), "0,2");
     EXPECT_EQ(assertions("vec2 type is needed"), 1u);
     EXPECT_EQ(lua_gettop(L), 1);
 
@@ -276,7 +233,7 @@ TEST_F(GeometryTables, RelativeIndexReadsTheSameTable) {
     lua_pushnumber(L, 1);
     Vec2 point;
     EXPECT_TRUE(luaToVec2(L, -2, &point, ""));
-    EXPECT_EQ(fieldsOf(point), (Fields{3, 4}));
+    EXPECT_EQ(describe(point), "3,4");
     EXPECT_TRUE(luaToPoint(L, 1, &point));
     EXPECT_EQ(lua_gettop(L), 2);
 }
