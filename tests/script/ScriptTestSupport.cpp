@@ -9,10 +9,10 @@
 #include <stdlib.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "script/ToluaFix.h"
 #include "tests/support/LuaStateFixture.h"
 
 namespace duroz2d {
-int refLuaFunction(lua_State* L, int index);  // until the reference tables are merged
 namespace test {
 
 TempDir::TempDir() {
