@@ -5,13 +5,20 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(DUROZ_BINDGEN_DIR ${CMAKE_SOURCE_DIR}/tools/bindgen)
 file(GLOB DUROZ_BINDGEN_SCRIPTS CONFIGURE_DEPENDS ${DUROZ_BINDGEN_DIR}/*.py)
 
-# duroz_bindgen(target module table...): generates
+# duroz_bindgen(target module table... [SETTINGS line...]): generates
 # <build>/generated/bindings/<module>/GeneratedBindings.{h,cpp} from the
 # tables (paths relative to the calling folder) and adds them to target;
 # hand-written code includes "bindings/<module>/GeneratedBindings.h".
+# SETTINGS are module setting lines applied after the tables' own: the
+# same tables bound as another module.
 function(duroz_bindgen target module)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SETTINGS")
   set(tables)
-  foreach(table ${ARGN})
+  set(settings)
+  foreach(line ${arg_SETTINGS})
+    list(APPEND settings --setting ${line})
+  endforeach()
+  foreach(table ${arg_UNPARSED_ARGUMENTS})
     get_filename_component(path ${table} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND tables ${path})
   endforeach()
@@ -25,7 +32,7 @@ function(duroz_bindgen target module)
   add_custom_command(
     OUTPUT ${header} ${source}
     COMMAND Python3::Interpreter ${DUROZ_BINDGEN_DIR}/bindgen.py
-      --cpp ${source} --header ${header} --header-include ${include} ${tables}
+      --cpp ${source} --header ${header} --header-include ${include} ${settings} ${tables}
     DEPENDS ${tables} ${DUROZ_BINDGEN_SCRIPTS}
     COMMENT "Generating the Lua bindings of module ${module}"
     VERBATIM)

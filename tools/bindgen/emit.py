@@ -98,7 +98,7 @@ class _Function:
         self._line("{")
         self._first_argument()
         self._line("    const int argc = lua_gettop(L) - 1;")
-        if any(args for _, _, args, _ in forms):
+        if any(_checks(args) for _, _, args, _ in forms):
             self._line("    bool ok = true;")
         for index, (overload, count, args, result) in enumerate(forms):
             if self.several:
@@ -199,7 +199,7 @@ class _Function:
         self._line(f"    if (argc == {count}) {{")
         self._reads(args, "        ", None)
         rejected = any(form.rejected for _, form in args)
-        if args:
+        if _checks(args):
             self._line("        if (!ok) {")
             self._line(f"            tolua_error(L, \"invalid arguments in function '{self.name}'\", nullptr);")
             self._line("            return 0;")
@@ -217,8 +217,13 @@ class _Function:
         if not any(form.rejected for _, form in args):
             self._call(overload, args, result, "        ")
         self._line("    } while (false);")
-        if args and not last:
+        if _checks(args) and not last:
             self._line("    ok = true;")
+
+
+def _checks(args):
+    """True when some argument of a form is read or rejected."""
+    return any(form.reader is not None or form.rejected for _, form in args)
 
 
 def _collector_name(res, cls):
@@ -296,7 +301,7 @@ def header(res, sources):
 
 def source(res, sources, header_include):
     out = [BANNER.format(sources=", ".join(sources)), f'#include "{header_include}"', ""]
-    out += ["#include <cstdint>", "#include <string>", "#include <type_traits>", "#include <typeinfo>", ""]
+    out += ["#include <cstdint>", "#include <functional>", "#include <string>", "#include <type_traits>", "#include <typeinfo>", ""]
     out += ["#include <lua.hpp>", "#include <tolua++.h>", ""]
     out += ['#include "engine/base/Ref.h"']
     out += [f'#include "{path}"' for path in BRIDGE_INCLUDES + res.module.includes]

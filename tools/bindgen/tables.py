@@ -271,8 +271,9 @@ def _module_setting(path, line, text, module):
         raise TableError(path, line, f"unknown module setting '{text}'")
 
 
-def parse(sources):
-    """sources: list of (path, text). Returns the Module of all of them."""
+def parse(sources, overrides=()):
+    """sources: list of (path, text); overrides: module setting lines that
+    apply after the module block's own. Returns the module and its classes."""
     module, classes = None, []
     for path, text in sources:
         block = None
@@ -303,6 +304,8 @@ def parse(sources):
                 _add_row(path, line, code, block)
     if module is None:
         raise TableError(sources[0][0] if sources else "<none>", 1, "no module block")
+    for setting in overrides:
+        _module_setting("<command line>", 0, setting, module)
     if not module.word:
         raise TableError(module.path, module.line, f"module {module.name} has no 'word'")
     return module, classes
