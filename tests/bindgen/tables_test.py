@@ -33,6 +33,7 @@ class TableFaults(unittest.TestCase):
         (MODULE + "class A\n    void f(int x = 1, int y)\n", "t.bind:5", "follows one with a default"),
         (MODULE + "class A\n    void f(int x)\n    void g()\n    void f()\n", "t.bind:7", "must follow each other"),
         (MODULE + "class A\n    void f()\n    void g() as f\n", "t.bind:6", "registered twice"),
+        (MODULE + "class A\n    void f()\n    static void f(int x)\n", "t.bind:6", "both static and not"),
         (MODULE + "class A\n    B()\n", "t.bind:5", "has no result type"),
         (MODULE + "class A\n    void f(Gadget* g)\n", "t.bind:5", "no reader for parameter type 'Gadget*'"),
         (MODULE + "class A\n    Gadget g()\n", "t.bind:5", "no pusher for result type 'Gadget'"),

@@ -5,7 +5,7 @@ generated binding has."""
 from dataclasses import dataclass
 from typing import Dict, List
 
-from tables import TableError
+from tables import Registrar, TableError
 from typemap import BRIDGE_INCLUDES, BRIDGE_NAMESPACE, TypeMap, UnknownType
 
 DEFAULT_MESSAGES = {
@@ -63,7 +63,6 @@ def resolve(module, classes):
 
 
 def _all_classes(module, classes):
-    from tables import Registrar
     return Registrar("registerModule", [c.name for c in classes], module.line)
 
 

@@ -1,25 +1,10 @@
-"""Reads binding tables (.bind files) into a module model.
+"""Reads binding tables (.bind files) into a module model; README.md beside
+this file describes the format.
 
-A table is line-oriented. A line that starts in column 0 opens a block
-(`module NAME` or `class NAME ...`); the indented lines below it belong to
-that block. `#` starts a comment. A declaration whose parentheses are not
-closed at the end of a line goes on over the next lines.
-
-    module cc
-        word      duroz2dx
-        table     cc
-        using     duroz2d
-        include   engine/base/Ref.h
-
-    class Texture2D : Ref
-        Texture2D()
-        bool initWithImage(Image* image, enum Texture2D::PixelFormat format)
-        bool initWithImage(Image* image)
-        static Texture2D* create()
-        int getID() as getId
-
-Rows of the same engine function follow each other; their order is the
-order in which the wrapper tries them.
+A line that starts in column 0 opens a block (`module NAME` or `class NAME
+...`); the indented lines below it belong to that block. `#` starts a
+comment. A declaration whose parentheses are still open at the end of a
+line goes on over the next lines.
 """
 
 import re
@@ -221,6 +206,8 @@ def _add_row(path, line, text, cls):
     for fn in cls.functions:
         if fn.method == name and fn.kind == kind:
             raise TableError(path, line, f"overloads of '{name}' must follow each other (first at line {fn.line})")
+        if fn.method == name:
+            raise TableError(path, line, f"'{name}' is both static and not: one wrapper cannot be both (line {fn.line})")
         if fn.lua_name == lua_name:
             raise TableError(path, line, f"Lua name '{lua_name}' registered twice in class {cls.name}")
     cls.functions.append(Function(kind, name, lua_name, hook, [overload], line))
@@ -261,7 +248,13 @@ def _module_setting(path, line, text, module):
     elif key == "nolua" and args:
         module.nolua.extend(args)
     elif key == "registrar" and args:
-        module.registrars.append(Registrar(args[0], args[1:], line))
+        # a long order goes on over several lines of the same registrar
+        for reg in module.registrars:
+            if reg.ending == args[0]:
+                reg.classes.extend(args[1:])
+                break
+        else:
+            module.registrars.append(Registrar(args[0], args[1:], line))
     elif key == "message" and len(args) >= 2 and args[0] in MESSAGE_KEYS:
         quoted = text.split(None, 2)[2].strip()
         if not (quoted.startswith('"') and quoted.endswith('"')):

@@ -175,8 +175,8 @@ class TypeMap:
         cls = self._container(text, r"Vector<(.+)\*>$")
         if cls:
             return ArgForm("Vector<%s*>" % cls, "luaToObjectVector({L}, {i}, &{v}, {d})")
-        raise UnknownType(f"no reader for parameter type '{cpp_type}' (add it to the type map, "
-                          f"name its class in a 'classes' setting or mark it 'nolua')")
+        raise UnknownType(f"no reader for parameter type '{cpp_type}' (write 'enum {cpp_type}' for an "
+                          f"enumeration, name its class in a 'classes' setting, mark it 'nolua' or add it to the type map)")
 
     def result(self, cpp_type):
         text = self._norm(cpp_type)
@@ -196,5 +196,5 @@ class TypeMap:
             return ResultForm("objectVectorToLua({L}, {r});")
         if self._container(text, r"Map<std::string,(.+)\*>$"):
             return ResultForm("objectMapToLua({L}, {r});")
-        raise UnknownType(f"no pusher for result type '{cpp_type}' (add it to the type map, "
-                          f"name its class in a 'classes' setting or mark it 'nolua')")
+        raise UnknownType(f"no pusher for result type '{cpp_type}' (write 'enum {cpp_type}' for an "
+                          f"enumeration, name its class in a 'classes' setting, mark it 'nolua' or add it to the type map)")
