@@ -61,7 +61,7 @@ class Rows(unittest.TestCase):
                 bool init(const std::string& name,   # the first line
                           float size = 12,
                           std::function<void(int, float)> done = nullptr) const as start
-                int next()
+                std::function<void(int)> next() as following
             """))])
         init, following = classes[0].functions
         self.assertEqual((init.method, init.lua_name, init.line), ("init", "start", 5))
@@ -70,7 +70,8 @@ class Rows(unittest.TestCase):
             ("float", "size", "12"),
             ("std::function<void(int, float)>", "done", "nullptr"),
         ])
-        self.assertEqual(following.line, 8)
+        self.assertEqual((following.method, following.lua_name, following.line), ("next", "following", 8))
+        self.assertEqual(following.overloads[0].result, "std::function<void(int)>")
 
 
 if __name__ == "__main__":

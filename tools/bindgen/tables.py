@@ -155,18 +155,41 @@ def _parse_param(path, line, text):
     return Param(match.group(1).strip(), match.group(2), default)
 
 
-_ROW = re.compile(
-    r"^(?P<head>.*?)(?P<name>~?[A-Za-z_][A-Za-z0-9_]*)\s*\((?P<params>.*)\)"
-    r"(?P<tail>(?:\s+const)?(?:\s+as\s+\S+)?(?:\s+hook\s+\S+)?)\s*$")
+_TAIL = re.compile(r"^(?:\s*const)?(?:\s+as\s+(?P<lua>\S+))?(?:\s+hook\s+(?P<hook>\S+))?\s*$")
+
+
+def _split_declaration(text):
+    """(head, name, parameter text, tail) of a declaration: the name is the
+    identifier before the first '(' outside a template argument list."""
+    depth = 0
+    for open_at, ch in enumerate(text):
+        if ch == "<":
+            depth += 1
+        elif ch == ">":
+            depth -= 1
+        elif ch == "(" and depth == 0:
+            break
+    else:
+        return None
+    match = re.search(r"([A-Za-z_][A-Za-z0-9_]*)\s*$", text[:open_at])
+    if not match:
+        return None
+    depth = 0
+    for close_at in range(open_at, len(text)):
+        depth += {"(": 1, ")": -1}.get(text[close_at], 0)
+        if depth == 0:
+            break
+    return text[:match.start()], match.group(1), text[open_at + 1:close_at], text[close_at + 1:]
 
 
 def _parse_row(path, line, text, cls):
-    match = _ROW.match(text)
-    if not match:
+    parts = _split_declaration(text)
+    tail = parts and _TAIL.match(parts[3])
+    if not tail:
         raise TableError(path, line, f"cannot read declaration '{text}'")
-    head = match.group("head").split()
-    name = match.group("name")
-    params_text = match.group("params").strip()
+    head, name, params_text, _ = parts
+    head = head.split()
+    params_text = params_text.strip()
     params = [] if params_text in ("", "void") else [
         _parse_param(path, line, p) for p in split_top(params_text)]
     seen_default = False
@@ -174,14 +197,7 @@ def _parse_row(path, line, text, cls):
         if p.default is None and seen_default:
             raise TableError(path, line, f"parameter '{p.name}' without default follows one with a default")
         seen_default = seen_default or p.default is not None
-    tail = match.group("tail").split()
-    lua_name, hook = name, None
-    while tail:
-        word = tail.pop(0)
-        if word == "as":
-            lua_name = tail.pop(0)
-        elif word == "hook":
-            hook = tail.pop(0)
+    lua_name, hook = tail.group("lua") or name, tail.group("hook")
     static = "static" in head
     result = " ".join(w for w in head if w not in ("static", "virtual", "inline"))
     if not result:
