@@ -97,7 +97,7 @@ class _Function:
         self._line("{")
         self._first_argument()
         self._line("    const int argc = lua_gettop(L) - 1;")
-        if any(_checks(args) for _, _, args, _ in forms):
+        if any(_uses_ok(args, self.several) for _, _, args, _ in forms):
             self._line("    bool ok = true;")
         for index, (overload, count, args, result) in enumerate(forms):
             if self.several:
@@ -151,16 +151,16 @@ class _Function:
             var = f"arg{index}"
             if form.local is not None:
                 self._line(f"{indent}{form.local} {var}{{}};")
+            if form.rejected and give_up:
+                self._line(f"{indent}break;  // {param.type}: no Lua form, the form gives up")
+                return
             if form.rejected:
                 self._line(f"{indent}ok = false;  // {param.type}: no Lua form")
             elif form.reader is not None:
                 read = form.reader.format(L="L", i=index + 2, v=var, d=f'"{self.debug}"')
                 self._line(f"{indent}ok &= {read};")
-            if give_up and form.rejected:
-                self._line(f"{indent}break;  // the form gives up here")
-                return
-            if give_up and form.reader is not None:
-                self._line(f"{indent}{give_up}")
+                if give_up:
+                    self._line(f"{indent}{give_up}")
 
     def _call(self, overload, args, result, indent):
         passed = ", ".join(form.passed.format(v=f"arg{i}") for i, (_, form) in enumerate(args))
@@ -198,7 +198,7 @@ class _Function:
         self._line(f"    if (argc == {count}) {{")
         self._reads(args, "        ", None)
         rejected = any(form.rejected for _, form in args)
-        if _checks(args):
+        if _uses_ok(args, tried=False):
             self._line("        if (!ok) {")
             self._line(f"            tolua_error(L, \"invalid arguments in function '{self.name}'\", nullptr);")
             self._line("            return 0;")
@@ -216,13 +216,19 @@ class _Function:
         if not any(form.rejected for _, form in args):
             self._call(overload, args, result, "        ")
         self._line("    } while (false);")
-        if _checks(args) and not last:
+        if _uses_ok(args, tried=True) and not last:
             self._line("    ok = true;")
 
 
-def _checks(args):
-    """True when some argument of a form is read or rejected."""
-    return any(form.reader is not None or form.rejected for _, form in args)
+def _uses_ok(args, tried):
+    """True when a form reads or rejects a value through the ok flag; a
+    tried form gives up at a rejected parameter without it."""
+    for _, form in args:
+        if form.rejected and tried:
+            return False
+        if form.rejected or form.reader is not None:
+            return True
+    return False
 
 
 def _collector_name(res, cls):

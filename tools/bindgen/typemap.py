@@ -160,7 +160,8 @@ class TypeMap:
         text = self._norm(cpp_type)
         if text.startswith("std::function<"):
             if self.module.callable == "empty":
-                return ArgForm(" ".join(cpp_type.replace("const", " ").replace("&", " ").split()), None)
+                # an empty function object in the callable's place; the Lua value is not read
+                return ArgForm(re.sub(r"^const\s+|\s*&$", "", cpp_type.strip()), None)
             return ArgForm(None, None, rejected=True)
         if text.startswith("enum "):
             return _value("int32_t", "luaToInt32", "static_cast<" + cpp_type.split(None, 1)[1] + ">({v})")
