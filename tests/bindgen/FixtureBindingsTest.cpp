@@ -224,6 +224,8 @@ TEST_F(FixtureBindings, ObjectsCrossByTheirRunTimeClass) {
     EXPECT_EQ(eval("w:setPeer(g):getPeer()"), "fx.Gauge");
     EXPECT_EQ(eval("w:setPeer(other):getPeer() == other"), "true");
     EXPECT_EQ(eval("fx.Gauge.setTag(other, 4):getTag()"), "4");
+    EXPECT_EQ(eval("#w:setGauges({g, 5, other}):getGauges()"), "2");
+    EXPECT_EQ(eval("w:getGauges()[2] == other"), "true");
     // a table that carries a proxy stands for it as argument 1
     EXPECT_EQ(eval("fx.Gauge.getTag({['.c_instance'] = other})"), "4");
     // A Marker has no function of its own: it answers those of its bases.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
 
 // Test-only classes bound by fixture.bind. Each method records how it was
 // called, so a test can tell which overload ran and with what.
@@ -42,6 +43,9 @@ public:
     void setPeer(Gauge* gauge) { peer = gauge; }
     Gauge* getPeer() const { return peer; }
 
+    void setGauges(const Vector<Gauge*>& list) { gauges = list; }
+    const Vector<Gauge*>& getGauges() const { return gauges; }
+
     void setOpacity(unsigned char value) { opacity = value; }
     unsigned char getOpacity() const { return opacity; }
     void setShift(short value) { shift = value; }
@@ -66,6 +70,7 @@ public:
     std::string label;
     int size;
     Gauge* peer = nullptr;
+    Vector<Gauge*> gauges;
     unsigned char opacity = 255;
     short shift = 0;
     Mode mode = Mode::Idle;
