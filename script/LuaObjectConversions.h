@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "script/LuaBasicConversions.h"
+#include "script/LuaTypeNameTraits.h"
 #include "script/LuaTypeNames.h"
 #include "script/ToluaFix.h"
 
@@ -46,6 +47,17 @@ void nativeObjectToLua(lua_State* L, const char* type, T* ret) {
     } else {
         pushUsertypeOrNil(L, static_cast<void*>(object), luaTypeNameOf(object, type));
     }
+}
+
+// The same two, under the Lua name of T itself (LuaTypeNameTraits.h).
+template <class T>
+bool luaToNativeObject(lua_State* L, int lo, T** outValue, const char* funcName) {
+    return luaToNativeObject(L, lo, defaultLuaTypeName<T>(), outValue, funcName);
+}
+
+template <class T>
+void nativeObjectToLua(lua_State* L, T* ret) {
+    nativeObjectToLua(L, defaultLuaTypeName<T>(), ret);
 }
 
 }  // namespace duroz2d

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/base/Ref.h"
 #include "script/LuaTypeNames.h"
@@ -97,14 +98,31 @@ int raise(lua_State* L, const char* message) {
     return lua_error(L);
 }
 
+// True when the value is the class table (the metatable) of a tolua++ type.
+bool isClassTable(lua_State* L, int index) {
+    if (!lua_istable(L, index)) {
+        return false;
+    }
+    lua_pushvalue(L, index);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    bool named = lua_type(L, -1) == LUA_TSTRING;
+    lua_pop(L, 1);
+    return named;
+}
+
 // The native function that a script replaced through a class, as kept in
-// the ".backup" tables along the metatable chain.
+// the ".backup" tables along the metatable chain. A class keeps its own
+// natives in its own table, so the walk from a class table starts there.
 int toluaGetCFunction(lua_State* L) {
     if (!lua_isstring(L, 2)) {
         return raise(L, "Invalid argument #2 to getcfunction: string expected.");
     }
     if (!lua_getmetatable(L, 1)) {
         return raise(L, "Invalid argument #1 to getcfunction: class or object expected.");
+    }
+    if (isClassTable(L, 1)) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, 1);
     }
     for (int depth = 0; depth < kMaxMetatableDepth; ++depth) {
         lua_pushstring(L, ".backup");
@@ -175,6 +193,45 @@ void openTolua(lua_State* L) {
     pushRegistryTable(L, TOLUA_VALUE_ROOT);
     lua_pop(L, 1);
     addToluaFunctions(L);
+    lua_settop(L, top);
+}
+
+void backupNativeFunctions(lua_State* L, const char* luaTypeName) {
+    if (!L || !luaTypeName) {
+        return;
+    }
+    int top = lua_gettop(L);
+    luaL_getmetatable(L, luaTypeName);  // mt
+    if (!lua_istable(L, -1)) {
+        lua_settop(L, top);
+        return;
+    }
+    lua_pushstring(L, ".backup");
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushstring(L, ".backup");
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }  // mt backup
+    lua_pushnil(L);
+    while (lua_next(L, -3)) {  // mt backup key value
+        bool isMethod = lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1) &&
+                        std::strncmp(lua_tostring(L, -2), "__", 2) != 0;
+        if (isMethod) {
+            lua_pushvalue(L, -2);
+            lua_rawget(L, -4);
+            bool kept = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+            if (!kept) {
+                lua_pushvalue(L, -2);
+                lua_pushvalue(L, -2);
+                lua_rawset(L, -5);
+            }
+        }
+        lua_pop(L, 1);
+    }
     lua_settop(L, top);
 }
 

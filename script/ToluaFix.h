@@ -3,6 +3,8 @@
 
 #include <tolua++.h>
 
+#include "script/LuaTypeNames.h"
+
 namespace duroz2d {
 
 class Ref;
@@ -20,6 +22,20 @@ class Ref;
 // "iskindof". Class registrars call this instead of tolua_open; calling it
 // again, or after a plain tolua_open, only adds what is missing.
 void openTolua(lua_State* L);
+
+// Keeps the native functions of the class registered under `luaTypeName`
+// in its ".backup" table, where "getcfunction" finds them after a script
+// has replaced one through the class (stock tolua++ overwrites them in
+// place). Names kept before stay; run it again after adding functions.
+void backupNativeFunctions(lua_State* L, const char* luaTypeName);
+
+// The step that ends every class registrar, once the class's functions are
+// bound: keeps its native functions and enters T into both type-name maps.
+template <class T>
+void finishClassRegistration(lua_State* L, const char* className, const char* luaTypeName) {
+    backupNativeFunctions(L, luaTypeName);
+    recordLuaTypeNames<T>(className, luaTypeName);
+}
 
 // Creates the three refid tables afresh (pointer, type, function).
 void openRefTables(lua_State* L);
