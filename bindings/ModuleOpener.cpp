@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <tolua++.h>
+#include "script/ToluaFix.h"
 
 namespace duroz2d {
 
@@ -22,7 +22,7 @@ int openModuleInGlobals(lua_State* L, ModuleRegistration registerAll) {
 
 void registerModuleTable(lua_State* L, const char* path, ModuleRegistration registerInside) {
     int top = lua_gettop(L);
-    tolua_open(L);
+    openTolua(L);
     std::vector<std::string> names;
     std::string text(path);
     for (size_t start = 0;;) {

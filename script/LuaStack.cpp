@@ -3,58 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <limits>
 
 #include "engine/base/Log.h"
 #include "script/LuaModuleRegistrars.h"
+#include "script/LuaTypeNames.h"
+#include "script/ToluaFix.h"
 
 namespace duroz2d {
 
-// ---- Until the reference tables, type maps and handler manager of the
-// ---- other bridge branches are merged: minimal stand-ins, removed then.
-using LuaTypeNameMapStub = std::unordered_map<std::string, std::string>;
-LuaTypeNameMapStub luaTypeByRttiName;
-namespace {
-int g_handlerCounter = 0;
-}
-void openRefTables(lua_State* L) {
-    for (const char* key : {"toluafix_refid_ptr_mapping", "toluafix_refid_type_mapping",
-                            "toluafix_refid_function_mapping"}) {
-        lua_pushstring(L, key);
-        lua_newtable(L);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-}
-int pushRefObject(lua_State* L, int32_t, int32_t*, Ref*, const char*) {
-    lua_pushnil(L);
-    return -1;
-}
-int removeRefObject(lua_State*, int32_t) { return -1; }
-int refLuaFunction(lua_State* L, int index) {
-    if (!lua_isfunction(L, index)) {
-        return 0;
-    }
-    lua_getfield(L, LUA_REGISTRYINDEX, "toluafix_refid_function_mapping");
-    lua_pushinteger(L, ++g_handlerCounter);
-    lua_pushvalue(L, index);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
-    return g_handlerCounter;
-}
-void pushFunctionById(lua_State* L, int handlerId) {
-    lua_getfield(L, LUA_REGISTRYINDEX, "toluafix_refid_function_mapping");
-    lua_rawgeti(L, -1, handlerId);
-    lua_remove(L, -2);
-}
-void unrefLuaFunction(lua_State* L, int handlerId) {
-    lua_getfield(L, LUA_REGISTRYINDEX, "toluafix_refid_function_mapping");
-    lua_pushnil(L);
-    lua_rawseti(L, -2, handlerId);
-    lua_pop(L, 1);
-}
+// Until the handler manager is merged.
 int registerScriptHandlerMgr(lua_State*) { return 1; }
-// ---- end of stand-ins
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Ref.h"
 #include "script/LuaValue.h"
+#include "script/ToluaFix.h"
 #include "tests/script/ScriptTestSupport.h"
 
 namespace duroz2d {
@@ -101,6 +102,28 @@ TEST_F(PushScriptValue, EveryTagHasItsLuaForm) {
         EXPECT_EQ(pushed(c.value, c.inspect), c.expected) << c.inspect;
         EXPECT_EQ(lua_gettop(L), 0);
     }
+}
+
+TEST_F(PushScriptValue, ObjectsArriveAsTheirOnePinnedProxy) {
+    openTolua(L);
+    tolua_usertype(L, "cc.Node");
+    tolua_module(L, nullptr, 0);
+    tolua_beginmodule(L, nullptr);
+    tolua_cclass(L, "Node", "cc.Node", "", nullptr);
+    tolua_endmodule(L);
+    Plain* object = new Plain();
+    {
+        LuaValue value = LuaValue::fromObject(object, std::string("cc.Node"));
+        EXPECT_EQ(pushed(value, "tolua.type(v)"), "cc.Node");
+        stack->pushValueArray({value, value});
+        lua_setglobal(L, "list");
+        EXPECT_EQ(eval("rawequal(list[1], v) and rawequal(list[2], v)"), "true");
+        EXPECT_EQ(object->_luaID, object->_ID);
+        stack->forgetRefObject(object);
+        EXPECT_EQ(eval("tolua.isnull(v)"), "true");
+    }
+    EXPECT_EQ(lua_gettop(L), 0);
+    object->release();
 }
 
 }  // namespace
