@@ -11,9 +11,11 @@
 #include "engine/base/Event.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/EventMouse.h"
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/base/Types.h"
+#include "engine/studio/Armature.h"
 #include "script/LuaEventRecords.h"
 #include "script/LuaStack.h"
 
@@ -415,10 +417,11 @@ int LuaEngine::callArmatureHandler(void* data) {
         return 0;
     }
     auto* event = typedValue<ArmatureEventData>(data);
-    switch (event->kind) {
+    // A kind without its record is treated like an unknown kind.
+    switch (event->data ? event->kind : -1) {
         case kArmatureMovementEvent: {
             auto* movement = static_cast<ArmatureMovementEvent*>(event->data);
-            _stack->pushRef(reinterpret_cast<Ref*>(movement->armature), "ccs.Armature");
+            _stack->pushRef(movement->armature, "ccs.Armature");
             _stack->pushIntValue(movement->movementType);
             _stack->pushCString(movement->movementId.c_str());
             _stack->callHandler(handler, 3);
@@ -426,7 +429,7 @@ int LuaEngine::callArmatureHandler(void* data) {
         }
         case kArmatureFrameEvent: {
             auto* frame = static_cast<ArmatureFrameEvent*>(event->data);
-            _stack->pushRef(reinterpret_cast<Ref*>(frame->bone), "ccs.Bone");
+            _stack->pushRef(frame->bone, "ccs.Bone");
             _stack->pushCString(frame->frameEventName.c_str());
             _stack->pushIntValue(frame->originFrameIndex);
             _stack->pushIntValue(frame->currentFrameIndex);
@@ -450,6 +453,9 @@ int LuaEngine::callAccelerationListenerHandler(void* data) {
         return 0;
     }
     auto* value = typedValue<AccelerationEventValue>(data);
+    if (!value->acc) {
+        return 0;
+    }
     lua_State* L = _stack->luaState();
     _stack->pushRef(value->event, "cc.Event");
     // Unlike the layer's accelerometer event, listeners get full precision.
@@ -514,7 +520,7 @@ int LuaEngine::callMouseListenerHandler(HandlerType type, void* data) {
     if (!value || !value->event) {
         return 0;
     }
-    _stack->pushRef(reinterpret_cast<Ref*>(value->event), "cc.Event");
+    _stack->pushRef(value->event, "cc.Event");
     return callAndClear(handler, 1);
 }
 

@@ -143,6 +143,29 @@ TEST_F(TypedEventTest, ArmatureEventsReachTheHandlerButItsResultDoesNot) {
     EXPECT_EQ(eval("calls[3].n .. ':' .. calls[3][1]"), "1:0.5");
 }
 
+TEST_F(TypedEventTest, PiecesCallersShouldAlwaysPassAreSurvivedWhenMissing) {
+    listen(HandlerType::EVENT_ACCELERATION);
+    listen(HandlerType::EVENT_KEY_DOWN);
+    listen(HandlerType::ARMATURE_CALLBACK);
+    Acceleration acc;
+    AccelerationEventValue noReading{nullptr, &event};
+    AccelerationEventValue noEvent{&acc, nullptr};
+    KeyboardEventValue keyWithoutEvent{6, nullptr};
+    ArmatureEventData movementWithoutRecord{kArmatureMovementEvent, nullptr};
+    ArmatureHandlerData armature{&listener, &movementWithoutRecord};
+
+    EXPECT_EQ(deliver(HandlerType::EVENT_ACCELERATION, &noReading), 0);
+    EXPECT_EQ(engine->handleTypedEvent(HandlerType::ARMATURE_CALLBACK, &armature), 0);
+    EXPECT_EQ(callCount(), 0);
+
+    // A missing event reaches the handler as nil, in its place.
+    deliver(HandlerType::EVENT_ACCELERATION, &noEvent);
+    deliver(HandlerType::EVENT_KEY_DOWN, &keyWithoutEvent);
+    EXPECT_EQ(eval("calls[1].n .. ':' .. tostring(calls[1][1])"), "5:nil");
+    EXPECT_EQ(eval("calls[2].n .. ':' .. calls[2][1] .. ':' .. tostring(calls[2][2])"), "2:6:nil");
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(TypedEventTest, AnErrorInsideAHandlerGivesZero) {
     listen(HandlerType::EVENT_KEY_DOWN, "error('inside')");
     KeyboardEventValue value{6, &event};
