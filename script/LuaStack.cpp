@@ -8,12 +8,10 @@
 #include "engine/base/Log.h"
 #include "script/LuaModuleRegistrars.h"
 #include "script/LuaTypeNames.h"
+#include "script/ScriptHandlerMgr.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {
-
-// Until the handler manager is merged.
-int registerScriptHandlerMgr(lua_State*) { return 1; }
 
 namespace {
 
