@@ -232,14 +232,6 @@ void LuaStack::pushCString(const char* text) {
     }
 }
 
-void LuaStack::pushBoundedCString(const char* text, size_t capacity) {
-    if (text) {
-        lua_pushlstring(_state, text, strnlen(text, capacity));
-    } else {
-        lua_pushnil(_state);
-    }
-}
-
 void LuaStack::pushNilValue() { lua_pushnil(_state); }
 
 void LuaStack::pushRef(Ref* object, const char* luaTypeName) {

@@ -51,8 +51,6 @@ public:
     // Exactly `length` bytes, zero bytes included.
     virtual void pushStringBytes(const char* bytes, size_t length);
     virtual void pushCString(const char* text);
-    // A text field of fixed capacity that may lack its terminator when full.
-    void pushBoundedCString(const char* text, size_t capacity);
     virtual void pushNilValue();
     virtual void pushRef(Ref* object, const char* luaTypeName);
     virtual void pushScriptValue(const LuaValue& value);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -338,22 +337,6 @@ TEST_F(LuaStackTest, PushersOfPlainValues) {
     stack->pushRef(nullptr, "cc.Node");
     EXPECT_TRUE(lua_isnil(L, -1));
     EXPECT_EQ(lua_gettop(L), 6);
-}
-
-TEST_F(LuaStackTest, FixedSizeTextFieldIsReadWithinItsCapacity) {
-    struct {
-        char name[64];
-        char after[8];
-    } record;
-    std::memset(record.name, 'n', sizeof(record.name));
-    std::memcpy(record.after, "AFTER!!", 8);
-    stack->pushBoundedCString(record.name, sizeof(record.name));
-    size_t length = 0;
-    lua_tolstring(L, -1, &length);
-    EXPECT_EQ(length, 64u);
-    record.name[5] = '\0';
-    stack->pushBoundedCString(record.name, sizeof(record.name));
-    EXPECT_STREQ(lua_tostring(L, -1), "nnnnn");
 }
 
 }  // namespace
