@@ -49,22 +49,6 @@ int resultToInt(lua_State* L, int index) {
     return 0;
 }
 
-// Pushes package[field] on top of package; false (nothing pushed) when
-// either is not a table.
-bool pushPackageField(lua_State* L, const char* field) {
-    lua_getglobal(L, "package");
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return false;
-    }
-    lua_getfield(L, -1, field);
-    if (!lua_istable(L, -1) && !lua_isstring(L, -1)) {
-        lua_pop(L, 2);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 LuaStack* LuaStack::createStack() {
@@ -124,7 +108,7 @@ bool LuaStack::setUp() {
 }
 
 void LuaStack::appendPackagePath(const char* path) {
-    if (!path || !pushPackageField(_state, "path")) {
+    if (!path || !pushPackageField(_state, "path", LUA_TSTRING)) {
         return;
     }
     const char* current = lua_tostring(_state, -1);
@@ -134,11 +118,7 @@ void LuaStack::appendPackagePath(const char* path) {
 }
 
 void LuaStack::insertPackageLoader(lua_CFunction loader) {
-    if (!loader || !pushPackageField(_state, "loaders")) {
-        return;
-    }
-    if (!lua_istable(_state, -1)) {
-        lua_pop(_state, 2);
+    if (!loader || !pushPackageField(_state, "loaders", LUA_TTABLE)) {
         return;
     }
     int count = static_cast<int>(lua_objlen(_state, -1));
@@ -157,16 +137,13 @@ int LuaStack::reloadModule(const char* moduleFileName) {
         log("moudulFileName is null");
         return 1;
     }
-    if (pushPackageField(_state, "loaded")) {
-        if (lua_istable(_state, -1)) {
-            lua_getfield(_state, -1, moduleFileName);
-            if (!lua_isnil(_state, -1)) {
-                lua_pushnil(_state);
-                lua_setfield(_state, -3, moduleFileName);
-            }
-            lua_pop(_state, 1);
+    if (pushPackageField(_state, "loaded", LUA_TTABLE)) {
+        lua_getfield(_state, -1, moduleFileName);
+        if (!lua_isnil(_state, -1)) {
+            lua_pushnil(_state);
+            lua_setfield(_state, -3, moduleFileName);
         }
-        lua_pop(_state, 2);
+        lua_pop(_state, 3);
     }
     std::string code = std::string("require '") + moduleFileName + "'";
     return runString(code.c_str());
@@ -424,6 +401,20 @@ void LuaStack::clearScriptCipher() {
     _cipherSign = nullptr;
     _cipherSignLength = 0;
     _decipheringOn = false;
+}
+
+bool pushPackageField(lua_State* L, const char* field, int type) {
+    lua_getglobal(L, "package");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_getfield(L, -1, field);
+    if (lua_type(L, -1) != type) {
+        lua_pop(L, 2);
+        return false;
+    }
+    return true;
 }
 
 int registerBindingModules(lua_State* L) {

@@ -19,6 +19,8 @@ using LuaResultCallback = std::function<void(lua_State* L, int resultCount)>;
 // and binding registration, pushing native values, protected calls by
 // stack position or by handler id, script loading behind the cipher gate.
 // No Lua error leaves the stack: every call into Lua is protected.
+class ZipFile;
+
 class LuaStack : public Ref {
 public:
     // A stack with every first-stage binding registered; autoreleased.
@@ -104,6 +106,8 @@ private:
     bool carriesCipherSign(const unsigned char* bytes, size_t count) const;
     // The payload after the sign, deciphered (malloc'd), or null.
     unsigned char* decipherPayload(const unsigned char* bytes, size_t count, uint32_t* plainLength) const;
+    // Loads every entry of the archive into package.preload; the count.
+    int preloadZipEntries(lua_State* L, ZipFile* zip);
     // Pushes one value of a table under construction; false when the value
     // has no Lua form (nothing is left pushed then).
     bool pushTableElement(const LuaValue& value);
@@ -120,6 +124,10 @@ private:
 // The second registration stage, run once the script engine is installed:
 // the modules that open only when _G is a table. Returns 1.
 int registerBindingModules(lua_State* L);
+
+// Pushes the global "package" and its field when the field has the Lua
+// type asked for; false, with nothing pushed, otherwise.
+bool pushPackageField(lua_State* L, const char* field, int type);
 
 // The scripts' "print" and "release_print": "[LUA-print] %s" through the
 // engine log, the arguments joined by tabs.
