@@ -75,10 +75,15 @@ const char* touchPhaseName(int phase) {
     }
 }
 
-// Most operations leave the Lua stack empty behind them.
+// Operations leave the Lua stack as high as they found it: empty when the
+// engine calls from its main loop, and with a running binding's own values
+// intact when an engine call made inside one reports an event (emptying the
+// stack there would take the binding's arguments away under it).
+int stackTop(LuaStack* stack) { return lua_gettop(stack->luaState()); }
+
 template <class Result>
-Result clearedAfter(LuaStack* stack, Result result) {
-    stack->clearStack();
+Result restoredAfter(LuaStack* stack, int top, Result result) {
+    lua_settop(stack->luaState(), top);
     return result;
 }
 
@@ -123,24 +128,29 @@ void LuaEngine::releaseHandler(int handler) {
 }
 
 int LuaEngine::copyHandler(int handler) {
-    return clearedAfter(_stack, _stack->copyHandler(handler));
+    int top = stackTop(_stack);
+    return restoredAfter(_stack, top, _stack->copyHandler(handler));
 }
 
 int LuaEngine::runString(const char* code) {
-    return clearedAfter(_stack, _stack->runString(code));
+    int top = stackTop(_stack);
+    return restoredAfter(_stack, top, _stack->runString(code));
 }
 
 int LuaEngine::runScriptFile(const char* fileName) {
-    return clearedAfter(_stack, _stack->executeScriptFile(fileName));
+    int top = stackTop(_stack);
+    return restoredAfter(_stack, top, _stack->executeScriptFile(fileName));
 }
 
 int LuaEngine::runGlobalFunction(const char* functionName) {
-    return clearedAfter(_stack, _stack->runGlobalFunction(functionName));
+    int top = stackTop(_stack);
+    return restoredAfter(_stack, top, _stack->runGlobalFunction(functionName));
 }
 
 bool LuaEngine::reportAssert(const char* message) {
     // While Lua runs this does not return: the assertion leaves as a Lua error.
-    return clearedAfter(_stack, _stack->raiseAssert(message));
+    int top = stackTop(_stack);
+    return restoredAfter(_stack, top, _stack->raiseAssert(message));
 }
 
 bool LuaEngine::passConfigToScript(int type, const std::string& text) {
@@ -169,8 +179,9 @@ int LuaEngine::reservedSlot3(void*, void*, void*) { return 0; }
 int LuaEngine::reservedSlot4(void*, void*) { return 0; }
 int LuaEngine::reservedSlot5(void*, void*) { return 0; }
 
-int LuaEngine::callAndClear(int handler, int numArgs) {
-    return clearedAfter(_stack, _stack->callHandler(handler, numArgs));
+int LuaEngine::callAndRestore(int handler, int numArgs) {
+    int top = stackTop(_stack) - numArgs;
+    return restoredAfter(_stack, top, _stack->callHandler(handler, numArgs));
 }
 
 int LuaEngine::callScheduleHandler(int handler, float elapse, void* unused) {
@@ -178,7 +189,7 @@ int LuaEngine::callScheduleHandler(int handler, float elapse, void* unused) {
         return 0;
     }
     _stack->pushFloatValue(elapse);
-    return callAndClear(handler, 1);
+    return callAndRestore(handler, 1);
 }
 
 int LuaEngine::callEventHandler(int handler, const char* eventName, Ref* source, const char* sourceTypeName) {
@@ -188,7 +199,7 @@ int LuaEngine::callEventHandler(int handler, const char* eventName, Ref* source,
         _stack->pushRef(source, sourceTypeName ? sourceTypeName : "cc.Ref");
         numArgs = 2;
     }
-    return callAndClear(handler, numArgs);
+    return callAndRestore(handler, numArgs);
 }
 
 // ---- Engine script events ----
@@ -229,7 +240,7 @@ int LuaEngine::callNodeEventHandler(void* data) {
         return 0;
     }
     _stack->pushCString(name);
-    return callAndClear(handler, 1);
+    return callAndRestore(handler, 1);
 }
 
 int LuaEngine::callMenuItemHandler(void* data) {
@@ -241,7 +252,7 @@ int LuaEngine::callMenuItemHandler(void* data) {
     auto* item = static_cast<MenuItem*>(record->nativeObject);
     _stack->pushIntValue(item->getTag());
     _stack->pushRef(item, "cc.MenuItem");
-    return callAndClear(handler, 2);
+    return callAndRestore(handler, 2);
 }
 
 int LuaEngine::callCallFuncHandler(void* data) {
@@ -255,7 +266,7 @@ int LuaEngine::callCallFuncHandler(void* data) {
         _stack->pushRef(target, "cc.Node");
         numArgs = 1;
     }
-    return callAndClear(handler, numArgs);
+    return callAndRestore(handler, numArgs);
 }
 
 int LuaEngine::callScheduleEvent(void* data) {
@@ -264,7 +275,7 @@ int LuaEngine::callScheduleEvent(void* data) {
         return 0;
     }
     _stack->pushFloatValue(record->elapse);
-    return callAndClear(record->handler, 1);
+    return callAndRestore(record->handler, 1);
 }
 
 int LuaEngine::callTouchHandler(void* data) {
@@ -278,7 +289,7 @@ int LuaEngine::callTouchHandler(void* data) {
     _stack->pushCString(phase);
     _stack->pushFloatValue(location.x);
     _stack->pushFloatValue(location.y);
-    return callAndClear(handler, 3);
+    return callAndRestore(handler, 3);
 }
 
 int LuaEngine::callTouchesHandler(void* data) {
@@ -301,7 +312,7 @@ int LuaEngine::callTouchesHandler(void* data) {
         lua_pushinteger(L, touch->getID());
         lua_rawseti(L, -2, key++);
     }
-    return callAndClear(handler, 2);
+    return callAndRestore(handler, 2);
 }
 
 int LuaEngine::callKeypadHandler(void* data) {
@@ -323,7 +334,7 @@ int LuaEngine::callKeypadHandler(void* data) {
         default:
             break;
     }
-    return callAndClear(handler, numArgs);
+    return callAndRestore(handler, numArgs);
 }
 
 int LuaEngine::callAccelerometerHandler(void* data) {
@@ -338,7 +349,7 @@ int LuaEngine::callAccelerometerHandler(void* data) {
     _stack->pushFloatValue(static_cast<float>(acc->y));
     _stack->pushFloatValue(static_cast<float>(acc->z));
     _stack->pushFloatValue(static_cast<float>(acc->timestamp));
-    return callAndClear(handler, 4);
+    return callAndRestore(handler, 4);
 }
 
 int LuaEngine::callCommonEventHandler(void* data) {
@@ -355,7 +366,7 @@ int LuaEngine::callCommonEventHandler(void* data) {
         _stack->pushRef(record->eventSource, typeName.empty() ? "cc.Ref" : typeName.c_str());
         numArgs = 2;
     }
-    return callAndClear(record->handler, numArgs);
+    return callAndRestore(record->handler, numArgs);
 }
 
 // ---- Typed listener events ----
@@ -416,6 +427,7 @@ int LuaEngine::callArmatureHandler(void* data) {
     if (handler == 0) {
         return 0;
     }
+    int top = stackTop(_stack);
     auto* event = typedValue<ArmatureEventData>(data);
     // A kind without its record is treated like an unknown kind.
     switch (event->data ? event->kind : -1) {
@@ -443,7 +455,7 @@ int LuaEngine::callArmatureHandler(void* data) {
         default:
             break;
     }
-    _stack->clearStack();
+    lua_settop(_stack->luaState(), top);
     return 0;
 }
 
@@ -463,7 +475,7 @@ int LuaEngine::callAccelerationListenerHandler(void* data) {
     lua_pushnumber(L, value->acc->y);
     lua_pushnumber(L, value->acc->z);
     lua_pushnumber(L, value->acc->timestamp);
-    return callAndClear(handler, 5);
+    return callAndRestore(handler, 5);
 }
 
 int LuaEngine::callCustomListenerHandler(void* data) {
@@ -472,7 +484,7 @@ int LuaEngine::callCustomListenerHandler(void* data) {
         return 0;
     }
     _stack->pushRef(typedValue<EventCustom>(data), "cc.EventCustom");
-    return callAndClear(handler, 1);
+    return callAndRestore(handler, 1);
 }
 
 int LuaEngine::callKeyboardListenerHandler(HandlerType type, void* data) {
@@ -483,7 +495,7 @@ int LuaEngine::callKeyboardListenerHandler(HandlerType type, void* data) {
     auto* value = typedValue<KeyboardEventValue>(data);
     _stack->pushIntValue(value->keyCode);
     _stack->pushRef(value->event, "cc.Event");
-    return callAndClear(handler, 2);
+    return callAndRestore(handler, 2);
 }
 
 int LuaEngine::callTouchListenerHandler(HandlerType type, void* data) {
@@ -494,7 +506,7 @@ int LuaEngine::callTouchListenerHandler(HandlerType type, void* data) {
     }
     _stack->pushRef(value->touch, "cc.Touch");
     _stack->pushRef(value->event, "cc.Event");
-    return callAndClear(handler, 2);
+    return callAndRestore(handler, 2);
 }
 
 int LuaEngine::callTouchesListenerHandler(HandlerType type, void* data) {
@@ -511,7 +523,7 @@ int LuaEngine::callTouchesListenerHandler(HandlerType type, void* data) {
         lua_rawseti(L, -2, key++);
     }
     _stack->pushRef(value->event, "cc.Event");
-    return callAndClear(handler, 2);
+    return callAndRestore(handler, 2);
 }
 
 int LuaEngine::callMouseListenerHandler(HandlerType type, void* data) {
@@ -521,7 +533,7 @@ int LuaEngine::callMouseListenerHandler(HandlerType type, void* data) {
         return 0;
     }
     _stack->pushRef(value->event, "cc.Event");
-    return callAndClear(handler, 1);
+    return callAndRestore(handler, 1);
 }
 
 }  // namespace duroz2d

@@ -75,8 +75,9 @@ private:
     LuaEngine() = default;
     void init();
 
-    // Calls the handler with the arguments pushed, then empties the Lua stack.
-    int callAndClear(int handler, int numArgs);
+    // Calls the handler with the arguments pushed, then leaves the Lua stack
+    // as it was below them.
+    int callAndRestore(int handler, int numArgs);
 
     LuaStack* _stack = nullptr;
 };

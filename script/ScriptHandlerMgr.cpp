@@ -1,13 +1,13 @@
 #include "script/ScriptHandlerMgr.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include <tolua++.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
+#include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
 #include "script/ToluaFix.h"
 
@@ -187,17 +187,10 @@ void ScheduleHandlerDelegate::onScheduled(float dt) {}
 // The Lua class "ScriptHandlerMgr".
 namespace {
 
-// Scripts pass handler types as numbers; out-of-range numbers saturate.
+// Scripts pass handler types as numbers, already checked to be numbers.
 ScriptHandlerMgr::HandlerType handlerTypeArg(lua_State* L, int index) {
-    double number = tolua_tonumber(L, index, 0);
-    int type = 0;
-    if (number >= static_cast<double>(INT32_MAX)) {
-        type = INT32_MAX;
-    } else if (number <= static_cast<double>(INT32_MIN)) {
-        type = INT32_MIN;
-    } else if (!std::isnan(number)) {
-        type = static_cast<int>(number);
-    }
+    int32_t type = 0;
+    luaToInt32(L, index, &type);
     return static_cast<ScriptHandlerMgr::HandlerType>(type);
 }
 

@@ -248,6 +248,18 @@ TEST_F(FixtureBindings, ClassRegistrarsFillBothTypeMaps) {
     EXPECT_EQ(luaTypeByClassName["Marker"], "fx.Marker");
 }
 
+TEST_F(FixtureBindings, NativeMethodStaysReachableAfterAScriptReplacesIt) {
+    ASSERT_EQ(run("native = fx.Gauge.getTag\n"
+                  "fx.Gauge.getTag = function(self) return -1 end\n"
+                  "w = fx.Widget:new(); w:setTag(7)"),
+              "");
+    // Looked up from a subclass and from a proxy, as scripts that wrap a
+    // native method and call the original do.
+    expectValues({{"w:getTag()", "-1"},
+                  {"tolua.getcfunction(fx.Widget, 'getTag') == native", "true"},
+                  {"tolua.getcfunction(w, 'getTag')(w)", "7"}});
+}
+
 TEST_F(FixtureBindings, NewOfReferenceCountedClassHandsTheObjectToThePool) {
     ASSERT_EQ(run("w = fx.Widget:new('pooled')"), "");
     Widget* widget = native<Widget>("w");

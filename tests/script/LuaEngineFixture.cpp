@@ -63,7 +63,6 @@ void LuaEngineFixture::SetUp() {
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     L = engine->luaStack()->luaState();
     registerTestClasses(L);
-    registerScriptHandlerMgr(L);
     lua_settop(L, 0);
     ASSERT_EQ(run("calls = {}\n"
                   "function record(...) calls[#calls + 1] = {n = select('#', ...), ...} end"),

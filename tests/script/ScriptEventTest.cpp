@@ -7,6 +7,8 @@
 #include "engine/base/Event.h"
 #include "engine/base/Touch.h"
 #include "engine/base/Types.h"
+#include <tolua++.h>
+
 #include "tests/script/LuaEngineFixture.h"
 
 namespace duroz2d {
@@ -72,6 +74,7 @@ TEST_F(ScriptEventTest, ANodeFollowsItsLifeInTheTree) {
     scene->onEnterTransitionDidFinish();
     Node* node = Node::create();
     pushAs(node, "cc.Node");
+    lua_settop(L, 0);
     mgr()->setHandler(node, recordingHandler(), HandlerType::NODE_LIFECYCLE);
 
     scene->addChild(node);
@@ -250,6 +253,33 @@ TEST_F(ScriptEventTest, AFullLengthCommonNameStopsAtItsBuffer) {
     CommonScriptData data(recordingHandler(), name.c_str());
     dispatch(kCommonEvent, &data);
     EXPECT_EQ(eval("calls[1][1]"), name);
+}
+
+// What a binding does: an engine call made inside it may report events
+// whose handlers run while the binding's own arguments are on the stack.
+int addChildLikeABinding(lua_State* L) {
+    auto* parent = static_cast<Node*>(tolua_tousertype(L, 1, nullptr));
+    auto* child = static_cast<Node*>(tolua_tousertype(L, 2, nullptr));
+    parent->addChild(child);
+    lua_pushvalue(L, 1);
+    return 1;
+}
+
+TEST_F(ScriptEventTest, AnEventInsideABindingLeavesTheBindingsArguments) {
+    Scene* scene = Scene::create();
+    scene->onEnter();
+    Node* node = Node::create();
+    pushAs(scene, "cc.Node");
+    lua_setglobal(L, "scene");
+    pushAs(node, "cc.Node");
+    lua_setglobal(L, "node");
+    mgr()->setHandler(node, recordingHandler(), HandlerType::NODE_LIFECYCLE);
+    lua_register(L, "addChild", addChildLikeABinding);
+
+    ASSERT_EQ(run("result = addChild(scene, node)"), "");
+
+    EXPECT_EQ(eval("calls[1][1]"), "enter");
+    EXPECT_EQ(eval("rawequal(result, scene)"), "true");
 }
 
 TEST_F(ScriptEventTest, HandlerResultsAreConvertedForTheEngine) {

@@ -129,12 +129,13 @@ TEST_F(TypedEventTest, ArmatureEventsReachTheHandlerButItsResultDoesNot) {
         {kArmatureAsyncLoadEvent, &progress},
         {7, nullptr},
     };
+    lua_pushinteger(L, 1);
     for (ArmatureEventData& e : events) {
-        lua_pushinteger(L, 1);
         ArmatureHandlerData data{&listener, &e};
         EXPECT_EQ(engine->handleTypedEvent(HandlerType::ARMATURE_CALLBACK, &data), 0);
-        EXPECT_EQ(lua_gettop(L), 0);
+        EXPECT_EQ(lua_gettop(L), 1);
     }
+    lua_settop(L, 0);
 
     EXPECT_EQ(callCount(), 3);
     EXPECT_EQ(eval("tolua.type(calls[1][1]) .. ':' .. calls[1][2] .. ':' .. calls[1][3]"), "ccs.Armature:1:walk");

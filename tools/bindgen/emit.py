@@ -256,7 +256,8 @@ def _class_registrar(res, cls):
     for fn in functions:
         out.append(f'    tolua_function(L, "{fn.lua_name}", {wrapper_name(word, cls, fn)});')
     out.append("    tolua_endmodule(L);")
-    out.append(f'    recordLuaTypeNames<{cls.cpp}>("{cls.name}", "{lua_type}");')
+    # Keeps the native functions for tolua.getcfunction and fills both type maps.
+    out.append(f'    finishClassRegistration<{cls.cpp}>(L, "{cls.name}", "{lua_type}");')
     out.append("    return 1;")
     out.append("}")
     return out
