@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "script/ToluaFix.h"
 
 namespace duroz2d {
 
@@ -124,7 +125,7 @@ bool isUsertypeOrNil(lua_State* L, int lo, const char* type, int def) {
         return true;
     }
     tolua_Error err;
-    return type && tolua_isusertype(L, lo, type, def, &err) != 0;
+    return type && tolua_isusertype(L, luaAbsoluteIndex(L, lo), type, def, &err) != 0;
 }
 
 void logConversionError(lua_State* L, const char* msg, tolua_Error* err, const char* funcName) {
@@ -132,7 +133,7 @@ void logConversionError(lua_State* L, const char* msg, tolua_Error* err, const c
         return;
     }
     // tolua++ pushes the name and it stays: a report grows the stack by one.
-    const char* actual = tolua_typename(L, err->index);
+    const char* actual = tolua_typename(L, luaAbsoluteIndex(L, err->index));
     log("%s\n     %s argument #%d is '%s'; '%s' expected.\n", msg + 2, funcName ? funcName : "", err->index,
         actual ? actual : "", err->type ? err->type : "");
 }

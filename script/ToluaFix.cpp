@@ -18,10 +18,6 @@ int32_t g_lastHandlerId = 0;
 // Walks up metatables no further than this: a script can make a chain cyclic.
 constexpr int kMaxMetatableDepth = 256;
 
-int absoluteIndex(lua_State* L, int index) {
-    return (index < 0 && index > LUA_REGISTRYINDEX) ? lua_gettop(L) + index + 1 : index;
-}
-
 // Pushes registry[key], creating an empty table there when it is missing,
 // so a state on which the tables were never opened stays consistent.
 void pushRegistryTable(lua_State* L, const char* key) {
@@ -40,7 +36,7 @@ void pushRegistryTable(lua_State* L, const char* key) {
 // Pushes the proxy cache of the class whose metatable is at `mt`: the
 // class hierarchy's own "tolua_ubox", else the registry's global one.
 void pushProxyCache(lua_State* L, int mt) {
-    mt = absoluteIndex(L, mt);
+    mt = luaAbsoluteIndex(L, mt);
     if (lua_istable(L, mt)) {
         lua_pushstring(L, "tolua_ubox");
         lua_rawget(L, mt);
@@ -63,7 +59,7 @@ void pushProxyCache(lua_State* L, int mt) {
 // True when the type of the proxy at `proxy` is recorded by tolua++ as
 // derived from `typeName`.
 bool proxyTypeDerivesFrom(lua_State* L, int proxy, const char* typeName) {
-    proxy = absoluteIndex(L, proxy);
+    proxy = luaAbsoluteIndex(L, proxy);
     int top = lua_gettop(L);
     bool derives = false;
     lua_pushstring(L, "tolua_super");
@@ -182,6 +178,23 @@ void addToluaFunctions(lua_State* L) {
 void* proxyPointer(lua_State* L, int lo) {
     void** box = proxyBox(L, lo);
     return box ? *box : nullptr;
+}
+
+int luaAbsoluteIndex(lua_State* L, int index) {
+    return (index < 0 && index > LUA_REGISTRYINDEX) ? lua_gettop(L) + index + 1 : index;
+}
+
+Ref* proxyRefObject(lua_State* L, int lo) {
+    lo = luaAbsoluteIndex(L, lo);
+    if (lua_type(L, lo) != LUA_TUSERDATA) {
+        return nullptr;
+    }
+    tolua_Error err;
+    if (!tolua_isusertype(L, lo, "cc.Ref", 0, &err)) {
+        return nullptr;
+    }
+    // Ref is the first base of every bound class, so the address is the Ref.
+    return static_cast<Ref*>(proxyPointer(L, lo));
 }
 
 void openTolua(lua_State* L) {
@@ -410,7 +423,7 @@ int refLuaFunction(lua_State* L, int index) {
     if (!lua_isfunction(L, index) || g_lastHandlerId == INT32_MAX) {
         return 0;
     }
-    index = absoluteIndex(L, index);
+    index = luaAbsoluteIndex(L, index);
     int handlerId = ++g_lastHandlerId;
     pushRegistryTable(L, TOLUA_REFID_FUNCTION_MAPPING);
     lua_pushinteger(L, handlerId);

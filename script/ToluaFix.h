@@ -17,6 +17,10 @@ class Ref;
 // own proxy cache keeps its values weakly.
 #define TOLUA_VALUE_ROOT "tolua_value_root"
 
+// The same stack slot as a positive index. tolua++'s checks push while they
+// look, so they must be given absolute indices.
+int luaAbsoluteIndex(lua_State* L, int index);
+
 // Opens tolua++ on the state together with this system's additions: the
 // pinning table and the "tolua" functions "isnull", "getcfunction" and
 // "iskindof". Class registrars call this instead of tolua_open; calling it
@@ -59,6 +63,11 @@ void pushUsertypeOrNil(lua_State* L, void* object, const char* typeName);
 // object, and for anything that is no proxy (nil, a light userdata, a
 // userdata too small to hold an address).
 void* proxyPointer(lua_State* L, int lo);
+
+// The object a proxy of "cc.Ref" (or of a type derived from it) holds;
+// null for anything else and for a destroyed object. Only such proxies are
+// known to hold a Ref, so only they may be cast to a Ref-derived class.
+Ref* proxyRefObject(lua_State* L, int lo);
 
 // Pops the value on top and pins it under the address.
 void pinValue(lua_State* L, void* address);

@@ -189,6 +189,12 @@ TEST_F(ArgumentReaders, UsertypeOrNil) {
     EXPECT_FALSE(isUsertypeOrNil(L, 1, nullptr, 0));
     lua_pushnumber(L, 1);
     EXPECT_FALSE(isUsertypeOrNil(L, 3, "cc.Node", 1));
+    // Relative indices name the same slot, for proxies of unrelated types too.
+    FakeFileUtils files;
+    pushUsertypeOrNil(L, &files, "cc.FileUtils");
+    EXPECT_FALSE(isUsertypeOrNil(L, -1, "cc.Node", 0));
+    EXPECT_TRUE(isUsertypeOrNil(L, -1, "cc.FileUtils", 0));
+    EXPECT_TRUE(isUsertypeOrNil(L, -4, "cc.Sprite", 0));
     EXPECT_TRUE(log.lines().empty());
 }
 
