@@ -186,11 +186,11 @@ bool luaToVec2Array(lua_State* L, int lo, Vec2** points, int* numPoints, const c
 }
 
 bool luaToVec2Vector(lua_State* L, int lo, std::vector<Vec2>* outValue, const char* funcName) {
-    return luaToTableVector(L, lo, outValue, funcName, luaToVec2, "vec2 type is needed");
+    return luaToElementVector(L, lo, outValue, funcName, isTable, luaToVec2, "vec2 type is needed");
 }
 
 bool luaToVec3Vector(lua_State* L, int lo, std::vector<Vec3>* outValue, const char* funcName) {
-    return luaToTableVector(L, lo, outValue, funcName, luaToVec3, "vec3 type is needed");
+    return luaToElementVector(L, lo, outValue, funcName, isTable, luaToVec3, "vec3 type is needed");
 }
 
 bool luaToPoint(lua_State* L, int lo, Vec2* outValue) { return luaToVec2(L, lo, outValue, ""); }

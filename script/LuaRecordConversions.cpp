@@ -178,7 +178,7 @@ bool luaToV3F_C4B_T2F(lua_State* L, int lo, V3F_C4B_T2F* outValue, const char* f
 }
 
 bool luaToV3F_C4B_T2FVector(lua_State* L, int lo, std::vector<V3F_C4B_T2F>* outValue, const char* funcName) {
-    return luaToTableVector(L, lo, outValue, funcName, luaToV3F_C4B_T2F, "V3F_C4B_T2F type is needed");
+    return luaToElementVector(L, lo, outValue, funcName, isTable, luaToV3F_C4B_T2F, "V3F_C4B_T2F type is needed");
 }
 
 void fontDefinitionToLua(lua_State* L, const FontDefinition& def) {

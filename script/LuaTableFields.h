@@ -84,24 +84,24 @@ void forEachElement(lua_State* L, int lo, Visit visit) {
     }
 }
 
-// An array of tables read one by one with `read` (an argument reader of
-// Element), appended to the vector. Other elements are asserted with
-// `wrongKind` and skipped; after the first table that fails to read nothing
-// more is appended and the result is false. An index beyond the top is
-// refused without a report.
-template <class Element, class Read>
-bool luaToTableVector(lua_State* L, int lo, std::vector<Element>* outValue, const char* funcName, Read read,
-                      const char* wrongKind) {
+// Elements t[1] to t[#t] that `accepts` takes, read one by one with `read`
+// (an argument reader of Element) and appended to the vector. Other
+// elements are asserted with `wrongKind` and skipped. After the first
+// element that fails to read nothing more is appended and the result is
+// false. An index beyond the top is refused without a report.
+template <class Element, class Accepts, class Read>
+bool luaToElementVector(lua_State* L, int lo, std::vector<Element>* outValue, const char* funcName, Accepts accepts,
+                        Read read, const char* wrongKind) {
     if (!L || lo > lua_gettop(L) || !openTableArgument(L, lo, outValue, funcName)) {
         return false;
     }
     bool ok = true;
     forEachElement(L, lo, [&] {
-        if (!lua_istable(L, -1)) {
+        if (!accepts(L, -1)) {
             assertFailed(wrongKind);
             return true;
         }
-        Element element;
+        Element element{};
         ok = read(L, lua_gettop(L), &element, "") && ok;
         if (ok) {
             outValue->push_back(element);
@@ -110,6 +110,9 @@ bool luaToTableVector(lua_State* L, int lo, std::vector<Element>* outValue, cons
     });
     return ok;
 }
+
+// The `accepts` of arrays of tables.
+inline int isTable(lua_State* L, int lo) { return lua_istable(L, lo); }
 
 // Runs `visit` for each pair of the table with the key at -2 and the value
 // at -1; the key's slot must stay as it is for the traversal to go on.
