@@ -4,6 +4,7 @@
 
 #include "script/LuaBasicConversions.h"
 #include "script/LuaTableFields.h"
+#include "script/ToluaFix.h"
 
 namespace duroz2d {
 
@@ -36,7 +37,7 @@ bool readFields(lua_State* L, int lo, const char* funcName, std::initializer_lis
     if (!L || !checkTableArgument(L, lo, funcName)) {
         return false;
     }
-    lo = absoluteIndex(L, lo);
+    lo = luaAbsoluteIndex(L, lo);
     for (const Field<T>& field : fields) {
         *field.target = fieldNumber(L, lo, field.key, field.absent);
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "script/LuaBasicConversions.h"
+#include "script/ToluaFix.h"
 
 namespace duroz2d {
 
@@ -21,12 +22,10 @@ bool openTableArgument(lua_State* L, int& lo, const void* outValue, const char* 
     if (!L || !outValue || !checkTableArgument(L, lo, funcName)) {
         return false;
     }
-    lo = absoluteIndex(L, lo);
+    // Keys pushed while reading move the top, so a relative index would
+    // drift off the table.
+    lo = luaAbsoluteIndex(L, lo);
     return true;
-}
-
-int absoluteIndex(lua_State* L, int lo) {
-    return (lo < 0 && lo > LUA_REGISTRYINDEX) ? lua_gettop(L) + lo + 1 : lo;
 }
 
 float nearestFloat(double value) {

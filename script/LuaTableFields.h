@@ -21,10 +21,6 @@ bool checkTableArgument(lua_State* L, int lo, const char* funcName);
 // and a table at `lo` (else reported); `lo` is made absolute.
 bool openTableArgument(lua_State* L, int& lo, const void* outValue, const char* funcName);
 
-// Relative indices count from the top, which moves as keys are pushed;
-// field reads need the slot's absolute index.
-int absoluteIndex(lua_State* L, int lo);
-
 // The float nearest to a number: beyond the float range that is the largest
 // float or an infinity, as the processor rounds, never an out-of-range cast.
 float nearestFloat(double value);

@@ -8,6 +8,7 @@
 #include "engine/base/NumberText.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaTableFields.h"
+#include "script/ToluaFix.h"
 
 namespace duroz2d {
 
@@ -218,7 +219,7 @@ bool luaToValue(lua_State* L, int lo, Value* outValue, const char* funcName) {
     if (!L || !outValue) {
         return false;
     }
-    lo = absoluteIndex(L, lo);
+    lo = luaAbsoluteIndex(L, lo);
     const int type = lua_type(L, lo);
     if (type == LUA_TTABLE || type == LUA_TSTRING || type == LUA_TBOOLEAN || type == LUA_TNUMBER) {
         ValueReader(L).readValue(lo, outValue);
