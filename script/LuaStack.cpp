@@ -1,7 +1,6 @@
 #include "script/LuaStack.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 

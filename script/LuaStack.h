@@ -15,12 +15,12 @@ namespace duroz2d {
 // on top of the Lua stack; it reads them and pops them.
 using LuaResultCallback = std::function<void(lua_State* L, int resultCount)>;
 
+class ZipFile;
+
 // Owns the one Lua state and everything that touches it directly: set-up
 // and binding registration, pushing native values, protected calls by
 // stack position or by handler id, script loading behind the cipher gate.
 // No Lua error leaves the stack: every call into Lua is protected.
-class ZipFile;
-
 class LuaStack : public Ref {
 public:
     // A stack with every first-stage binding registered; autoreleased.
@@ -43,6 +43,8 @@ public:
     // The function stays pushed; the caller restores the Lua stack.
     virtual int copyHandler(int handler);
     virtual int runString(const char* code);
+    // Runs a script file found through the file utilities, "name.lua"
+    // before "name.luac"; the chunk's converted result, or 0.
     virtual int executeScriptFile(const char* fileName);
     virtual int runGlobalFunction(const char* functionName);
     virtual void clearStack();
@@ -74,6 +76,8 @@ public:
     // While Lua runs, raises the message as a Lua error and does not
     // return; otherwise false.
     virtual bool raiseAssert(const char* message);
+    // From now on chunks and archives that begin with the sign are
+    // deciphered with the key; without a key or a sign, deciphering is off.
     virtual void setScriptCipher(const unsigned char* key, int32_t keyLength, const unsigned char* sign,
                                  int32_t signLength);
     virtual void clearScriptCipher();
