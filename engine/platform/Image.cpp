@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace duroz2d {
 
@@ -445,26 +446,6 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-// Until the engine's file utilities land, a plain whole-file read.
-bool readImageFile(const std::string& path, Data* out) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(file) : -1;
-    ok = size > 0 && size_t(size) <= Image::kMaxDataBytes && std::fseek(file, 0, SEEK_SET) == 0;
-    unsigned char* bytes = ok ? static_cast<unsigned char*>(std::malloc(size_t(size))) : nullptr;
-    ok = bytes && std::fread(bytes, 1, size_t(size), file) == size_t(size);
-    std::fclose(file);
-    if (!ok) {
-        std::free(bytes);
-        return false;
-    }
-    out->fastSet(bytes, size);
-    return true;
-}
-
 }  // namespace
 
 Image::Image() = default;
@@ -515,15 +496,18 @@ void Image::reset() {
 
 bool Image::initWithImageFile(const std::string& path) {
     reset();
-    Data data;
-    if (!readImageFile(path, &data)) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(path);
+    // The whole-file read logs what went wrong; package paths read through it too.
+    Data data = fullPath.empty() ? Data() : files->getDataFromFile(fullPath);
+    if (data.isNull() || data.getSize() > ssize_t(kMaxDataBytes)) {
         log("Image: cannot read image file %s", path.c_str());
         return false;
     }
     if (!initWithImageData(data.getBytes(), data.getSize())) {
         return false;
     }
-    _filePath = path;
+    _filePath = fullPath;
     return true;
 }
 
