@@ -106,7 +106,10 @@ void LuaEngine::init() {
 }
 
 LuaEngine::~LuaEngine() {
-    DUROZ_SAFE_RELEASE(_stack);
+    // Taken out first: the dying stack is itself a Ref that reports its end.
+    LuaStack* stack = _stack;
+    _stack = nullptr;
+    DUROZ_SAFE_RELEASE(stack);
     if (g_luaEngine == this) {
         g_luaEngine = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "engine/base/Event.h"
 #include "script/LuaStack.h"
 #include "tests/script/LuaEngineFixture.h"
+#include "tests/script/ScriptTestSupport.h"
 
 namespace duroz2d {
 namespace test {
@@ -20,6 +21,30 @@ TEST_F(LuaEngineTest, RunningCodeLeavesTheLuaStackEmpty) {
     ASSERT_EQ(run("function answer() return 42 end"), "");
     EXPECT_EQ(engine->runGlobalFunction("answer"), 42);
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaEngineTest, RunningAScriptFileGivesItsResultAndLeavesTheStackEmpty) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* source;
+        int expected;
+    };
+    const Case cases[] = {
+        {"returns.lua", "return 9, 'more'", 9},
+        {"broken.lua", "return (", 0},
+        {"raises.lua", "error('inside')", 0},
+        {"missing.lua", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.path() + "/" + c.name;
+        if (c.source) {
+            path = dir.write(c.name, c.source);
+        }
+        EXPECT_EQ(engine->runScriptFile(path.c_str()), c.expected);
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
 }
 
 TEST_F(LuaEngineTest, CopyingAnIdWithoutAFunctionGivesMinusOne) {

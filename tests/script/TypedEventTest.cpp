@@ -144,7 +144,7 @@ TEST_F(TypedEventTest, ArmatureEventsReachTheHandlerButItsResultDoesNot) {
     EXPECT_EQ(eval("calls[3].n .. ':' .. calls[3][1]"), "1:0.5");
 }
 
-TEST_F(TypedEventTest, PiecesCallersShouldAlwaysPassAreSurvivedWhenMissing) {
+TEST_F(TypedEventTest, ValuesCallersShouldAlwaysPassAreSurvivedWhenMissing) {
     listen(HandlerType::EVENT_ACCELERATION);
     listen(HandlerType::EVENT_KEY_DOWN);
     listen(HandlerType::ARMATURE_CALLBACK);
