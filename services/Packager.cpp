@@ -168,19 +168,30 @@ bool Packager::readFile(const std::string& name, ResizableBuffer* buffer) {
     }
     const PackageFileHeader& entry = found->second;
     Data stored;
-    Data content;
-    if (!readStoredBytes(entry, &stored) || !produceContent(entry, &stored, &content)) {
+    if (!readStoredBytes(entry, &stored)) {
         return false;
     }
+    // A compressed entry decodes straight into the caller's buffer: an entry
+    // of many megabytes is then neither allocated nor copied twice.
     buffer->resize(entry.size);
-    if (entry.size == 0) {
-        return true;
-    }
-    void* destination = buffer->buffer();
-    if (!destination) {
+    auto* content = static_cast<unsigned char*>(buffer->buffer());
+    if (entry.size > 0 && !content) {
         return false;
     }
-    std::memcpy(destination, content.getBytes(), entry.size);
+    if (entry.type != kEntryTypeStored && entry.storedSize != entry.size) {
+        int result = lzmaDecompress(content, entry.size, stored.getBytes(), entry.storedSize);
+        if (result != 0) {
+            log("Packager: %s: entry %s does not decode to %u bytes (error %d)", _name.c_str(), entry.name.c_str(),
+                entry.size, result);
+            buffer->resize(0);
+            return false;
+        }
+    } else if (entry.size > 0) {
+        std::memcpy(content, stored.getBytes(), entry.size);
+    }
+    if (entry.type == kEntryTypeSubstituted) {
+        substitutePackageBytes(content, entry.size);
+    }
     return true;
 }
 
@@ -228,27 +239,6 @@ bool Packager::readEntryFile(const PackageFileHeader& entry, Data* stored) {
     if (static_cast<uint64_t>(stored->getSize()) < entry.storedSize) {
         log("Packager: %s: entry file %s is truncated", _name.c_str(), path.c_str());
         return false;
-    }
-    return true;
-}
-
-bool Packager::produceContent(const PackageFileHeader& entry, Data* stored, Data* content) const {
-    if (entry.type == kEntryTypeStored || entry.storedSize == entry.size) {
-        *content = std::move(*stored);
-    } else {
-        if (!allocate(content, entry.size)) {
-            return false;
-        }
-        int result = lzmaDecompress(content->getBytes(), entry.size, stored->getBytes(), entry.storedSize);
-        stored->clear();
-        if (result != 0) {
-            log("Packager: %s: entry %s does not decode to %u bytes (error %d)", _name.c_str(), entry.name.c_str(),
-                entry.size, result);
-            return false;
-        }
-    }
-    if (entry.type == kEntryTypeSubstituted) {
-        substitutePackageBytes(content->getBytes(), entry.size);
     }
     return true;
 }

@@ -34,8 +34,9 @@ public:
     bool isOpen() const { return _opened; }
     const std::string& getName() const { return _name; }
     bool hasFile(const std::string& name) const;
-    // Resizes the buffer to the entry's size and fills it; on failure the
-    // buffer is left as it was.
+    // Resizes the buffer to the entry's size and fills it. On failure the
+    // buffer holds no content: it is left as it was, or emptied when the
+    // entry's stream did not decode.
     bool readFile(const std::string& name, ResizableBuffer* buffer);
 
 private:
@@ -43,7 +44,6 @@ private:
     bool readStoredBytes(const PackageFileHeader& entry, Data* stored);
     bool readInsideEntry(const PackageFileHeader& entry, Data* stored);
     bool readEntryFile(const PackageFileHeader& entry, Data* stored);
-    bool produceContent(const PackageFileHeader& entry, Data* stored, Data* content) const;
 
     bool _opened = false;
     std::string _name;

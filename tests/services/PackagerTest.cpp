@@ -1,7 +1,6 @@
 #include "services/Packager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "services/PackageFormat.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tools/packwriter/PackageWriter.h"
 
 namespace duroz2d {
@@ -22,17 +22,6 @@ namespace fs = std::filesystem;
 // directory, since separate entry files are relative paths.
 class PackagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/duroz-packager-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _dir = pattern;
-        _previous = fs::current_path();
-        fs::current_path(_dir);
-    }
-    void TearDown() override {
-        fs::current_path(_previous);
-        fs::remove_all(_dir);
-    }
 
     static void writeBytes(const std::string& path, const std::string& bytes) {
         fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
@@ -48,7 +37,7 @@ protected:
         std::string out = "untouched";
         ResizableBufferAdapter<std::string> buffer(&out);
         if (!packager.readFile(name, &buffer)) {
-            EXPECT_EQ(out, "untouched") << "a failed read changed the buffer";
+            EXPECT_TRUE(out == "untouched" || out.empty()) << "a failed read left content behind";
             return std::nullopt;
         }
         return out;
@@ -69,8 +58,7 @@ protected:
         return stored;
     }
 
-    fs::path _dir;
-    fs::path _previous;
+    test::ScratchDirectory _scratch;
 };
 
 std::string sampleContent(size_t length, unsigned seed) {
