@@ -6,16 +6,13 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/Counted.h"
+#include "tests/support/RecordingScriptEngine.h"
 
 namespace duroz2d {
 namespace {
 
-struct Counted : public Ref {
-    explicit Counted(int* deaths) : _deaths(deaths) {}
-    ~Counted() override { ++*_deaths; }
-    int* _deaths;
-};
+using test::Counted;
 
 struct Mixin {
     virtual ~Mixin() = default;
@@ -90,17 +87,8 @@ TEST(Ref, ScriptIdsDistinctWhileAliveAndLuaIdStartsAtZero) {
     }
 }
 
-struct RecordingEngine : public ScriptEngineProtocol {
-    std::vector<Ref*> forgotten;
-    void forgetObject(Ref* object) override { forgotten.push_back(object); }
-    int runString(const char*) override { return 0; }
-    int runScriptFile(const char*) override { return 0; }
-    int runGlobalFunction(const char*) override { return 0; }
-    int dispatchScriptEvent(ScriptEvent*) override { return 0; }
-};
-
 TEST(Ref, DestructorTellsTheScriptEngine) {
-    auto* engine = new RecordingEngine();
+    auto* engine = new test::RecordingScriptEngine();
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     int deaths = 0;
     auto* object = new Counted(&deaths);

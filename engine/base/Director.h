@@ -1,0 +1,78 @@
+#pragma once
+#include <chrono>
+
+namespace duroz2d {
+
+class Scheduler;
+
+// Runs the frames: it owns the scheduler and drains the autorelease pool at
+// the end of every frame. One instance lives for the process; tests tear it
+// down with destroyInstance.
+//
+// The host loop calls mainLoop once per animation interval and stops once
+// isEndRequested() is true.
+class Director {
+public:
+    static Director* getInstance();
+    static void destroyInstance();
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    // The director holds a reference to its scheduler; null is refused.
+    void setScheduler(Scheduler* scheduler);
+
+    // One frame with the time measured since the previous one. Does nothing
+    // while the animation is stopped or once the end has been requested.
+    void mainLoop();
+    // One frame with the given time: the scheduler, then the pool drain.
+    // While paused the scheduler's timers and updates stand still, but the
+    // functions other threads queued for the main thread still run: a
+    // console command or a finished download must not wait for a resume
+    // that may be among them.
+    void stepFrame(float dt);
+
+    float getDeltaTime() const { return _deltaTime; }
+    unsigned int getTotalFrames() const { return _totalFrames; }
+
+    // Seconds between frames, 1/60 by default; the host loop's timer runs at it.
+    void setAnimationInterval(double interval) { _animationInterval = interval; }
+    double getAnimationInterval() const { return _animationInterval; }
+
+    // The next measured frame counts no time, so that a stall (a stopped
+    // animation, a long load) does not jump every timer ahead.
+    void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
+    bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
+
+    void pause() { _paused = true; }
+    void resume() { _paused = false; }
+    bool isPaused() const { return _paused; }
+
+    // A stopped animation runs no frames in mainLoop; isValid() tells whether it runs.
+    void startAnimation();
+    void stopAnimation() { _invalid = true; }
+    bool isValid() const { return !_invalid; }
+
+    // Asks the host loop to stop after the current frame. Scene clean-up
+    // will hook in here once the director holds scenes.
+    void end() { _endRequested = true; }
+    bool isEndRequested() const { return _endRequested; }
+
+private:
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    float measureDeltaTime();
+
+    Scheduler* _scheduler;
+    float _deltaTime = 0.0f;
+    unsigned int _totalFrames = 0;
+    double _animationInterval = 1.0 / 60;
+    bool _nextDeltaTimeZero = true;  // the first frame does not count the start-up
+    bool _paused = false;
+    bool _invalid = false;
+    bool _endRequested = false;
+    std::chrono::steady_clock::time_point _lastUpdate;
+};
+
+}  // namespace duroz2d

@@ -1,0 +1,24 @@
+#pragma once
+
+// The GL scalar types and the few constants the engine's records name, so
+// that headers need not pull in a GL header. A GL header included first wins:
+// its values are the same.
+
+using GLenum = unsigned int;
+using GLubyte = unsigned char;
+using GLuint = unsigned int;
+using GLint = int;
+using GLfloat = float;
+
+#ifndef GL_ZERO
+#define GL_ZERO 0
+#endif
+#ifndef GL_ONE
+#define GL_ONE 1
+#endif
+#ifndef GL_SRC_ALPHA
+#define GL_SRC_ALPHA 0x0302
+#endif
+#ifndef GL_ONE_MINUS_SRC_ALPHA
+#define GL_ONE_MINUS_SRC_ALPHA 0x0303
+#endif
