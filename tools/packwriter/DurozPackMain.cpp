@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,8 @@ int usageError(const char* text) {
     return 1;
 }
 
-// 0 when parsed, otherwise the exit code (2 stands for --help, which exits 0).
-int parse(int argc, char** argv, Arguments* args) {
+// Nothing when the arguments ask for a package, otherwise the exit code.
+std::optional<int> parse(int argc, char** argv, Arguments* args) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool takesValue = arg == "--root" || arg == "--name" || arg == "-C";
@@ -64,7 +65,7 @@ int parse(int argc, char** argv, Arguments* args) {
         }
         if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
-            return 2;
+            return 0;
         } else if (arg == "--separate") {
             args->options.separate = true;
         } else if (arg == "--lzma") {
@@ -97,7 +98,7 @@ int parse(int argc, char** argv, Arguments* args) {
     if (!args->rootGiven) {
         args->root = fs::path(args->out).parent_path().string();
     }
-    return 0;
+    return std::nullopt;
 }
 
 bool readFile(const fs::path& path, std::string* bytes) {
@@ -130,8 +131,8 @@ std::vector<std::string> expand(const fs::path& directory, const std::string& fi
 
 int main(int argc, char** argv) {
     Arguments args;
-    if (int code = parse(argc, argv, &args)) {
-        return code == 2 ? 0 : code;
+    if (std::optional<int> code = parse(argc, argv, &args)) {
+        return *code;
     }
     PackageWriter writer(args.options);
     std::string error;
