@@ -1,6 +1,10 @@
 // Reading a 16 MiB compressed entry through Packager, next to liblzma's raw
-// decoder on the same stream: the reader's file read, allocation and copy
-// should cost little beside the decoding itself.
+// decoder on the same stream: the reader's file read and allocations should
+// cost little beside the decoding itself (the goal: at least 0.9 of the raw
+// decoder's throughput). On a shared machine compare medians of interleaved
+// repetitions:
+//   bench_packager --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//                  --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <lzma.h>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "services/PackageFormat.h"
 #include "services/Packager.h"
 #include "tools/packwriter/PackageWriter.h"
 
@@ -67,33 +72,52 @@ Fixture& fixture() {
     return f;
 }
 
+void setCounters(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kEntrySize));
+    state.counters["stored_bytes"] = static_cast<double>(fixture().stream.size());
+}
+
+bool readEntry(benchmark::State& state, Data* data) {
+    ResizableBufferAdapter<Data> buffer(data);
+    if (!fixture().packager->readFile("big.json", &buffer)) {
+        state.SkipWithError("read failed");
+        return false;
+    }
+    benchmark::DoNotOptimize(data->getBytes());
+    return true;
+}
+
+// A fresh buffer each time, as most engine reads hand one in: its pages are
+// first touched by the decoder.
 void BM_PackagerReadFile(benchmark::State& state) {
-    Fixture& f = fixture();
+    fixture();  // built before the clock runs
     for (auto _ : state) {
         Data data;
-        ResizableBufferAdapter<Data> buffer(&data);
-        if (!f.packager->readFile("big.json", &buffer)) {
-            state.SkipWithError("read failed");
+        if (!readEntry(state, &data)) {
             break;
         }
-        benchmark::DoNotOptimize(data.getBytes());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kEntrySize));
+    setCounters(state);
+}
+
+// One buffer for every read, like the raw decoder's below.
+void BM_PackagerReadFileReusedBuffer(benchmark::State& state) {
+    fixture();
+    Data data;
+    for (auto _ : state) {
+        if (!readEntry(state, &data)) {
+            break;
+        }
+    }
+    setCounters(state);
 }
 
 void BM_LiblzmaRawDecoder(benchmark::State& state) {
-    Fixture& f = fixture();
+    const Fixture& f = fixture();
     std::unique_ptr<uint8_t[]> out(new uint8_t[kEntrySize]);
     for (auto _ : state) {
-        lzma_options_lzma options;
-        lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);
-        options.dict_size = 1u << 23;
-        options.lc = 3;
-        options.lp = 0;
-        options.pb = 2;
-        lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
         lzma_stream strm = LZMA_STREAM_INIT;
-        if (lzma_raw_decoder(&strm, filters) != LZMA_OK) {
+        if (initPackageLzmaDecoder(&strm, kPackageLzmaDictionarySize) != LZMA_OK) {
             state.SkipWithError("decoder set-up failed");
             break;
         }
@@ -110,11 +134,12 @@ void BM_LiblzmaRawDecoder(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out.get());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kEntrySize));
+    setCounters(state);
 }
 
-BENCHMARK(BM_LiblzmaRawDecoder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PackagerReadFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LiblzmaRawDecoder)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PackagerReadFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PackagerReadFileReusedBuffer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

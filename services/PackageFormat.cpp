@@ -20,6 +20,7 @@ void substitutePackageBytes(unsigned char* bytes, size_t length) {
     }
 }
 
+namespace {
 lzma_options_lzma packageLzmaOptions(uint64_t contentSize) {
     lzma_options_lzma options;
     lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);
@@ -29,6 +30,20 @@ lzma_options_lzma packageLzmaOptions(uint64_t contentSize) {
     options.lp = 0;
     options.pb = 2;
     return options;
+}
+}  // namespace
+
+// Both coders copy the options when they are set up.
+lzma_ret initPackageLzmaDecoder(lzma_stream* stream, uint64_t contentSize) {
+    lzma_options_lzma options = packageLzmaOptions(contentSize);
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    return lzma_raw_decoder(stream, filters);
+}
+
+lzma_ret initPackageLzmaEncoder(lzma_stream* stream, uint64_t contentSize) {
+    lzma_options_lzma options = packageLzmaOptions(contentSize);
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    return lzma_raw_encoder(stream, filters);
 }
 
 std::string packageBaseName(const std::string& packageName) {

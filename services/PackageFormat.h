@@ -38,11 +38,12 @@ inline unsigned char substitutePackageByte(unsigned char b) {
 }
 void substitutePackageBytes(unsigned char* bytes, size_t length);
 
-// The LZMA1 properties of every compressed entry (lc 3, lp 0, pb 2, 8 MiB
-// dictionary). A stream of `contentSize` bytes never refers further back than
-// its own length, so the dictionary is trimmed to that: a decoder then
-// allocates no more than the entry needs.
-lzma_options_lzma packageLzmaOptions(uint64_t contentSize);
+// Raw LZMA1 coders with the properties of every compressed entry (lc 3,
+// lp 0, pb 2, 8 MiB dictionary), for entries of contentSize bytes. A stream
+// never refers further back than its own length, so the dictionary is
+// trimmed to that: short entries cost no 8 MiB dictionary to read or write.
+lzma_ret initPackageLzmaDecoder(lzma_stream* stream, uint64_t contentSize);
+lzma_ret initPackageLzmaEncoder(lzma_stream* stream, uint64_t contentSize);
 
 // The package name up to its last '.', the whole name when it has none.
 std::string packageBaseName(const std::string& packageName);

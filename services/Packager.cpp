@@ -244,10 +244,8 @@ bool Packager::readEntryFile(const PackageFileHeader& entry, Data* stored) {
 }
 
 int lzmaDecompress(unsigned char* dest, size_t destLength, const unsigned char* src, size_t srcLength) {
-    lzma_options_lzma options = packageLzmaOptions(destLength);
-    lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_stream stream = LZMA_STREAM_INIT;
-    lzma_ret result = lzma_raw_decoder(&stream, filters);
+    lzma_ret result = initPackageLzmaDecoder(&stream, destLength);
     if (result != LZMA_OK) {
         return result;
     }

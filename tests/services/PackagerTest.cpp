@@ -1,6 +1,7 @@
 #include "services/Packager.h"
 
 #include <gtest/gtest.h>
+#include <lzma.h>
 
 #include <filesystem>
 #include <fstream>
@@ -217,6 +218,25 @@ TEST_F(PackagerTest, StoredTypeIsNeverDecompressed) {
     writeBytes("raw.pkg", oneEntryPackage("s", static_cast<uint32_t>(stream.size()), kEntryTypeStored, stream));
     Packager packager("raw.pkg");
     EXPECT_EQ(read(packager, "s"), stream);
+}
+
+// The writer trims the dictionary to the entry's length; its streams must
+// still be what any decoder set to the format's full 8 MiB reads.
+TEST(PackageLzma, WrittenStreamsDecodeWithTheFullDictionary) {
+    std::string content = sampleContent(50000, 3);
+    std::string stream;
+    ASSERT_TRUE(lzmaCompressPackageEntry(content, &stream));
+    lzma_stream decoder = LZMA_STREAM_INIT;
+    ASSERT_EQ(initPackageLzmaDecoder(&decoder, kPackageLzmaDictionarySize), LZMA_OK);
+    std::string out(content.size() + 1, '\0');
+    decoder.next_in = reinterpret_cast<const uint8_t*>(stream.data());
+    decoder.avail_in = stream.size();
+    decoder.next_out = reinterpret_cast<uint8_t*>(&out[0]);
+    decoder.avail_out = out.size();
+    EXPECT_EQ(lzma_code(&decoder, LZMA_FINISH), LZMA_STREAM_END);
+    out.resize(out.size() - decoder.avail_out);
+    lzma_end(&decoder);
+    EXPECT_EQ(out, content);
 }
 
 struct LzmaSizeCase {

@@ -70,10 +70,8 @@ void appendPackageEntryRecord(std::string* index, const std::string& storedName,
 }
 
 bool lzmaCompressPackageEntry(const std::string& content, std::string* stream) {
-    lzma_options_lzma options = packageLzmaOptions(content.size());
-    lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_stream encoder = LZMA_STREAM_INIT;
-    if (lzma_raw_encoder(&encoder, filters) != LZMA_OK) {
+    if (initPackageLzmaEncoder(&encoder, content.size()) != LZMA_OK) {
         return false;
     }
     stream->assign(content.size() / 2 + 4096, '\0');
