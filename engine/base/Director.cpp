@@ -26,6 +26,12 @@ Director::Director() : _scheduler(new Scheduler()), _lastUpdate(std::chrono::ste
 
 Director::~Director() { _scheduler->release(); }
 
+namespace {
+const float kDefaultViewHeight = 640.0f;
+}  // namespace
+
+Vec2 Director::convertToGL(const Vec2& point) const { return Vec2(point.x, kDefaultViewHeight - point.y); }
+
 void Director::setScheduler(Scheduler* scheduler) {
     DUROZ_ASSERT(scheduler != nullptr, "Director::setScheduler: the scheduler should not be null");
     if (!scheduler || scheduler == _scheduler) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
 
+#include "engine/math/Vec2.h"
+
 namespace duroz2d {
 
 class Scheduler;
@@ -55,6 +57,11 @@ public:
     // will hook in here once the director holds scenes.
     void end() { _endRequested = true; }
     bool isEndRequested() const { return _endRequested; }
+
+    // View coordinates (origin top left) to GL coordinates (origin bottom
+    // left). Until the director holds a GL view it flips against the
+    // default 960 x 640 view.
+    Vec2 convertToGL(const Vec2& point) const;
 
 private:
     Director();

@@ -16,7 +16,12 @@ namespace duroz2d {
 // turn them into undefined behaviour.
 template <class T>
 class Vector : public detail::RefContainer<std::vector<T>> {
-    static_assert(detail::isRefPointer<T>(), "Vector holds pointers to Ref-derived objects only");
+    // Checked in the constructors rather than at class scope, so that a
+    // class can hold a Vector of itself (a node's children) while it is
+    // still incomplete.
+    static constexpr void checkElementType() {
+        static_assert(detail::isRefPointer<T>(), "Vector holds pointers to Ref-derived objects only");
+    }
     using Base = detail::RefContainer<std::vector<T>>;
     using Base::_data;
 
@@ -27,8 +32,11 @@ public:
     using const_reverse_iterator = typename std::vector<T>::const_reverse_iterator;
     using Base::size;
 
-    Vector() = default;
-    explicit Vector(ssize_t capacity) { this->reserve(capacity); }
+    Vector() { checkElementType(); }
+    explicit Vector(ssize_t capacity) {
+        checkElementType();
+        this->reserve(capacity);
+    }
 
     reverse_iterator rbegin() { return _data.rbegin(); }
     const_reverse_iterator rbegin() const { return _data.rbegin(); }

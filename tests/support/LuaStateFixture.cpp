@@ -15,7 +15,9 @@ void LuaStateFixture::TearDown() {
     }
 }
 
-std::string LuaStateFixture::run(const std::string& code) {
+std::string LuaStateFixture::run(const std::string& code) { return runLuaChunk(L, code); }
+
+std::string runLuaChunk(lua_State* L, const std::string& code) {
     int top = lua_gettop(L);
     std::string error;
     if (luaL_loadbuffer(L, code.data(), code.size(), "=test") != 0 || lua_pcall(L, 0, 0, 0) != 0) {

@@ -8,6 +8,10 @@
 namespace duroz2d {
 namespace test {
 
+// Runs a chunk on L under lua_pcall, leaving L's stack as found; returns
+// the error text, or "" on success.
+std::string runLuaChunk(lua_State* L, const std::string& code);
+
 // A bare Lua state with the standard libraries, fresh for each test.
 class LuaStateFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,14 @@
+#include "bindings/ModuleOpener.h"
+#include "script/LuaModuleRegistrars.h"
+
+int lua_duroz2dx_experimental_registerModule(lua_State* L) {
+    if (!L) {
+        return 0;
+    }
+    duroz2d::registerModuleTable(L, "ccexp", nullptr);
+    return 1;
+}
+
+int lua_duroz2dx_experimental_registerManual(lua_State* L) { return 0; }
+
+int lua_duroz2dx_audioengine_openModule(lua_State* L) { return duroz2d::openModuleInGlobals(L, nullptr); }

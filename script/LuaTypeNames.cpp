@@ -1,0 +1,23 @@
+#include "script/LuaTypeNames.h"
+
+namespace duroz2d {
+
+LuaTypeNameMap luaTypeByRttiName;
+LuaTypeNameMap luaTypeByClassName;
+
+const char* luaTypeNameByRtti(const std::type_info& info) {
+    auto found = luaTypeByRttiName.find(info.name());
+    return found == luaTypeByRttiName.end() ? nullptr : found->second.c_str();
+}
+
+void recordLuaTypeNames(const std::type_info& info, const char* className, const char* luaTypeName) {
+    if (!luaTypeName) {
+        return;
+    }
+    luaTypeByRttiName[info.name()] = luaTypeName;
+    if (className) {
+        luaTypeByClassName[className] = luaTypeName;
+    }
+}
+
+}  // namespace duroz2d

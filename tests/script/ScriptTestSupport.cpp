@@ -1,0 +1,88 @@
+#include "tests/script/ScriptTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "script/ToluaFix.h"
+#include "tests/support/LuaStateFixture.h"
+
+namespace duroz2d {
+namespace test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "duroz-script-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    _path = made ? made : pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+std::string TempDir::write(const std::string& relative, const std::string& bytes) const {
+    std::filesystem::path full = std::filesystem::path(_path) / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return full.string();
+}
+
+std::string readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool runEncipherTool(const std::string& key, const std::string& sign, const std::string& in,
+                     const std::string& out) {
+    std::string command = std::string("'") + DUROZ_ENCIPHER_TOOL + "' '" + key + "' '" + sign + "' '" + in +
+                          "' '" + out + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+void LuaStackTest::SetUp() {
+    stack = LuaStack::createStack();
+    stack->retain();
+    PoolManager::getInstance()->getCurrentPool()->clear();  // the test holds the only reference
+    L = stack->luaState();
+    stack->clearStack();
+}
+
+void LuaStackTest::TearDown() {
+    stack->release();
+    stack = nullptr;
+    L = nullptr;
+}
+
+std::string LuaStackTest::run(const std::string& code) { return runLuaChunk(L, code); }
+
+std::string LuaStackTest::eval(const std::string& expression) {
+    int top = lua_gettop(L);
+    std::string code = "return tostring(" + expression + ")";
+    std::string result;
+    if (luaL_loadbuffer(L, code.data(), code.size(), "=eval") == 0 && lua_pcall(L, 0, 1, 0) == 0) {
+        result = lua_tostring(L, -1);
+    } else {
+        result = std::string("error: ") + lua_tostring(L, -1);
+    }
+    lua_settop(L, top);
+    return result;
+}
+
+int LuaStackTest::refGlobal(const char* name) {
+    lua_getglobal(L, name);
+    int id = refLuaFunction(L, lua_gettop(L));
+    lua_pop(L, 1);
+    return id;
+}
+
+}  // namespace test
+}  // namespace duroz2d

@@ -1,0 +1,2 @@
+-- The runner's road without errors: print reaches standard output.
+print("runner says", 1, true)

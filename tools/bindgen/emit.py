@@ -1,0 +1,332 @@
+"""Writes the C++ of one module: a wrapper per Lua function, a class
+registrar per class and the module registrars, in the one shape that every
+generated binding has."""
+
+from dataclasses import dataclass
+from typing import Dict, List
+
+from tables import Registrar, TableError
+from typemap import BRIDGE_INCLUDES, BRIDGE_NAMESPACE, TypeMap, UnknownType
+
+DEFAULT_MESSAGES = {
+    "count": r"%s has wrong number of arguments: %d, was expecting %d \n",
+    "count_static": r"%s has wrong number of arguments: %d, was expecting %d\n ",
+    "count_static_overloads": r"%s has wrong number of arguments: %d, was expecting %d",
+}
+
+
+@dataclass
+class Resolved:
+    module: object
+    classes: list
+    lua_type: Dict[str, str]  # class name -> Lua type
+    lua_base: Dict[str, str]  # class name -> Lua type of its base, "" for none
+    registrars: List[tuple]  # (function name, [Class])
+    types: TypeMap
+
+
+def resolve(module, classes):
+    prefix = module.table + "." if module.table else ""
+    lua_type = {c.name: prefix + c.name for c in classes}
+    known = {c.cpp: lua_type[c.name] for c in classes}
+    known.update({c.name: lua_type[c.name] for c in classes})
+    lua_base = {}
+    for c in classes:
+        if c.base is None:
+            lua_base[c.name] = ""
+        elif c.base in lua_type:
+            lua_base[c.name] = lua_type[c.base]
+        elif "." in c.base or not module.table:
+            lua_base[c.name] = c.base  # a class that another module registers
+        else:
+            raise TableError(c.path, c.line, f"base {c.base} of {c.name} is no class of module {module.name}")
+    by_name = {c.name: c for c in classes}
+    plan = module.registrars or [_all_classes(module, classes)]
+    registrars, placed = [], set()
+    for reg in plan:
+        members = []
+        for name in reg.classes:
+            if name not in by_name:
+                raise TableError(module.path, reg.line, f"registrar {reg.ending} names unknown class {name}")
+            if name in placed:
+                raise TableError(module.path, reg.line, f"class {name} is registered twice")
+            base = by_name[name].base
+            if base in by_name and base not in placed:
+                raise TableError(module.path, reg.line, f"class {name} is registered before its base {base}")
+            placed.add(name)
+            members.append(by_name[name])
+        registrars.append((f"lua_{module.word}_{reg.ending}", members))
+    for c in classes:
+        if c.name not in placed:
+            raise TableError(c.path, c.line, f"class {c.name} is in no registrar")
+    return Resolved(module, classes, lua_type, lua_base, registrars, TypeMap(module, known))
+
+
+def _all_classes(module, classes):
+    return Registrar("registerModule", [c.name for c in classes], module.line)
+
+
+def wrapper_name(word, cls, fn):
+    method = "constructor" if fn.kind == "constructor" else fn.method
+    return f"lua_{word}_{cls.name}_{method}"
+
+
+def class_registrar_name(word, cls):
+    return f"lua_{word}_{cls.name}_registerClass"
+
+
+class _Function:
+    """Emits the wrapper of one Lua function."""
+
+    def __init__(self, res, cls, fn):
+        self.res, self.cls, self.fn = res, cls, fn
+        self.name = wrapper_name(res.module.word, cls, fn)
+        self.lua_type = res.lua_type[cls.name]
+        method = cls.name if fn.kind == "constructor" else fn.method
+        self.debug = f"{self.lua_type}:{method}"
+        self.several = len(fn.overloads) > 1
+        self.out = []
+
+    def emit(self):
+        try:
+            forms = [(o, n, [self._arg(p) for p in o.params[:n]], self._result(o))
+                     for o in self.fn.overloads for n in range(o.required, len(o.params) + 1)]
+        except UnknownType as error:
+            raise TableError(self.cls.path, self.fn.line, str(error)) from None
+        self._line(f"int {self.name}(lua_State* L)")
+        self._line("{")
+        self._first_argument()
+        self._line("    const int argc = lua_gettop(L) - 1;")
+        if any(_uses_ok(args, self.several) for _, _, args, _ in forms):
+            self._line("    bool ok = true;")
+        for index, (overload, count, args, result) in enumerate(forms):
+            if self.several:
+                self._tried_form(overload, count, args, result, last=index == len(forms) - 1)
+            else:
+                self._checked_form(overload, count, args, result)
+        expected = self.fn.overloads[-1].required
+        self._line(f'    luaL_error(L, "{self._count_message()}", "{self.debug}", argc, {expected});')
+        self._line("    return 0;")
+        self._line("}")
+        return self.out
+
+    def _line(self, text):
+        self.out.append(text)
+
+    def _arg(self, param):
+        return param, self.res.types.arg(param.type)
+
+    def _result(self, overload):
+        if self.fn.kind == "constructor":
+            return None
+        return self.res.types.result(overload.result)
+
+    def _count_message(self):
+        messages = dict(DEFAULT_MESSAGES, **self.res.module.messages)
+        if self.fn.kind != "static":
+            return messages["count"]
+        return messages["count_static_overloads" if self.several else "count_static"]
+
+    def _first_argument(self):
+        kind = self.fn.kind
+        if kind == "constructor":
+            return
+        check = "tolua_isusertype" if kind == "method" else "tolua_isusertable"
+        self._line("    tolua_Error error;")
+        self._line(f'    if (!{check}(L, 1, "{self.lua_type}", 0, &error)) {{')
+        self._line(f"        tolua_error(L, \"#ferror in function '{self.name}'.\", &error);")
+        self._line("        return 0;")
+        self._line("    }")
+        if kind == "method":
+            self._line(f"    auto* cobj = static_cast<{self.cls.cpp}*>(tolua_tousertype(L, 1, nullptr));")
+            self._line("    if (!cobj) {")
+            self._line(f"        tolua_error(L, \"invalid 'cobj' in function '{self.name}'\", nullptr);")
+            self._line("        return 0;")
+            self._line("    }")
+
+    def _reads(self, args, indent, give_up):
+        """Declares and reads the arguments; give_up is the statement after
+        each read, or None to read every one and decide afterwards."""
+        for index, (param, form) in enumerate(args):
+            var = f"arg{index}"
+            if form.local is not None:
+                self._line(f"{indent}{form.local} {var}{{}};")
+            if form.rejected and give_up:
+                self._line(f"{indent}break;  // {param.type}: no Lua form, the form gives up")
+                return
+            if form.rejected:
+                self._line(f"{indent}ok = false;  // {param.type}: no Lua form")
+            elif form.reader is not None:
+                read = form.reader.format(L="L", i=index + 2, v=var, d=f'"{self.debug}"')
+                self._line(f"{indent}ok &= {read};")
+                if give_up:
+                    self._line(f"{indent}{give_up}")
+
+    def _call(self, overload, args, result, indent):
+        passed = ", ".join(form.passed.format(v=f"arg{i}") for i, (_, form) in enumerate(args))
+        fn, cls = self.fn, self.cls
+        if fn.kind == "constructor":
+            self._construct(passed, indent)
+            return
+        if fn.hook:
+            call = f"{fn.hook}({', '.join(filter(None, ['cobj' if fn.kind == 'method' else '', passed]))})"
+        elif fn.kind == "method":
+            call = f"cobj->{fn.method}({passed})"
+        else:
+            call = f"{cls.cpp}::{fn.method}({passed})"
+        if result.push is None:
+            self._line(f"{indent}{call};")
+            self._line(f"{indent}lua_settop(L, 1);")
+        else:
+            self._line(f"{indent}auto&& ret = {call};")
+            for text in result.push.format(L="L", r="ret").split("\n"):
+                self._line(f"{indent}{text}")
+        self._line(f"{indent}return 1;")
+
+    def _construct(self, passed, indent):
+        cls = self.cls
+        self._line(f"{indent}auto* cobj = new {cls.cpp}({passed});")
+        if cls.ref:
+            self._line(f"{indent}cobj->autorelease();")
+            self._line(f'{indent}pushRefObject(L, cobj->_ID, &cobj->_luaID, cobj, "{self.lua_type}");')
+        else:
+            self._line(f'{indent}tolua_pushusertype(L, static_cast<void*>(cobj), "{self.lua_type}");')
+            self._line(f"{indent}tolua_register_gc(L, lua_gettop(L));")
+        self._line(f"{indent}return 1;")
+
+    def _checked_form(self, overload, count, args, result):
+        self._line(f"    if (argc == {count}) {{")
+        self._reads(args, "        ", None)
+        rejected = any(form.rejected for _, form in args)
+        if _uses_ok(args, tried=False):
+            self._line("        if (!ok) {")
+            self._line(f"            tolua_error(L, \"invalid arguments in function '{self.name}'\", nullptr);")
+            self._line("            return 0;")
+            self._line("        }")
+        if not rejected:
+            self._call(overload, args, result, "        ")
+        self._line("    }")
+
+    def _tried_form(self, overload, count, args, result, last):
+        self._line("    do {")
+        self._line(f"        if (argc != {count}) {{")
+        self._line("            break;")
+        self._line("        }")
+        self._reads(args, "        ", "if (!ok) { break; }")
+        if not any(form.rejected for _, form in args):
+            self._call(overload, args, result, "        ")
+        self._line("    } while (false);")
+        if _uses_ok(args, tried=True) and not last:
+            self._line("    ok = true;")
+
+
+def _uses_ok(args, tried):
+    """True when a form reads or rejects a value through the ok flag; a
+    tried form gives up at a rejected parameter without it."""
+    for _, form in args:
+        if form.rejected and tried:
+            return False
+        if form.rejected or form.reader is not None:
+            return True
+    return False
+
+
+def _collector_name(res, cls):
+    return f"lua_{res.module.word}_{cls.name}_collect"
+
+
+def _needs_collector(cls):
+    return not cls.ref and any(f.kind == "constructor" for f in cls.functions)
+
+
+def _class_registrar(res, cls):
+    lua_type = res.lua_type[cls.name]
+    word = res.module.word
+    out = [f"int {class_registrar_name(word, cls)}(lua_State* L)", "{"]
+    if cls.ref:
+        out.append(f"    DUROZ_REF_AT_OFFSET_ZERO({cls.cpp});")
+    else:
+        out.append(f'    static_assert(!std::is_base_of<duroz2d::Ref, {cls.cpp}>::value, '
+                   f'"{cls.name} is reference counted: drop \'plain\' from its table");')
+    collector = _collector_name(res, cls) if _needs_collector(cls) else "nullptr"
+    out.append(f'    tolua_usertype(L, "{lua_type}");')
+    out.append(f'    tolua_cclass(L, "{cls.name}", "{lua_type}", "{res.lua_base[cls.name]}", {collector});')
+    out.append(f'    tolua_beginmodule(L, "{cls.name}");')
+    functions = sorted(cls.functions, key=lambda f: f.kind != "constructor")  # "new" first
+    for fn in functions:
+        out.append(f'    tolua_function(L, "{fn.lua_name}", {wrapper_name(word, cls, fn)});')
+    out.append("    tolua_endmodule(L);")
+    # Keeps the native functions for tolua.getcfunction and fills both type maps.
+    out.append(f'    finishClassRegistration<{cls.cpp}>(L, "{cls.name}", "{lua_type}");')
+    out.append("    return 1;")
+    out.append("}")
+    return out
+
+
+def _module_registrar(res, name, members):
+    table = f'"{res.module.table}"' if res.module.table else "nullptr"
+    out = [f"int {name}(lua_State* L)", "{"]
+    out.append("    openTolua(L);")
+    out.append(f"    tolua_module(L, {table}, 0);")
+    out.append(f"    tolua_beginmodule(L, {table});")
+    for cls in members:
+        out.append(f"    {class_registrar_name(res.module.word, cls)}(L);")
+    out.append("    tolua_endmodule(L);")
+    out.append("    return 1;")
+    out.append("}")
+    return out
+
+
+def _collector(res, cls):
+    return [
+        f"// What \"new\" made belongs to its proxy; tolua++'s default collector",
+        "// would free() it without running its destructor.",
+        f"int {_collector_name(res, cls)}(lua_State* L)",
+        "{",
+        f"    delete static_cast<{cls.cpp}*>(tolua_tousertype(L, 1, nullptr));",
+        "    return 0;",
+        "}",
+    ]
+
+
+BANNER = "// Generated by tools/bindgen from {sources}; do not edit."
+
+
+def header(res, sources):
+    word = res.module.word
+    out = [BANNER.format(sources=", ".join(sources)), "#pragma once", "", "struct lua_State;", ""]
+    for cls in res.classes:
+        for fn in cls.functions:
+            out.append(f"int {wrapper_name(word, cls, fn)}(lua_State* L);")
+        out.append(f"int {class_registrar_name(word, cls)}(lua_State* L);")
+        out.append("")
+    for name, _ in res.registrars:
+        out.append(f"int {name}(lua_State* L);")
+    return "\n".join(out) + "\n"
+
+
+def source(res, sources, header_include):
+    out = [BANNER.format(sources=", ".join(sources)), f'#include "{header_include}"', ""]
+    out += ["#include <cstdint>", "#include <functional>", "#include <string>", "#include <type_traits>", "#include <typeinfo>", ""]
+    out += ["#include <lua.hpp>", "#include <tolua++.h>", ""]
+    out += ['#include "engine/base/Ref.h"']
+    out += [f'#include "{path}"' for path in BRIDGE_INCLUDES + res.module.includes]
+    out.append("")
+    namespaces = [BRIDGE_NAMESPACE] + [ns for ns in res.module.using if ns != BRIDGE_NAMESPACE]
+    out += [f"using namespace {ns};" for ns in namespaces]
+    out.append("")
+    collectors = [c for c in res.classes if _needs_collector(c)]
+    if collectors:
+        out.append("namespace {")
+        out.append("")
+        for cls in collectors:
+            out += _collector(res, cls) + [""]
+        out.append("}  // namespace")
+        out.append("")
+    for cls in res.classes:
+        for fn in cls.functions:
+            out += _Function(res, cls, fn).emit() + [""]
+        out += _class_registrar(res, cls) + [""]
+    for name, members in res.registrars:
+        out += _module_registrar(res, name, members) + [""]
+    return "\n".join(out)

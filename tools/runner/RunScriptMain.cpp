@@ -1,0 +1,107 @@
+// duroz-run-script [--frames N] FILE.lua
+//
+// Runs a script headless in the script engine with every binding module
+// registered, then steps N frames of 1/60 s (default 1). Lua print and the
+// engine log go to standard output. Exits 0, or 1 when the script raised
+// an error (printed with its traceback) or could not be loaded; 2 for a
+// wrong command line.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "engine/platform/FileUtils.h"
+#include "script/LuaEngine.h"
+#include "script/LuaStack.h"
+
+namespace {
+
+bool g_scriptFailed = false;
+
+// Every log line to standard output; a script error marks the run failed.
+void logToStandardOutput(const std::string& line) {
+    if (line.compare(0, 11, "[LUA ERROR]") == 0) {
+        g_scriptFailed = true;
+    }
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The scripts' message handler until they install their own: the error
+// with its traceback.
+int reportWithTraceback(lua_State* L) {
+    const char* message = lua_tostring(L, 1);
+    lua_getglobal(L, "debug");
+    lua_getfield(L, -1, "traceback");
+    lua_pushstring(L, message ? message : luaL_typename(L, 1));
+    lua_pushinteger(L, 2);
+    lua_call(L, 2, 1);
+    duroz2d::log("[LUA ERROR] %s", lua_tostring(L, -1));
+    return 1;
+}
+
+int usage(const char* program) {
+    std::fprintf(stderr, "usage: %s [--frames N] FILE.lua\n", program);
+    return 2;
+}
+
+bool parseFrames(const char* text, long* frames) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < 0 || value > 1000000) {
+        return false;
+    }
+    *frames = value;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long frames = 1;
+    const char* script = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--frames" && i + 1 < argc) {
+            if (!parseFrames(argv[++i], &frames)) {
+                return usage(argv[0]);
+            }
+        } else if (!script && argument.compare(0, 2, "--") != 0) {
+            script = argv[i];
+        } else {
+            return usage(argv[0]);
+        }
+    }
+    if (!script) {
+        return usage(argv[0]);
+    }
+
+    using namespace duroz2d;
+    setLogSink(logToStandardOutput);
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(script, error);
+    if (error || !std::filesystem::is_regular_file(path, error)) {
+        std::fprintf(stderr, "duroz-run-script: cannot find %s\n", script);
+        return 1;
+    }
+
+    Director* director = Director::getInstance();
+    LuaEngine* engine = LuaEngine::instance();
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    lua_State* L = engine->luaStack()->luaState();
+    registerBindingModules(L);
+    lua_register(L, "__G__TRACKBACK__", reportWithTraceback);
+    FileUtils::getInstance()->addSearchPath(path.parent_path().string());
+
+    engine->runScriptFile(path.string().c_str());
+    const float frameTime = 1.0f / 60;
+    for (long frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
+        director->stepFrame(frameTime);
+    }
+    std::fflush(stdout);
+    return g_scriptFailed ? 1 : 0;
+}
