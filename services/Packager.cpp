@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "services/PackageFormat.h"
 
 namespace duroz2d {
@@ -55,26 +56,6 @@ private:
     uint64_t _before = 0;
 };
 
-// Entry files are relative paths; until the engine's search paths serve
-// them they resolve from the working directory.
-Data readWholeFile(const std::string& path) {
-    Data data;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return data;
-    }
-    struct stat info;
-    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) {
-        auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(info.st_size)));
-        if (bytes) {
-            size_t got = std::fread(bytes, 1, static_cast<size_t>(info.st_size), file);
-            data.fastSet(bytes, static_cast<ssize_t>(got));
-        }
-    }
-    std::fclose(file);
-    return data;
-}
-
 bool allocate(Data* data, size_t length) {
     auto* bytes = static_cast<unsigned char*>(std::malloc(length ? length : 1));
     if (!bytes) {
@@ -87,7 +68,12 @@ bool allocate(Data* data, size_t length) {
 }  // namespace
 
 Packager::Packager(const char* name) : _name(name ? name : "") {
-    _file = std::fopen(_name.c_str(), "rb");
+    FileUtils* files = FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(_name);
+    if (fullPath.empty() || !files->isFileExist(fullPath)) {
+        return;
+    }
+    _file = std::fopen(files->getSuitableFOpen(fullPath).c_str(), "rb");
     if (!_file) {
         return;
     }
@@ -231,7 +217,7 @@ bool Packager::readEntryFile(const PackageFileHeader& entry, Data* stored) {
     std::string path = packageEntryFilePath(_baseName, entry.offset);
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        *stored = readWholeFile(path);
+        *stored = FileUtils::getInstance()->getDataFromFile(path);
     }
     if (stored->isNull()) {
         return false;

@@ -21,7 +21,9 @@ struct PackageFileHeader {
 
 // One opened resource package: its index is read once, when it is
 // constructed; entries are read on request, from the package file itself or
-// from separate entry files. Entry reads may come from the main thread and
+// from separate entry files ("assets/res/f_<base name>/<offset>.pf"). Both
+// the package name and the entry files are found through the engine's
+// search paths. Entry reads may come from the main thread and
 // from the resource loader's worker at once, so each package serialises its
 // own file access.
 class Packager {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/platform/FileUtils.h"
 #include "services/PackageFormat.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
@@ -143,6 +144,18 @@ TEST_F(PackagerTest, SeparateEntriesLieInTheirOwnFilesUnderAssets) {
     Packager packager("pk.v2.pkg");
     EXPECT_EQ(read(packager, "a.txt"), "first");
     EXPECT_EQ(read(packager, "b.txt"), "SECOND");
+}
+
+TEST_F(PackagerTest, PackageAndEntryFilesAreFoundThroughTheSearchPaths) {
+    PackageWriter writer({true, false});
+    std::string error;
+    ASSERT_TRUE(writer.add("a.txt", "first", 0, &error));
+    ASSERT_TRUE(PackageWriter::write(writer.build("ui.pkg"), "res/ui.pkg", "res", &error)) << error;
+    FileUtils::getInstance()->addSearchPath((_scratch.path() / "res").string());
+    Packager packager("ui.pkg");
+    ASSERT_TRUE(packager.isOpen());
+    EXPECT_EQ(packager.getName(), "ui.pkg");
+    EXPECT_EQ(read(packager, "a.txt"), "first");
 }
 
 TEST_F(PackagerTest, EmptyPackageOpensWithItsDataAreaRightAfterTheHeader) {

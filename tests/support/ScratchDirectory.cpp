@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/platform/FileUtils.h"
+
 namespace duroz2d {
 namespace test {
 
-ScratchDirectory::ScratchDirectory() : _previous(std::filesystem::current_path()) {
+ScratchDirectory::ScratchDirectory()
+    : _previous(std::filesystem::current_path()), _previousSearchPaths(FileUtils::getInstance()->getSearchPaths()) {
     char pattern[] = "/tmp/duroz-test-XXXXXX";
     if (!mkdtemp(pattern)) {
         ADD_FAILURE() << "cannot make a scratch folder";
@@ -14,9 +17,11 @@ ScratchDirectory::ScratchDirectory() : _previous(std::filesystem::current_path()
     }
     _path = pattern;
     std::filesystem::current_path(_path);
+    FileUtils::getInstance()->setSearchPaths({_path.string()});
 }
 
 ScratchDirectory::~ScratchDirectory() {
+    FileUtils::getInstance()->setSearchPaths(_previousSearchPaths);
     std::error_code ignored;
     std::filesystem::current_path(_previous, ignored);
     if (!_path.empty()) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace duroz2d {
 namespace test {
 
-// A fresh folder under /tmp that is the working directory while this lives,
-// for code that reads relative paths; removed again afterwards.
+// A fresh folder under /tmp that is the working directory and the engine's
+// only search path while this lives, for code that reads relative paths;
+// removed again afterwards.
 class ScratchDirectory {
 public:
     ScratchDirectory();
@@ -18,6 +21,7 @@ public:
 private:
     std::filesystem::path _path;
     std::filesystem::path _previous;
+    std::vector<std::string> _previousSearchPaths;
 };
 
 }  // namespace test
