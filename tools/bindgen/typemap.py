@@ -52,7 +52,8 @@ _ARGS = {
     "unsigned long": _value("uint32_t", "luaToULong"),
     "long long": _value("int64_t", "luaToLongLong"),
     "int64_t": _value("int64_t", "luaToLongLong"),
-    "float": _value("double", "luaToNumber", "static_cast<float>({v})"),
+    # beyond the float range a plain cast is undefined: round to the nearest float
+    "float": _value("double", "luaToNumber", "nearestFloat({v})"),
     "double": _value("double", "luaToNumber"),
     "std::string": _value("std::string", "luaToStdString"),
     "char*": _value("std::string", "luaToStdString", "{v}.c_str()"),
@@ -113,7 +114,11 @@ for _number in ("int", "int32_t", "signed char", "short", "int16_t", "unsigned s
 # and the namespace they live in.
 BRIDGE_INCLUDES = [
     "script/LuaBasicConversions.h",
+    "script/LuaGeometryConversions.h",
     "script/LuaObjectConversions.h",
+    "script/LuaRecordConversions.h",
+    "script/LuaTableFields.h",
+    "script/LuaValueConversions.h",
     "script/LuaTypeNames.h",
     "script/ToluaFix.h",
 ]
