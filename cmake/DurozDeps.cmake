@@ -18,6 +18,9 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_package(ZLIB REQUIRED)
 
+# The desktop layer's window, dialogs and adapter query (platform/ only).
+find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
+
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
