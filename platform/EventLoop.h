@@ -14,7 +14,7 @@ public:
     // frames; frame is never re-entered (a modal dialog opened inside a frame
     // pauses the frames).
     virtual int run(double intervalSeconds, std::function<void()> frame) = 0;
-    // From the next frame on.
+    // From the next frame on; kept between 0 and one hour.
     virtual void setInterval(double seconds) = 0;
     virtual double interval() const = 0;
     // Ends run after the current event; called before run, the next run

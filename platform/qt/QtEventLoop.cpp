@@ -36,7 +36,8 @@ int QtEventLoop::run(double intervalSeconds, std::function<void()> frame) {
 }
 
 void QtEventLoop::setInterval(double seconds) {
-    _intervalSeconds = std::max(seconds, 0.0);
+    // An hour bounds the wait well inside what the clock and the timer count.
+    _intervalSeconds = std::clamp(seconds, 0.0, 3600.0);
     _interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_intervalSeconds));
 }
 

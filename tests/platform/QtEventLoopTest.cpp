@@ -63,6 +63,8 @@ TEST_F(QtEventLoopTest, TheIntervalChangesWhileRunning) {
     EXPECT_DOUBLE_EQ(loop.interval(), 0.002);
     loop.setInterval(-1);
     EXPECT_DOUBLE_EQ(loop.interval(), 0.0);
+    loop.setInterval(1e12);
+    EXPECT_DOUBLE_EQ(loop.interval(), 3600.0);
 }
 
 }  // namespace
