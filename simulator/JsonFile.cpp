@@ -1,0 +1,28 @@
+#include "simulator/JsonFile.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+bool loadJsonFile(const std::string& fileName, rapidjson::Document& document) {
+    duroz2d::FileUtils* files = duroz2d::FileUtils::getInstance();
+    if (!files->isFileExist(fileName)) {
+        duroz2d::log("[WARNING]:not find %s", fileName.c_str());
+        return false;
+    }
+    const std::string text = files->getStringFromFile(files->fullPathForFilename(fileName));
+    if (text.empty()) {
+        duroz2d::log("[WARNING]:read json file %s failed because of %d", fileName.c_str(),
+                     static_cast<int>(rapidjson::kParseErrorDocumentEmpty));
+        return false;
+    }
+    rapidjson::Document parsed;
+    // Iterative parsing: a deeply nested file cannot exhaust the stack.
+    parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (parsed.HasParseError()) {
+        duroz2d::log("[WARNING]:read json file %s failed because of %d", fileName.c_str(),
+                     static_cast<int>(parsed.GetParseError()));
+        return false;
+    }
+    document.Swap(parsed);
+    return true;
+}
