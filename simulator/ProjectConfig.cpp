@@ -42,6 +42,21 @@ std::optional<int> leadingInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
+// Two integers around the separator, which stands at the second place or
+// later ("1136x640", "100,200").
+std::optional<std::pair<int, int>> leadingIntPair(const std::string& text, char separator) {
+    const size_t at = text.find(separator);
+    if (at == std::string::npos || at == 0) {
+        return std::nullopt;
+    }
+    const std::optional<int> first = leadingInt(text.substr(0, at));
+    const std::optional<int> second = leadingInt(text.substr(at + 1));
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    return std::make_pair(*first, *second);
+}
+
 // The leading number of the text as atof finds it, 0 when there is none;
 // read in the C locale whatever locale the desktop installed, because the
 // writer below writes in it.
@@ -267,27 +282,15 @@ bool ProjectConfig::applyOption(const std::vector<std::string>& args, size_t& in
 }
 
 void ProjectConfig::applyResolution(const std::string& value) {
-    const size_t x = value.find('x');
-    if (x == std::string::npos || x == 0) {
-        return;
-    }
-    const std::optional<int> width = leadingInt(value.substr(0, x));
-    const std::optional<int> height = leadingInt(value.substr(x + 1));
-    if (width && height) {
-        setFrameSize(duroz2d::Size(static_cast<float>(*width), static_cast<float>(*height)));
+    if (const auto size = leadingIntPair(value, 'x')) {
+        setFrameSize(duroz2d::Size(static_cast<float>(size->first), static_cast<float>(size->second)));
     }
 }
 
 void ProjectConfig::applyPosition(const std::string& value) {
-    const size_t comma = value.find(',');
-    if (comma == std::string::npos || comma == 0) {
-        return;
-    }
-    const std::optional<int> x = leadingInt(value.substr(0, comma));
-    const std::optional<int> y = leadingInt(value.substr(comma + 1));
     // A position that does not read as two numbers keeps the one there was.
-    if (x && y) {
-        setWindowOffset(duroz2d::Vec2(static_cast<float>(*x), static_cast<float>(*y)));
+    if (const auto position = leadingIntPair(value, ',')) {
+        setWindowOffset(duroz2d::Vec2(static_cast<float>(position->first), static_cast<float>(position->second)));
     }
 }
 
