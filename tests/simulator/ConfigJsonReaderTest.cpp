@@ -202,3 +202,14 @@ TEST(ConfigJsonReader, SingletonComesAndGoes) {
     ASSERT_NE(again, nullptr);
     ConfigJsonReader::destroyInstance();
 }
+
+TEST(ConfigJsonReader, RefusesAFileFarLargerThanAnyProjectFile) {
+    duroz2d::test::TempDir dir;
+    const std::string path =
+        dir.write("config.json", "{\"init_cfg\": {\"name\": \"huge\"}}" + std::string((16 << 20) + 1, ' '));
+    duroz2d::test::LogCapture log;
+    ConfigJsonReader reader;
+    reader.loadConfigJson(path);
+    EXPECT_TRUE(log.contains("[WARNING]:json file"));
+    EXPECT_EQ(reader.getName(), "simulator");
+}

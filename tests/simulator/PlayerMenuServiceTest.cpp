@@ -277,3 +277,31 @@ TEST_F(PlayerMenuService, WorksWithoutAMenuBar) {
     EXPECT_TRUE(alone.getMenuModel().contains("FILE_MENU"));
     EXPECT_TRUE(alone.removeItem("FILE_MENU"));
 }
+
+// Run in a child process: the counter is the process's, and the tests
+// around this one still need ids.
+TEST(PlayerMenuServiceDeathTest, RefusesItemsOnceTheCommandIdsRunOut) {
+    EXPECT_EXIT(
+        {
+            PlayerMenuServiceWin service(nullptr);
+            duroz2d::test::LogCapture log;
+            int added = 0;
+            // Spread over small menus: each insertion costs its menu's length.
+            std::string group;
+            while (added < 70000) {
+                if (added % 256 == 0) {
+                    group = "GROUP_" + std::to_string(added);
+                    if (!service.addItem(group, "Group")) {
+                        break;
+                    }
+                }
+                if (!service.addItem("ITEM_" + std::to_string(added), "Item", group, 9999)) {
+                    break;
+                }
+                ++added;
+            }
+            const bool refused = log.contains("MenuServiceWin::addItem() - no command id left, menu id (");
+            std::exit(refused && service.findItemByCommandId(0xFFFF) && added < 70000 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
