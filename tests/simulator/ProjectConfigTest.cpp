@@ -321,12 +321,12 @@ TEST(ProjectConfig, PositionNeedsBothCoordinates) {
 TEST(ProjectConfig, QuotesArguments) {
     EXPECT_EQ(ProjectConfig::quoteArgument(""), "\"\"");
     EXPECT_EQ(ProjectConfig::quoteArgument("/game/"), "\"/game/\"");
-    EXPECT_EQ(ProjectConfig::quoteArgument("C:\\game\\"), "\"C:\\game\\\\\"");
+    EXPECT_EQ(ProjectConfig::quoteArgument("dir\\sub\\"), "\"dir\\sub\\\\\"");
     EXPECT_EQ(ProjectConfig::quoteArgument("say \"hi\""), "\"say \\\"hi\\\"\"");
 }
 
 TEST(ProjectConfig, SplitsWhatQuoteArgumentWrote) {
-    const Args texts{"", "/game/", "with space", "C:\\game\\", "say \"hi\"", "a\\\\\"b", "tab\there"};
+    const Args texts{"", "/game/", "with space", "dir\\sub\\", "say \"hi\"", "a\\\\\"b", "tab\there"};
     std::string line;
     for (const std::string& text : texts) {
         line += ProjectConfig::quoteArgument(text) + "  ";
