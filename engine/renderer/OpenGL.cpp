@@ -14,10 +14,9 @@ namespace GL {
 
 namespace {
 
-// The context GLEW last loaded entry points for, and what is bound in it.
-// GL contexts are per thread; the engine draws from its main thread only.
+// The context GLEW last loaded entry points for. GL contexts are per
+// thread; the engine draws from its main thread only.
 thread_local const void* t_loadedFor = nullptr;
-thread_local GLuint t_boundTexture2D = 0;
 
 const void* currentContext() {
     if (const void* glx = glXGetCurrentContext()) {
@@ -41,8 +40,6 @@ bool isContextCurrent() {
                 reinterpret_cast<const char*>(glewGetErrorString(status)));
         }
         t_loadedFor = context;
-        // A new context starts with nothing bound.
-        t_boundTexture2D = 0;
     }
     return true;
 }
@@ -65,17 +62,15 @@ void deleteTexture(GLuint texture) {
     if (texture == 0 || !isContextCurrent()) {
         return;
     }
-    if (t_boundTexture2D == texture) {
-        t_boundTexture2D = 0;
-    }
     glDeleteTextures(1, &texture);
 }
 
 void bindTexture2D(GLuint texture) {
-    if (!isContextCurrent() || t_boundTexture2D == texture) {
+    // Bound every time: a context made anew at the address of an ended one
+    // could not be told apart, so a remembered binding could be stale.
+    if (!isContextCurrent()) {
         return;
     }
-    t_boundTexture2D = texture;
     if (glActiveTexture) {
         glActiveTexture(GL_TEXTURE0);
     }

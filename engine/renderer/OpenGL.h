@@ -19,8 +19,7 @@ void pixelStorei(GLenum name, GLint value);
 // A new texture name; 0 without a context.
 GLuint genTexture();
 void deleteTexture(GLuint texture);
-// Binds to GL_TEXTURE_2D of texture unit 0, skipping the call when the
-// texture is bound there already.
+// Binds to GL_TEXTURE_2D of texture unit 0.
 void bindTexture2D(GLuint texture);
 void texParameteri(GLenum target, GLenum name, GLint value);
 // Level 0 of the bound GL_TEXTURE_2D, border 0, the format also as the
