@@ -18,6 +18,10 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_package(ZLIB REQUIRED)
 
+# Image decoding and encoding.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+find_package(JPEG REQUIRED)
+
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
