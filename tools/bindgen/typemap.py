@@ -54,6 +54,7 @@ _ARGS = {
     "int64_t": _value("int64_t", "luaToLongLong"),
     "float": _value("double", "luaToNumber", "static_cast<float>({v})"),
     "double": _value("double", "luaToNumber"),
+    "GLfloat": _value("double", "luaToNumber", "static_cast<float>({v})"),
     "std::string": _value("std::string", "luaToStdString"),
     "char*": _value("std::string", "luaToStdString", "{v}.c_str()"),
     "Vec2": _value("Vec2", "luaToVec2"),
@@ -106,13 +107,16 @@ _RESULTS = {
 }
 for _number in ("int", "int32_t", "signed char", "short", "int16_t", "unsigned short", "uint16_t",
                 "unsigned char", "GLubyte", "unsigned int", "uint32_t", "GLuint", "GLenum", "GLint",
-                "long", "ssize_t", "unsigned long", "long long", "int64_t", "float", "double"):
+                "long", "ssize_t", "unsigned long", "long long", "int64_t", "float", "GLfloat", "double"):
     _RESULTS[_number] = ResultForm(_NUMBER)
 
 # The headers of the bridge that declare the readers and pushers above,
 # and the namespace they live in.
 BRIDGE_INCLUDES = [
     "script/LuaBasicConversions.h",
+    "script/LuaGeometryConversions.h",
+    "script/LuaRecordConversions.h",
+    "script/LuaValueConversions.h",
     "script/LuaObjectConversions.h",
     "script/LuaTypeNames.h",
     "script/ToluaFix.h",
