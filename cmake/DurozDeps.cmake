@@ -17,6 +17,7 @@ set_target_properties(duroz::tolua PROPERTIES
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_package(ZLIB REQUIRED)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)
