@@ -27,6 +27,9 @@ find_package(JPEG REQUIRED)
 # The desktop layer's window, dialogs and adapter query (platform/ only).
 find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
 
+# HTTP requests and downloads.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
