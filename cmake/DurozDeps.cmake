@@ -17,10 +17,18 @@ set_target_properties(duroz::tolua PROPERTIES
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_package(ZLIB REQUIRED)
+# Raw LZMA1 streams of resource package entries.
+pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 
 # Image decoding and encoding.
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 find_package(JPEG REQUIRED)
+
+# The desktop layer's window, dialogs and adapter query (platform/ only).
+find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
+
+# HTTP requests and downloads.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)

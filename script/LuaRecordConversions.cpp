@@ -1,5 +1,6 @@
 #include "script/LuaRecordConversions.h"
 
+#include <cstdint>
 #include <string>
 
 #include "script/LuaBasicConversions.h"
@@ -51,6 +52,12 @@ template <class Part>
 void readPresent(lua_State* L, int lo, const char* key, Part* part,
                 bool (*reader)(lua_State*, int, Part*, const char*)) {
     withField(L, lo, key, [&] { reader(L, lua_gettop(L), part, ""); });
+}
+
+// The 32 bits of an unsigned value read as a signed int, without relying on
+// how an out-of-range conversion behaves.
+int signedBits(uint32_t bits) {
+    return bits <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int>(bits) : -static_cast<int>(~bits) - 1;
 }
 
 float floatField(lua_State* L, int lo, const char* key, float absent) {
@@ -154,8 +161,8 @@ bool luaToMeshVertexAttrib(lua_State* L, int lo, MeshVertexAttrib* outValue, con
     }
     outValue->size = numberField<int32_t>(L, lo, "size", 0, luaToInt32);
     outValue->type = numberField<uint32_t>(L, lo, "type", 0, luaToUint32);
-    outValue->vertexAttrib = static_cast<int>(numberField<uint32_t>(L, lo, "vertexAttrib", 0, luaToUint32));
-    outValue->attribSizeBytes = static_cast<int>(numberField<uint32_t>(L, lo, "attribSizeBytes", 0, luaToUint32));
+    outValue->vertexAttrib = signedBits(numberField<uint32_t>(L, lo, "vertexAttrib", 0, luaToUint32));
+    outValue->attribSizeBytes = signedBits(numberField<uint32_t>(L, lo, "attribSizeBytes", 0, luaToUint32));
     return true;
 }
 

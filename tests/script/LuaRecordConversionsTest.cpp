@@ -169,7 +169,8 @@ TEST_F(RecordTables, ShaderDescriptionsDefaultToZero) {
     expectReads<MeshVertexAttrib>(luaToMeshVertexAttrib, describe, MeshVertexAttrib{9, 9, 9, 9},
         {{"{size = 3, type = 5126, vertexAttrib = 1, attribSizeBytes = 12}", "3,5126,1,12"},
          {"{}", "0,0,0,0"},
-         {"{size = 2^40, type = 2^32 + 5, vertexAttrib = -1, attribSizeBytes = 'x'}", "-2147483648,5,-1,0"}});
+         {"{size = 2^40, type = 2^32 + 5, vertexAttrib = -1, attribSizeBytes = 'x'}", "-2147483648,5,-1,0"},
+         {"{vertexAttrib = 2^31, attribSizeBytes = 2^32 - 2}", "0,0,-2147483648,-2"}});
     expectReads<Texture2D::TexParams>(luaToTexParams, describe, Texture2D::TexParams{9, 9, 9, 9},
                                       {{"{minFilter = 9729, magFilter = 9728, wrapS = 33071, wrapT = 10497}",
                                         "9729,9728,33071,10497"},

@@ -52,9 +52,10 @@ _ARGS = {
     "unsigned long": _value("uint32_t", "luaToULong"),
     "long long": _value("int64_t", "luaToLongLong"),
     "int64_t": _value("int64_t", "luaToLongLong"),
-    "float": _value("double", "luaToNumber", "static_cast<float>({v})"),
+    # beyond the float range a plain cast is undefined: round to the nearest float
+    "float": _value("double", "luaToNumber", "nearestFloat({v})"),
     "double": _value("double", "luaToNumber"),
-    "GLfloat": _value("double", "luaToNumber", "static_cast<float>({v})"),
+    "GLfloat": _value("double", "luaToNumber", "nearestFloat({v})"),
     "std::string": _value("std::string", "luaToStdString"),
     "char*": _value("std::string", "luaToStdString", "{v}.c_str()"),
     "Vec2": _value("Vec2", "luaToVec2"),
@@ -115,9 +116,10 @@ for _number in ("int", "int32_t", "signed char", "short", "int16_t", "unsigned s
 BRIDGE_INCLUDES = [
     "script/LuaBasicConversions.h",
     "script/LuaGeometryConversions.h",
-    "script/LuaRecordConversions.h",
-    "script/LuaValueConversions.h",
     "script/LuaObjectConversions.h",
+    "script/LuaRecordConversions.h",
+    "script/LuaTableFields.h",
+    "script/LuaValueConversions.h",
     "script/LuaTypeNames.h",
     "script/ToluaFix.h",
 ]
