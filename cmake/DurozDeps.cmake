@@ -31,6 +31,12 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 # Tests that upload textures make their own GL context on the X display.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
+# The desktop layer's window, dialogs and adapter query (platform/ only).
+find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
+
+# HTTP requests and downloads.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
