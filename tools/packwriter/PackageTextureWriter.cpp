@@ -11,7 +11,50 @@ void appendBigEndian(std::string* out, uint32_t value, int bytes) {
     }
 }
 
+void appendLittleEndian16(std::string* out, unsigned int value) {
+    out->push_back(static_cast<char>(value & 0xFF));
+    out->push_back(static_cast<char>(value >> 8 & 0xFF));
+}
+
 }  // namespace
+
+bool convertPixelsForPackageTexture(const uint8_t* pixels, size_t pixelCount, bool sourceHasAlpha, uint8_t type,
+                                    std::string* out) {
+    PackageTextureLayout layout;
+    if (!packageTextureLayout(type, &layout) || layout.compressed) {
+        return false;
+    }
+    const size_t step = sourceHasAlpha ? 4 : 3;
+    std::string converted;
+    converted.reserve(pixelCount * layout.bytes);
+    for (size_t i = 0; i < pixelCount; ++i) {
+        const uint8_t* p = pixels + i * step;
+        const unsigned r = p[0], g = p[1], b = p[2], a = sourceHasAlpha ? p[3] : 0xFF;
+        switch (type) {
+            case kTextureTypeRGB888:
+                converted.append({static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)});
+                break;
+            case kTextureTypeRGB565:
+                appendLittleEndian16(&converted, (r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+                break;
+            case kTextureTypeRGBA8888:
+                converted.append(
+                    {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b), static_cast<char>(a)});
+                break;
+            case kTextureTypeRGB5A1:
+                appendLittleEndian16(&converted, (r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | a >> 7);
+                break;
+            case kTextureTypeRGBA4444:
+                appendLittleEndian16(&converted, (r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | a >> 4);
+                break;
+            case kTextureTypeA8:
+                converted.push_back(static_cast<char>(a));
+                break;
+        }
+    }
+    out->swap(converted);
+    return true;
+}
 
 bool fitsShortTextureHeader(const PackageTexture& texture) {
     return texture.alpha.empty() && texture.scale == kTextureScaleOne && texture.level <= 3 && texture.type >= 1 &&

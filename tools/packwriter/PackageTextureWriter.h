@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,13 @@ std::string encodePackageTexture(const PackageTexture& texture, TextureHeaderFor
 
 // Whether the short header can hold the texture.
 bool fitsShortTextureHeader(const PackageTexture& texture);
+
+// Pixels of 8-bit channels (RGBA, or RGB when sourceHasAlpha is false) in
+// the layout of an uncompressed pixel type; the 16-bit layouts as GL reads
+// them, little-endian shorts with red in the high bits. False, with nothing
+// written, for a compressed or unknown type.
+bool convertPixelsForPackageTexture(const uint8_t* pixels, size_t pixelCount, bool sourceHasAlpha, uint8_t type,
+                                    std::string* out);
 
 // One 4 x 4 DXT1 block of a single colour (RGB 5-6-5).
 std::string solidDXT1Block(uint16_t rgb565);
