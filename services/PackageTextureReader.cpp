@@ -45,6 +45,16 @@ struct Upload {
     uint32_t scale;
 };
 
+// Whether `length` bytes hold an image of the header's size; logs why not.
+bool holdsImage(const PackageTextureHeader& header, uint32_t length, uint64_t needed, const char* part) {
+    if (needed <= length) {
+        return true;
+    }
+    log("PackageTextureReader: no texture: its %ux%u pixels of type %u need %llu bytes, it has %u%s", header.width,
+        header.height, header.type, static_cast<unsigned long long>(needed), length, part);
+    return false;
+}
+
 Texture2D* makeTexture(GLuint name, const Upload& image, bool flag, PixelFormat format) {
     const int wide = static_cast<int>(uint64_t(image.width) * image.scale / 10);
     const int high = static_cast<int>(uint64_t(image.height) * image.scale / 10);
@@ -78,11 +88,8 @@ Texture2D* PackageTextureReader::readTexture(const uint8_t* data, int32_t length
         DUROZ_ASSERT(false, kNoType);
     }
     const uint64_t needed = packageTextureImageBytes(layout, header.width, header.height);
-    if (needed > header.pixelLength || (alphaUploadable && needed > header.alphaLength)) {
-        log("PackageTextureReader: no texture: its %ux%u pixels of type %u need %llu bytes, it has %u%s",
-            header.width, header.height, header.type, static_cast<unsigned long long>(needed),
-            alphaUploadable && needed > header.alphaLength ? header.alphaLength : header.pixelLength,
-            alphaUploadable && needed > header.alphaLength ? " of alpha" : "");
+    if (!holdsImage(header, header.pixelLength, needed, "") ||
+        (alphaUploadable && !holdsImage(header, header.alphaLength, needed, " of alpha"))) {
         return nullptr;
     }
     const uint8_t* pixels = data + header.headerLength;
