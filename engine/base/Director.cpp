@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
 
@@ -22,9 +23,13 @@ void Director::destroyInstance() {
     g_director = nullptr;
 }
 
-Director::Director() : _scheduler(new Scheduler()), _lastUpdate(std::chrono::steady_clock::now()) {}
+Director::Director()
+    : _scheduler(new Scheduler()), _textureCache(new TextureCache()), _lastUpdate(std::chrono::steady_clock::now()) {}
 
-Director::~Director() { _scheduler->release(); }
+Director::~Director() {
+    _textureCache->release();
+    _scheduler->release();
+}
 
 namespace {
 const float kDefaultViewHeight = 640.0f;

@@ -6,6 +6,7 @@
 namespace duroz2d {
 
 class Scheduler;
+class TextureCache;
 
 // Runs the frames: it owns the scheduler and drains the autorelease pool at
 // the end of every frame. One instance lives for the process; tests tear it
@@ -21,6 +22,8 @@ public:
     Scheduler* getScheduler() const { return _scheduler; }
     // The director holds a reference to its scheduler; null is refused.
     void setScheduler(Scheduler* scheduler);
+    // The shared texture cache, which lives as long as the director.
+    TextureCache* getTextureCache() const { return _textureCache; }
 
     // One frame with the time measured since the previous one. Does nothing
     // while the animation is stopped or once the end has been requested.
@@ -72,6 +75,7 @@ private:
     float measureDeltaTime();
 
     Scheduler* _scheduler;
+    TextureCache* _textureCache;
     float _deltaTime = 0.0f;
     unsigned int _totalFrames = 0;
     double _animationInterval = 1.0 / 60;
