@@ -49,20 +49,21 @@ void PlayerMenuItemWin::setTitle(const std::string& title) {
 }
 
 void PlayerMenuItemWin::setEnabled(bool enabled) {
-    if (!writeState(enabled, _isChecked)) {
-        duroz2d::log("MenuServiceWin::setEnabled() - set menu enabled failed, menu id (%s). error code = %u",
-                     _menuId.c_str(), kNoErrorCode);
-        return;
-    }
-    _isEnabled = enabled;
+    applyState(enabled, _isChecked,
+               "MenuServiceWin::setEnabled() - set menu enabled failed, menu id (%s). error code = %u");
 }
 
 void PlayerMenuItemWin::setChecked(bool checked) {
-    if (!writeState(_isEnabled, checked)) {
-        duroz2d::log("MenuServiceWin::setChecked() - set menu checked failed, menu id (%s). error code = %u",
-                     _menuId.c_str(), kNoErrorCode);
+    applyState(_isEnabled, checked,
+               "MenuServiceWin::setChecked() - set menu checked failed, menu id (%s). error code = %u");
+}
+
+void PlayerMenuItemWin::applyState(bool enabled, bool checked, const char* failure) {
+    if (!writeState(enabled, checked)) {
+        duroz2d::log(failure, _menuId.c_str(), kNoErrorCode);
         return;
     }
+    _isEnabled = enabled;
     _isChecked = checked;
 }
 

@@ -43,6 +43,9 @@ private:
     // The entry's state: greyed when the item or its menu bar is disabled.
     platform::MenuItem describe(bool enabled, bool checked) const;
     bool writeState(bool enabled, bool checked);
+    // Shows the state, then keeps it; a refusal logs the failure line (a
+    // format of the menu id and an error code) and keeps the old state.
+    void applyState(bool enabled, bool checked, const char* failure);
     void attachTo(PlayerMenuItemWin* parent, uint16_t commandId, platform::MenuModel* model);
     // Leaves the tree: lets go of the parent and of the menu model.
     void detach();
