@@ -3,8 +3,8 @@
 
 namespace duroz2d {
 
-// A linked shader program. Until the GL renderer builds real programs it
-// is only what nodes and program states hold and hand back.
+// A shader program that textures and nodes are drawn with. It holds no GL
+// object yet: the renderer compiles and links programs when it arrives.
 class GLProgram : public Ref {
 public:
     static GLProgram* create();

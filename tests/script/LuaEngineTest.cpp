@@ -38,7 +38,7 @@ TEST_F(LuaEngineTest, RunningAScriptFileGivesItsResultAndLeavesTheStackEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = dir.path() + "/" + c.name;
+        std::string path = dir.path() + "" + c.name;
         if (c.source) {
             path = dir.write(c.name, c.source);
         }
@@ -97,9 +97,12 @@ TEST_F(LuaEngineTest, ScheduleHandlerGetsTheElapsedTime) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// A source of no registered class, so its proxy takes the type it is pushed as.
+class UnboundSource : public Ref {};
+
 TEST_F(LuaEngineTest, EventHandlerGetsTheNameAndTheSource) {
     int handler = recordingHandler();
-    Event source(Event::Type::CUSTOM);
+    UnboundSource source;
 
     engine->callEventHandler(handler, "open", nullptr, nullptr);
     engine->callEventHandler(handler, "message", &source, nullptr);
