@@ -718,14 +718,14 @@ Vec2 Node::convertTouchToNodeSpace(Touch* touch) const {
     if (!touch) {
         return Vec2::ZERO;
     }
-    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return convertToNodeSpace(touch->getLocation());
 }
 
 Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const {
     if (!touch) {
         return Vec2::ZERO;
     }
-    return convertToNodeSpaceAR(Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return convertToNodeSpaceAR(touch->getLocation());
 }
 
 // ---- Colour and opacity ----

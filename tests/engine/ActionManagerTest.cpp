@@ -270,6 +270,43 @@ TEST_F(NodeActionsTest, TheDirectorStepsNodeActionsBeforeOtherUpdates) {
     node->cleanup();
 }
 
+TEST_F(NodeActionsTest, TheDirectorStepsTheActionManagerItHolds) {
+    Director* director = Director::getInstance();
+    ActionManager* original = director->getActionManager();
+    original->retain();
+    auto* replacement = new ActionManager();
+    director->setActionManager(replacement);
+    replacement->release();
+    director->setActionManager(nullptr);  // refused
+    EXPECT_EQ(director->getActionManager(), replacement);
+
+    Node* node = Node::create();
+    EXPECT_EQ(node->getActionManager(), replacement);
+    StepAction* action = StepAction::create();
+    StepAction* forgotten = StepAction::create();
+    replacement->addAction(action, node, false);
+    original->addAction(forgotten, node, false);
+    director->stepFrame(0.1f);
+    EXPECT_EQ(action->steps, 1);
+    EXPECT_EQ(forgotten->steps, 0);
+
+    // A new scheduler takes the action manager's update along.
+    Scheduler* originalScheduler = director->getScheduler();
+    originalScheduler->retain();
+    auto* scheduler = new Scheduler();
+    director->setScheduler(scheduler);
+    scheduler->release();
+    director->stepFrame(0.1f);
+    EXPECT_EQ(action->steps, 2);
+
+    original->removeAllActions();
+    replacement->removeAllActions();
+    director->setActionManager(original);
+    director->setScheduler(originalScheduler);
+    original->release();
+    originalScheduler->release();
+}
+
 TEST_F(NodeActionsTest, ANodeRunsActionsOnlyWhileRunning) {
     Node* node = Node::create();
     StepAction* action = StepAction::create(1000, 3);
