@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,45 +9,11 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "tests/support/StepAction.h"
 
 namespace duroz2d {
 namespace test {
 namespace {
-
-// An action that counts its steps, is done after `lifetime` of them, and
-// runs `onStep` (if set) inside each.
-class StepAction : public Action {
-public:
-    static StepAction* create(int lifetime = 1000, int tag = INVALID_TAG) {
-        auto* action = new StepAction();
-        action->_lifetime = lifetime;
-        action->setTag(tag);
-        action->autorelease();
-        return action;
-    }
-    StepAction* clone() const override { return create(_lifetime, _tag); }
-    StepAction* reverse() const override { return clone(); }
-    bool isDone() const override { return steps >= _lifetime; }
-    void step(float dt) override {
-        ++steps;
-        elapsed += dt;
-        if (onStep) {
-            onStep();
-        }
-    }
-    void stop() override {
-        ++stops;
-        Action::stop();
-    }
-
-    int steps = 0;
-    int stops = 0;
-    float elapsed = 0.0f;
-    std::function<void()> onStep;
-
-private:
-    int _lifetime = 0;
-};
 
 class ActionManagerTest : public ::testing::Test {
 protected:
