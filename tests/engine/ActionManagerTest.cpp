@@ -189,7 +189,11 @@ TEST_F(ActionManagerTest, ATargetMayBeRemovedForGoodFromInsideAStep) {
 TEST_F(ActionManagerTest, ATargetPausedDuringAFrameStepsNoFurther) {
     StepAction* first = StepAction::create();
     StepAction* second = StepAction::create();
-    first->onStep = [&] { manager->pauseTarget(target); };
+    first->onStep = [&] {
+        if (first->steps == 1) {
+            manager->pauseTarget(target);
+        }
+    };
     manager->addAction(first, target, false);
     manager->addAction(second, target, false);
     manager->update(0.1f);
