@@ -132,7 +132,9 @@ private:
         if (entry.back() == '/') {
             return makeDirectory(destination);
         }
-        return makeParent(entry, destination) && copyEntry(entry, destination);
+        // Folders come only from the archive's own directory entries, so a
+        // file listed before (or without) its folder cannot be created.
+        return copyEntry(entry, destination);
     }
 
     bool makeDirectory(const std::string& path) {
@@ -141,16 +143,6 @@ private:
             return false;
         }
         return true;
-    }
-
-    // Archives need not list the folders of their files.
-    bool makeParent(const std::string& entry, const std::string& destination) {
-        size_t slash = entry.rfind('/');
-        if (slash == std::string::npos) {
-            return true;
-        }
-        std::string folder = destination.substr(0, _root.size() + slash + 1);
-        return FileUtils::getInstance()->isDirectoryExist(folder) || makeDirectory(folder);
     }
 
     bool copyEntry(const std::string& entry, const std::string& destination) {

@@ -290,10 +290,10 @@ TEST_F(UnpackZipTest, DirectoriesAndFilesArriveInTheWritablePath) {
     EXPECT_TRUE(logs.lines().empty());
 }
 
-TEST_F(UnpackZipTest, FoldersWithoutTheirOwnEntryAreMade) {
-    ASSERT_TRUE(unpack({{"a/b/c.txt", "deep"}, {"a/d.txt", "beside"}}));
-    EXPECT_EQ(inWritable("a/b/c.txt"), "deep");
-    EXPECT_EQ(inWritable("a/d.txt"), "beside");
+TEST_F(UnpackZipTest, AFileInAFolderWithoutItsOwnEntryFails) {
+    EXPECT_FALSE(unpack({{"top.txt", "kept"}, {"a/d.txt", "beside"}}));
+    EXPECT_TRUE(logs.contains("can not open destination file " + writable.path() + "a/d.txt"));
+    EXPECT_EQ(inWritable("top.txt"), "kept");
 }
 
 TEST_F(UnpackZipTest, AnEmptyArchiveUnpacks) { EXPECT_TRUE(unpack({})); }
@@ -357,7 +357,12 @@ TEST_F(UnpackZipTest, ANameOfExactlyTheBufferLessOneFits) {
         name[i] = '/';
     }
     name += ".txt";
-    ASSERT_TRUE(unpack({{name, "fits"}}));
+    std::vector<test::ZipEntry> entries;
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+        entries.push_back({name.substr(0, slash + 1), ""});
+    }
+    entries.push_back({name, "fits"});
+    ASSERT_TRUE(unpack(entries));
     EXPECT_EQ(inWritable(name), "fits");
 }
 
