@@ -266,12 +266,23 @@ def _class_registrar(res, cls):
 def _module_registrar(res, name, members):
     table = f'"{res.module.table}"' if res.module.table else "nullptr"
     out = [f"int {name}(lua_State* L)", "{"]
+    out.append("    if (!L) {")
+    out.append("        return 0;")
+    out.append("    }")
+    out.append("    const int top = lua_gettop(L);")
     out.append("    openTolua(L);")
+    if res.module.table:
+        # The module goes into the table on top; anything else on top is
+        # no place for it, and the globals receive it instead.
+        out.append("    if (!lua_istable(L, -1)) {")
+        out.append("        lua_pushvalue(L, LUA_GLOBALSINDEX);")
+        out.append("    }")
     out.append(f"    tolua_module(L, {table}, 0);")
     out.append(f"    tolua_beginmodule(L, {table});")
     for cls in members:
         out.append(f"    {class_registrar_name(res.module.word, cls)}(L);")
     out.append("    tolua_endmodule(L);")
+    out.append("    lua_settop(L, top);")
     out.append("    return 1;")
     out.append("}")
     return out
