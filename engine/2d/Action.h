@@ -27,8 +27,12 @@ public:
     Node* getTarget() const { return _target; }
     void setTarget(Node* target) { _target = target; }
     Node* getOriginalTarget() const { return _originalTarget; }
+    void setOriginalTarget(Node* originalTarget) { _originalTarget = originalTarget; }
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
+    // Bits the action manager selects actions by; the engine sets none.
+    unsigned int getFlags() const { return _flags; }
+    void setFlags(unsigned int flags) { _flags = flags; }
 
 protected:
     Action() = default;
@@ -37,6 +41,7 @@ protected:
     Node* _originalTarget = nullptr;
     Node* _target = nullptr;
     int _tag = -1;
+    unsigned int _flags = 0;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Action);
 
@@ -75,15 +80,22 @@ public:
 
     virtual void execute();
 
+    // An object the action keeps alive for its function (retained).
+    Ref* getTargetCallback() const { return _selectorTarget; }
+    void setTargetCallback(Ref* sel);
+
     void update(float time) override;
     CallFunc* clone() const override;
     CallFunc* reverse() const override;
 
-protected:
     CallFunc() = default;
+    ~CallFunc() override;
+
+protected:
     bool initWithFunction(const std::function<void()>& func);
 
     std::function<void()> _function;
+    Ref* _selectorTarget = nullptr;
 };
 DUROZ_REF_AT_OFFSET_ZERO(CallFunc);
 
