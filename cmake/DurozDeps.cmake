@@ -24,6 +24,12 @@ pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 find_package(JPEG REQUIRED)
 
+# The desktop layer's window, dialogs and adapter query (platform/ only).
+find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
+
+# HTTP requests and downloads.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

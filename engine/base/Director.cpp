@@ -1,6 +1,8 @@
 #include "engine/base/Director.h"
 
+#include "engine/2d/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 
@@ -22,9 +24,26 @@ void Director::destroyInstance() {
     g_director = nullptr;
 }
 
-Director::Director() : _scheduler(new Scheduler()), _lastUpdate(std::chrono::steady_clock::now()) {}
+Director::Director()
+    : _scheduler(new Scheduler()),
+      _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()),
+      _lastUpdate(std::chrono::steady_clock::now()) {
+    scheduleActionManager();
+}
 
-Director::~Director() { _scheduler->release(); }
+Director::~Director() {
+    _scheduler->unscheduleUpdate(_actionManager);
+    _actionManager->release();
+    _eventDispatcher->release();
+    _scheduler->release();
+}
+
+// The actions move first in every frame, so that the other updates see
+// where they have put the nodes.
+void Director::scheduleActionManager() {
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+}
 
 namespace {
 const float kDefaultViewHeight = 640.0f;
@@ -32,14 +51,28 @@ const float kDefaultViewHeight = 640.0f;
 
 Vec2 Director::convertToGL(const Vec2& point) const { return Vec2(point.x, kDefaultViewHeight - point.y); }
 
-void Director::setScheduler(Scheduler* scheduler) {
-    DUROZ_ASSERT(scheduler != nullptr, "Director::setScheduler: the scheduler should not be null");
-    if (!scheduler || scheduler == _scheduler) {
+// Holds the replacement in place of the held one, with the action
+// manager's update moved to where it now belongs.
+template <class T>
+void Director::replaceFrameService(T*& held, T* replacement) {
+    if (!replacement || replacement == held) {
         return;
     }
-    scheduler->retain();
-    _scheduler->release();
-    _scheduler = scheduler;
+    replacement->retain();
+    _scheduler->unscheduleUpdate(_actionManager);
+    held->release();
+    held = replacement;
+    scheduleActionManager();
+}
+
+void Director::setScheduler(Scheduler* scheduler) {
+    DUROZ_ASSERT(scheduler != nullptr, "Director::setScheduler: the scheduler should not be null");
+    replaceFrameService(_scheduler, scheduler);
+}
+
+void Director::setActionManager(ActionManager* actionManager) {
+    DUROZ_ASSERT(actionManager != nullptr, "Director::setActionManager: the action manager should not be null");
+    replaceFrameService(_actionManager, actionManager);
 }
 
 void Director::mainLoop() {

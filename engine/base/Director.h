@@ -5,6 +5,8 @@
 
 namespace duroz2d {
 
+class ActionManager;
+class EventDispatcher;
 class Scheduler;
 
 // Runs the frames: it owns the scheduler and drains the autorelease pool at
@@ -20,7 +22,15 @@ public:
 
     Scheduler* getScheduler() const { return _scheduler; }
     // The director holds a reference to its scheduler; null is refused.
+    // The action manager's update moves along to the new scheduler.
     void setScheduler(Scheduler* scheduler);
+
+    // Runs the actions of the nodes, before any other per-frame update.
+    ActionManager* getActionManager() const { return _actionManager; }
+    // Held like the scheduler; null is refused.
+    void setActionManager(ActionManager* actionManager);
+
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
     // One frame with the time measured since the previous one. Does nothing
     // while the animation is stopped or once the end has been requested.
@@ -70,8 +80,13 @@ private:
     Director& operator=(const Director&) = delete;
 
     float measureDeltaTime();
+    void scheduleActionManager();
+    template <class T>
+    void replaceFrameService(T*& held, T* replacement);
 
     Scheduler* _scheduler;
+    ActionManager* _actionManager;
+    EventDispatcher* _eventDispatcher;
     float _deltaTime = 0.0f;
     unsigned int _totalFrames = 0;
     double _animationInterval = 1.0 / 60;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
-#include "tests/engine/FileFixtures.h"
+#include "tests/support/FileFixtures.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {

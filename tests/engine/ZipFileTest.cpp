@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/ZipUtils.h"
-#include "tests/engine/FileFixtures.h"
+#include "tests/support/FileFixtures.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {

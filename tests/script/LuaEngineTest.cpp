@@ -38,7 +38,7 @@ TEST_F(LuaEngineTest, RunningAScriptFileGivesItsResultAndLeavesTheStackEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = dir.path() + "/" + c.name;
+        std::string path = dir.path() + "" + c.name;
         if (c.source) {
             path = dir.write(c.name, c.source);
         }

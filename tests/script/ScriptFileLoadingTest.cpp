@@ -18,24 +18,6 @@ namespace {
 const std::string kKey = "q7Wmen";
 const std::string kSign = "XXTEA";
 
-using ZipEntries = std::vector<std::pair<std::string, std::string>>;
-
-// A small archive written with minizip, entries in the given order.
-bool writeZip(const std::string& path, const ZipEntries& entries) {
-    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zip) {
-        return false;
-    }
-    bool ok = true;
-    for (const auto& entry : entries) {
-        ok = ok && zipOpenNewFileInZip(zip, entry.first.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                       Z_DEFAULT_COMPRESSION) == ZIP_OK;
-        ok = ok && zipWriteInFileInZip(zip, entry.second.data(), static_cast<unsigned>(entry.second.size())) == ZIP_OK;
-        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
-    }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
-}
-
 // The installed script engine, with the project's files under a temporary
 // directory that is the only search path.
 class ScriptFileLoading : public LuaEngineFixture {
@@ -102,7 +84,7 @@ TEST_F(ScriptFileLoading, ScriptsThatDoNotRun) {
     EXPECT_TRUE(logs.contains("Assert failed: LuaStack::executeScriptFile() - invalid filename"));
     dir.write("broken.lua", "this is not lua");
     EXPECT_EQ(engine->runScriptFile("broken.lua"), 0);
-    EXPECT_TRUE(logs.contains("[LUA ERROR] load \"" + dir.path() + "/broken.lua\", error: syntax error"));
+    EXPECT_TRUE(logs.contains("[LUA ERROR] load \"" + dir.path() + "broken.lua\", error: syntax error"));
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -163,7 +145,7 @@ TEST_F(ScriptFileLoading, ModuleThatDoesNotLoadGivesItsMessageToRequire) {
 class ZipChunks : public ScriptFileLoading {
 protected:
     std::string scriptsZip() {
-        std::string path = dir.path() + "/scripts.zip";
+        std::string path = dir.path() + "scripts.zip";
         EXPECT_TRUE(writeZip(path, {{"game/", ""},
                                     {"game/scene/main.lua", "return 'main from zip'"},
                                     {"lib\\util.luac", "return 'util from zip'"},
@@ -182,22 +164,22 @@ TEST_F(ZipChunks, ScriptsOfAnArchiveArePreloaded) {
     EXPECT_TRUE(logs.contains("[luaLoadChunksFromZIP] add readme.txt to preload"));
     EXPECT_TRUE(logs.contains("[luaLoadChunksFromZIP] add game.scene.main to preload"));
     EXPECT_TRUE(logs.contains("lua_loadChunksFromZIP() - loaded chunks count: 2"));
-    EXPECT_TRUE(logs.contains("lua_loadChunksFromZIP() - load zip file: " + dir.path() + "/scripts.zip"));
+    EXPECT_TRUE(logs.contains("lua_loadChunksFromZIP() - load zip file: " + dir.path() + "scripts.zip"));
     EXPECT_FALSE(logs.contains("scripts.zip*"));
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(ZipChunks, EncipheredArchives) {
     std::string zip = scriptsZip();
-    ASSERT_TRUE(runEncipherTool(kKey, kSign, zip, dir.path() + "/sealed.zip"));
+    ASSERT_TRUE(runEncipherTool(kKey, kSign, zip, dir.path() + "sealed.zip"));
     setCipher();
     EXPECT_TRUE(stack->loadZipChunks("sealed.zip"));
-    EXPECT_TRUE(logs.contains("load zip file: " + dir.path() + "/sealed.zip*"));
+    EXPECT_TRUE(logs.contains("load zip file: " + dir.path() + "sealed.zip*"));
     EXPECT_EQ(eval("require('game.scene.main')"), "main from zip");
 
     setCipher("wrong!");
     EXPECT_FALSE(stack->loadZipChunks("sealed.zip"));
-    EXPECT_TRUE(logs.contains("not found or invalid zip file: " + dir.path() + "/sealed.zip"));
+    EXPECT_TRUE(logs.contains("not found or invalid zip file: " + dir.path() + "sealed.zip"));
 }
 
 TEST_F(ZipChunks, WhatIsNoArchive) {

@@ -31,9 +31,9 @@ protected:
     }
     std::string enciphered(const std::string& plain) {
         std::string in = dir.write("plain.lua", plain);
-        std::string out = dir.path() + "/enciphered.lua";
+        std::string out = dir.path() + "enciphered.lua";
         EXPECT_TRUE(runEncipherTool(kKey, kSign, in, out));
-        return readFileBytes(out);
+        return readWholeFile(out);
     }
     TempDir dir;
 };

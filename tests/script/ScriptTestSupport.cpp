@@ -15,32 +15,6 @@
 namespace duroz2d {
 namespace test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "duroz-script-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    _path = made ? made : pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-}
-
-std::string TempDir::write(const std::string& relative, const std::string& bytes) const {
-    std::filesystem::path full = std::filesystem::path(_path) / relative;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return full.string();
-}
-
-std::string readFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool runEncipherTool(const std::string& key, const std::string& sign, const std::string& in,
                      const std::string& out) {
     std::string command = std::string("'") + DUROZ_ENCIPHER_TOOL + "' '" + key + "' '" + sign + "' '" + in +

@@ -4,28 +4,11 @@
 #include <string>
 
 #include "script/LuaStack.h"
+#include "tests/support/FileFixtures.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {
 namespace test {
-
-// A fresh directory under the system's temporary folder, removed after.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return _path; }
-    // Writes a file below the directory (folders made as needed); its path.
-    std::string write(const std::string& relative, const std::string& bytes) const;
-
-private:
-    std::string _path;
-};
-
-std::string readFileBytes(const std::string& path);
 
 // Runs the project's encipher tool; true when it exited 0.
 bool runEncipherTool(const std::string& key, const std::string& sign, const std::string& in,

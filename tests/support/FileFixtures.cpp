@@ -1,4 +1,4 @@
-#include "tests/engine/FileFixtures.h"
+#include "tests/support/FileFixtures.h"
 
 #include <zip.h>
 

@@ -1,0 +1,13 @@
+#include "platform/qt/TerminalConsole.h"
+
+#include <unistd.h>
+
+namespace platform {
+namespace qt {
+
+bool TerminalConsole::attach() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
+}  // namespace qt
+}  // namespace platform

@@ -1,0 +1,248 @@
+#include "tests/engine/NetworkFixtures.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/base/Director.h"
+
+namespace duroz2d {
+namespace test {
+
+namespace {
+constexpr auto kDeadline = std::chrono::seconds(30);
+constexpr size_t kMaxRequestSize = 1 << 20;
+constexpr size_t kChunkSize = 8192;
+bool g_insideStepFrame = false;
+
+int loopbackSocket(int* port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return -1;
+    }
+    *port = ntohs(address.sin_port);
+    return fd;
+}
+
+void sendAll(int connection, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return;
+        }
+        sent += static_cast<size_t>(n);
+    }
+}
+
+std::string statusText(int code) {
+    switch (code) {
+    case 200:
+        return "200 OK";
+    case 302:
+        return "302 Found";
+    case 404:
+        return "404 Not Found";
+    default:
+        return std::to_string(code) + " Status";
+    }
+}
+
+std::string head(int code, size_t contentLength, const std::string& extraHeaders) {
+    return "HTTP/1.1 " + statusText(code) + "\r\nContent-Length: " + std::to_string(contentLength) +
+           "\r\nConnection: close\r\n" + extraHeaders + "\r\n";
+}
+
+// The request's Content-Length, 0 when it has none.
+size_t contentLength(const std::string& requestHead) {
+    const std::string name = "\r\ncontent-length:";
+    std::string lower = requestHead;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const size_t at = lower.find(name);
+    return at == std::string::npos ? 0 : std::strtoul(lower.c_str() + at + name.size(), nullptr, 10);
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer() {
+    _listener = loopbackSocket(&_port);
+    if (_listener >= 0 && ::listen(_listener, 16) == 0) {
+        _acceptor = std::thread([this] { acceptConnections(); });
+    }
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+        for (int connection : _open) {
+            ::shutdown(connection, SHUT_RDWR);
+        }
+    }
+    _changed.notify_all();
+    // Wakes the blocked accept.
+    ::shutdown(_listener, SHUT_RDWR);
+    if (_acceptor.joinable()) {
+        _acceptor.join();
+    }
+    for (std::thread& connection : _connections) {
+        connection.join();
+    }
+    ::close(_listener);
+}
+
+std::string LoopbackHttpServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(_port) + path;
+}
+
+const char* const kRefusedTarget = "refused";
+
+std::string LoopbackHttpServer::resolve(const std::string& target) const {
+    if (target == kRefusedTarget) {
+        int port = 0;
+        ::close(loopbackSocket(&port));
+        return "http://127.0.0.1:" + std::to_string(port) + "/";
+    }
+    return target[0] == '/' ? url(target) : target;
+}
+
+bool LoopbackHttpServer::waitForRequests(size_t count) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    return _changed.wait_for(lock, kDeadline, [&] { return _requests >= count; });
+}
+
+void LoopbackHttpServer::acceptConnections() {
+    while (true) {
+        const int connection = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (connection < 0 || _stopping) {
+            if (connection >= 0) {
+                ::close(connection);
+            }
+            return;
+        }
+        if (++_accepted > kMaxConnections) {
+            ::close(connection);
+            continue;
+        }
+        // A client that stalls cannot hold its thread for ever.
+        timeval timeout{10, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        _open.insert(connection);
+        _connections.emplace_back([this, connection] { serve(connection); });
+    }
+}
+
+void LoopbackHttpServer::serve(int connection) {
+    std::string request;
+    size_t expected = std::string::npos;
+    char buffer[4096];
+    while (request.size() < expected && request.size() < kMaxRequestSize) {
+        const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
+        if (n <= 0) {
+            break;
+        }
+        request.append(buffer, static_cast<size_t>(n));
+        const size_t end = request.find("\r\n\r\n");
+        if (expected == std::string::npos && end != std::string::npos) {
+            expected = end + 4 + contentLength(request.substr(0, end + 2));
+        }
+    }
+    if (request.size() >= expected) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            ++_requests;
+        }
+        _changed.notify_all();
+        answer(connection, request);
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _open.erase(connection);
+    ::close(connection);
+}
+
+void LoopbackHttpServer::answer(int connection, const std::string& request) {
+    const size_t space = request.find(' ');
+    const std::string path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+    if (path == "/echo") {
+        sendAll(connection, head(200, request.size(), "X-Test: yes\r\n") + request);
+    } else if (startsWith(path, "/status/")) {
+        const int code = std::atoi(path.c_str() + 8);
+        const std::string body = "status " + std::to_string(code);
+        sendAll(connection, head(code, body.size(), "") + body);
+    } else if (startsWith(path, "/bytes/")) {
+        const std::string body = patternBytes(std::strtoul(path.c_str() + 7, nullptr, 10));
+        sendAll(connection, head(200, body.size(), ""));
+        for (size_t at = 0; at < body.size(); at += kChunkSize) {
+            sendAll(connection, body.substr(at, kChunkSize));
+        }
+    } else if (path == "/cookie") {
+        sendAll(connection, head(200, 10, "Set-Cookie: flavour=oat; Path=/\r\n") + "cookie set");
+    } else if (startsWith(path, "/redirect/")) {
+        sendAll(connection, head(302, 0, "Location: " + path.substr(10) + "\r\n"));
+    } else if (path == "/hang") {
+        hang();
+    } else {
+        sendAll(connection, head(404, 0, ""));
+    }
+}
+
+void LoopbackHttpServer::hang() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _changed.wait(lock, [this] { return _stopping; });
+}
+
+std::string patternBytes(size_t count) {
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xff);
+    }
+    return bytes;
+}
+
+bool stepFramesUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (true) {
+        stepFrames();
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void stepFrames() {
+    for (int i = 0; i < 2; ++i) {
+        g_insideStepFrame = true;
+        Director::getInstance()->stepFrame(1.0f / 60);
+        g_insideStepFrame = false;
+    }
+}
+
+long long millisecondsToRun(const std::function<void()>& function) {
+    const auto start = std::chrono::steady_clock::now();
+    function();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool insideStepFrame() { return g_insideStepFrame; }
+
+}  // namespace test
+}  // namespace duroz2d

@@ -1,0 +1,80 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace duroz2d {
+namespace test {
+
+// A small HTTP/1.1 server on 127.0.0.1 (a port the system picks), one thread
+// per connection, every connection closed after its answer. At most
+// kMaxConnections are served in its life; later ones are closed unanswered.
+//
+// Paths:
+//   /echo            200, the whole request as received (head and body) as
+//                    the body, with the header "X-Test: yes"
+//   /status/N        status N, body "status N"
+//   /bytes/N         N bytes of patternBytes, with their Content-Length,
+//                    written in chunks
+//   /cookie          200 with "Set-Cookie: flavour=oat; Path=/"
+//   /redirect/TARGET 302 to TARGET (the rest of the path, as it is)
+//   /hang            reads the request and never answers while the server lives
+class LoopbackHttpServer {
+public:
+    static constexpr size_t kMaxConnections = 64;
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    // "http://127.0.0.1:port" followed by the path.
+    std::string url(const std::string& path) const;
+    // What a table of cases names: a path ("/...") of this server,
+    // kRefusedTarget for a loopback port nobody listens on, or a whole URL.
+    std::string resolve(const std::string& target) const;
+    // Waits until that many requests have been read in all; false when
+    // they have not after a generous deadline.
+    bool waitForRequests(size_t count);
+
+private:
+    void acceptConnections();
+    void serve(int connection);
+    void answer(int connection, const std::string& request);
+    void hang();
+
+    int _listener = -1;
+    int _port = 0;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::set<int> _open;
+    std::vector<std::thread> _connections;
+    size_t _accepted = 0;
+    size_t _requests = 0;
+    bool _stopping = false;
+    std::thread _acceptor;
+};
+
+extern const char* const kRefusedTarget;
+
+// count bytes of a fixed pattern that runs through every byte value.
+std::string patternBytes(size_t count);
+
+// Steps the director's frames until done() says so; false when it has not
+// after a generous deadline.
+bool stepFramesUntil(const std::function<bool()>& done);
+// Steps a few frames: enough for everything already queued for the main thread.
+void stepFrames();
+// Milliseconds that the function took to return.
+long long millisecondsToRun(const std::function<void()>& function);
+
+// Whether the caller runs inside a frame stepped by the two functions above.
+bool insideStepFrame();
+
+}  // namespace test
+}  // namespace duroz2d
