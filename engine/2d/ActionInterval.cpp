@@ -1284,58 +1284,34 @@ void FadeTo::update(float time) {
 
 // FadeIn, FadeOut
 
-FadeIn* FadeIn::create(float d) { return createInitialised<FadeIn>(d, static_cast<GLubyte>(255)); }
+ReversibleFade::~ReversibleFade() { DUROZ_SAFE_RELEASE(_reverseAction); }
 
-FadeIn::~FadeIn() { DUROZ_SAFE_RELEASE(_reverseAction); }
-
-void FadeIn::setReverseAction(FadeTo* ac) {
+void ReversibleFade::setReverseAction(FadeTo* ac) {
     // An action that is its own reverse would keep itself alive.
     if (ac != this) {
         replaceRetained(_reverseAction, ac);
     }
 }
 
-FadeIn* FadeIn::clone() const { return create(_duration); }
-
-FadeTo* FadeIn::reverse() const {
-    FadeOut* action = FadeOut::create(_duration);
-    action->setReverseAction(const_cast<FadeIn*>(this));
-    return action;
-}
-
-void FadeIn::startWithTarget(Node* target) {
+void ReversibleFade::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _toOpacity = _reverseAction ? _reverseAction->_fromOpacity : 255;
+    _toOpacity = _reverseAction ? _reverseAction->_fromOpacity : _restingOpacity;
     if (target) {
         _fromOpacity = target->getOpacity();
     }
 }
+
+FadeIn* FadeIn::create(float d) { return createInitialised<FadeIn>(d, static_cast<GLubyte>(255)); }
+
+FadeIn* FadeIn::clone() const { return create(_duration); }
+
+FadeTo* FadeIn::reverse() const { return reverseAs<FadeOut>(); }
 
 FadeOut* FadeOut::create(float d) { return createInitialised<FadeOut>(d, static_cast<GLubyte>(0)); }
 
-FadeOut::~FadeOut() { DUROZ_SAFE_RELEASE(_reverseAction); }
-
-void FadeOut::setReverseAction(FadeTo* ac) {
-    if (ac != this) {
-        replaceRetained(_reverseAction, ac);
-    }
-}
-
 FadeOut* FadeOut::clone() const { return create(_duration); }
 
-FadeTo* FadeOut::reverse() const {
-    FadeIn* action = FadeIn::create(_duration);
-    action->setReverseAction(const_cast<FadeOut*>(this));
-    return action;
-}
-
-void FadeOut::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _toOpacity = _reverseAction ? _reverseAction->_fromOpacity : 0;
-    if (target) {
-        _fromOpacity = target->getOpacity();
-    }
-}
+FadeTo* FadeOut::reverse() const { return reverseAs<FadeIn>(); }
 
 // TintTo
 

@@ -567,49 +567,58 @@ public:
     void update(float time) override;
 
 protected:
-    friend class FadeOut;
-    friend class FadeIn;
+    friend class ReversibleFade;
     GLubyte _toOpacity = 0;
     GLubyte _fromOpacity = 0;
 };
 DUROZ_REF_AT_OFFSET_ZERO(FadeTo);
 
-// A fade in or out that a reverse action of the other kind can return from:
-// the reverse ends at the opacity its partner started from.
-class FadeIn : public FadeTo {
+// A fade in or out: it fades to its resting opacity (opaque or clear), or,
+// when it is the reverse of another fade, back to where that one began.
+class ReversibleFade : public FadeTo {
 public:
-    static FadeIn* create(float d);
-
-    FadeIn() = default;
-    ~FadeIn() override;
+    ~ReversibleFade() override;
 
     // Retained, so that a reverse made by reverse() never outlives it.
     void setReverseAction(FadeTo* ac);
+    void startWithTarget(Node* target) override;
+
+protected:
+    explicit ReversibleFade(GLubyte restingOpacity) : _restingOpacity(restingOpacity) {}
+
+    // The other kind of fade, leading back here.
+    template <class Other>
+    FadeTo* reverseAs() const {
+        Other* action = Other::create(_duration);
+        action->setReverseAction(const_cast<ReversibleFade*>(this));
+        return action;
+    }
+
+private:
+    GLubyte _restingOpacity;
+    FadeTo* _reverseAction = nullptr;
+};
+DUROZ_REF_AT_OFFSET_ZERO(ReversibleFade);
+
+class FadeIn : public ReversibleFade {
+public:
+    static FadeIn* create(float d);
+
+    FadeIn() : ReversibleFade(255) {}
 
     FadeIn* clone() const override;
     FadeTo* reverse() const override;
-    void startWithTarget(Node* target) override;
-
-private:
-    FadeTo* _reverseAction = nullptr;
 };
 DUROZ_REF_AT_OFFSET_ZERO(FadeIn);
 
-class FadeOut : public FadeTo {
+class FadeOut : public ReversibleFade {
 public:
     static FadeOut* create(float d);
 
-    FadeOut() = default;
-    ~FadeOut() override;
-
-    void setReverseAction(FadeTo* ac);
+    FadeOut() : ReversibleFade(0) {}
 
     FadeOut* clone() const override;
     FadeTo* reverse() const override;
-    void startWithTarget(Node* target) override;
-
-private:
-    FadeTo* _reverseAction = nullptr;
 };
 DUROZ_REF_AT_OFFSET_ZERO(FadeOut);
 

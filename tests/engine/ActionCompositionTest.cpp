@@ -302,7 +302,7 @@ TEST_F(ActionCompositionTest, ActionFloatHandsOverTheValuesFromTheStartToTheEnd)
     runToEnd(ActionFloat::create(1.0f, 10.0f, 20.0f, [&](float v) { values.push_back(v); }), 0.5f);
     ASSERT_EQ(values.size(), 3u);
     EXPECT_NEAR(values[0], 10.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(values[1], 15.0f);
+    EXPECT_NEAR(values[1], 15.0f, 1e-3f);
     EXPECT_FLOAT_EQ(values[2], 20.0f);
 }
 

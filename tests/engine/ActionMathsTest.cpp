@@ -49,6 +49,9 @@ struct Case {
 
 void nothing(Node*) {}
 
+// gtest names a failing case by this, not by its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 // Runs the action on the node as the action manager does: the first step
 // starts the clock, every later step adds the time since the last one.
 class ActionDriver {
@@ -202,7 +205,7 @@ std::vector<Case> easeCases() {
         eased("EaseExponentialInOut", [](AI* a) { return EaseExponentialInOut::create(a); }, 0.25f, 0.015625f),
         eased("EaseCircleActionIn", [](AI* a) { return EaseCircleActionIn::create(a); }, 0.5f, 0.1339746f),
         eased("EaseCircleActionOut", [](AI* a) { return EaseCircleActionOut::create(a); }, 0.5f, 0.8660254f),
-        eased("EaseCircleActionInOut", [](AI* a) { return EaseCircleActionInOut::create(a); }, 0.5f, 0.5f),
+        eased("EaseCircleActionInOut", [](AI* a) { return EaseCircleActionInOut::create(a); }, 0.25f, 0.0669873f),
         eased("EaseBackIn overshoots backwards", [](AI* a) { return EaseBackIn::create(a); }, 0.5f,
               -0.0876975f),
         eased("EaseBackOut overshoots forwards", [](AI* a) { return EaseBackOut::create(a); }, 0.5f, 1.0876975f),
