@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/Component.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -68,6 +69,9 @@ Node::~Node() {
     _eventDispatcher->release();
     DUROZ_SAFE_RELEASE(_userObject);
     DUROZ_SAFE_RELEASE(_glProgramState);
+    for (Component* component : _components) {
+        component->setOwner(nullptr);
+    }
     for (Node* child : _children) {
         child->_parent = nullptr;
     }
@@ -365,6 +369,9 @@ void Node::onEnter() {
     if (_onEnterCallback) {
         _onEnterCallback();
     }
+    for (Component* component : Vector<Component*>(_components)) {
+        component->onEnter();
+    }
     _isTransitionFinished = false;
     forEachChild(&Node::onEnter);
     resume();
@@ -392,6 +399,9 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     if (_onExitCallback) {
         _onExitCallback();
+    }
+    for (Component* component : Vector<Component*>(_components)) {
+        component->onExit();
     }
     pause();
     _running = false;
@@ -900,6 +910,12 @@ void Node::unscheduleAllCallbacks() { _scheduler->unscheduleAllForTarget(this); 
 bool Node::isScheduled(const std::string& key) const { return _scheduler->isScheduled(key, this); }
 
 void Node::update(float delta) {
+    Vector<Component*> components(_components);  // an update may remove components
+    for (Component* component : components) {
+        if (component->isEnabled() && component->getOwner() == this) {
+            component->update(delta);
+        }
+    }
     if (_updateScriptHandler != 0) {
         SchedulerScriptData data(_updateScriptHandler, delta, this);
         sendScriptEvent(kScheduleEvent, &data);
@@ -916,6 +932,75 @@ void Node::resume() {
     _scheduler->resumeTarget(this);
     _actionManager->resumeTarget(this);
     _eventDispatcher->resumeEventListenersForTarget(this);
+}
+
+// ---- Components ----
+
+bool Node::addComponent(Component* component) {
+    if (!component) {
+        log("Node::addComponent: the component must not be null");
+        return false;
+    }
+    if (component->getOwner()) {
+        log("Node::addComponent: the component already has an owner");
+        return false;
+    }
+    if (getComponent(component->getName())) {
+        log("Node::addComponent: the node already has a component named '%s'", component->getName().c_str());
+        return false;
+    }
+    _components.pushBack(component);
+    component->setOwner(this);
+    component->onAdd();
+    scheduleUpdate();
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) {
+    for (Component* component : _components) {
+        if (component->getName() == name) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+void Node::detachComponent(Component* component) {
+    component->retain();  // onRemove may drop the caller's reference
+    _components.eraseObject(component);
+    component->onRemove();
+    component->setOwner(nullptr);
+    component->release();
+}
+
+bool Node::removeComponent(const std::string& name) {
+    Component* component = getComponent(name);
+    if (!component) {
+        return false;
+    }
+    detachComponent(component);
+    return true;
+}
+
+bool Node::removeComponent(Component* component) {
+    if (!component || !_components.contains(component)) {
+        return false;
+    }
+    detachComponent(component);
+    return true;
+}
+
+void Node::removeAllComponents() {
+    Vector<Component*> components(_components);
+    for (Component* component : components) {
+        if (_components.contains(component)) {
+            detachComponent(component);
+        }
+    }
+    // The update was there for the components; a script's own update stays.
+    if (_updateScriptHandler == 0) {
+        _scheduler->unscheduleUpdate(this);
+    }
 }
 
 // ---- Events ----

@@ -17,6 +17,7 @@ namespace duroz2d {
 
 class Action;
 class ActionManager;
+class Component;
 class EventDispatcher;
 class GLProgram;
 class GLProgramState;
@@ -287,12 +288,24 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
-    // The per-frame step of scheduleUpdate; raises the script's update event.
+    // The per-frame step of scheduleUpdate: the enabled components' update,
+    // then the script's update event.
     virtual void update(float delta);
 
     // Pauses (resumes) the node's actions, callbacks and event listeners.
     virtual void pause();
     virtual void resume();
+
+    // ---- Components ----
+    // Retains the component and makes the node its owner; one without an
+    // owner and whose name no component of the node has is taken (false
+    // otherwise). The node then updates its components every frame.
+    virtual bool addComponent(Component* component);
+    // The component of that name, or null.
+    virtual Component* getComponent(const std::string& name);
+    virtual bool removeComponent(const std::string& name);
+    virtual bool removeComponent(Component* component);
+    virtual void removeAllComponents();
 
     // ---- Events ----
     virtual void setEventDispatcher(EventDispatcher* dispatcher);
@@ -404,6 +417,8 @@ protected:
     EventDispatcher* _eventDispatcher;
     int _updateScriptHandler = 0;
 
+    Vector<Component*> _components;  // in the order added; names unique
+
     unsigned short _cameraMask = 1;
     GLProgramState* _glProgramState = nullptr;
 
@@ -420,6 +435,7 @@ private:
     void updateOrderOfArrival();
     void computeNodeToParentTransform() const;
     void releaseUpdateScriptHandler();
+    void detachComponent(Component* component);
 };
 DUROZ_REF_AT_OFFSET_ZERO(Node);
 
