@@ -58,8 +58,14 @@ void ActionCamera::updateTransform() {
     if (!_target) {
         return;
     }
-    // The node takes getLookAtMatrix() as its additional transform once
-    // nodes carry one; until then the camera's vectors are its whole effect.
+    // The view turns the node about its anchor point, not its origin.
+    const Vec2& anchor = _target->getAnchorPointInPoints();
+    Mat4 toAnchor;
+    Mat4 fromAnchor;
+    Mat4::createTranslation(anchor.x, anchor.y, 0.0f, &toAnchor);
+    Mat4::createTranslation(-anchor.x, -anchor.y, 0.0f, &fromAnchor);
+    const Mat4 view = toAnchor * getLookAtMatrix() * fromAnchor;
+    _target->setAdditionalTransform(&view);
 }
 
 // OrbitCamera

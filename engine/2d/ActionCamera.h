@@ -28,8 +28,8 @@ public:
     ActionInterval* reverse() const override;
 
 protected:
-    // Hands the view to the target once there is one; nodes take it as
-    // their additional transform.
+    // Hands the view to the target, once there is one, as its additional
+    // transform.
     void updateTransform();
 
     Vec3 _center;

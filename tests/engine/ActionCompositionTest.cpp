@@ -369,6 +369,17 @@ TEST_F(ActionCompositionTest, OrbitCameraMovesTheEyeAroundTheCentre) {
     EXPECT_NEAR(zenith, 1.5707963f, 1e-4f);
 }
 
+TEST_F(ActionCompositionTest, ARunningCameraHandsItsViewToTheNode) {
+    auto* camera = new ActionCamera();
+    camera->autorelease();
+    camera->initWithDuration(1.0f);
+    const Mat4 before = node->getNodeToParentTransform();
+    camera->startWithTarget(node);
+    camera->setEye(3.0f, 0.0f, 10.0f);
+    EXPECT_NE(node->getNodeToParentTransform(), before);
+    EXPECT_EQ(node->getNodeToParentTransform(), camera->getLookAtMatrix());
+}
+
 TEST_F(ActionCompositionTest, ACameraSetUpBeforeItRunsKeepsItsVectors) {
     auto* camera = new ActionCamera();
     camera->autorelease();

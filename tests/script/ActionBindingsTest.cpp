@@ -104,6 +104,9 @@ TEST_F(ActionBindingsTest, SequenceInitTakesAListOfActionsAndSkipsTheRest) {
     EXPECT_RAISES("cc.Sequence:new():init(move)", "invalid arguments in function 'lua_duroz2dx_Sequence_init'");
     EXPECT_RAISES("cc.Spawn:new():init(move)", "invalid arguments in function 'lua_duroz2dx_Spawn_init'");
     EXPECT_EQ(eval("cc.Sequence:new():init({})"), "false");
+    // A node in the list is no action: it is left out, never taken for one.
+    EXPECT_EQ(eval("(function() local s = cc.Sequence:new(); s:init({node, move, node}); return s:getDuration() end)()"),
+              "1");
 }
 
 TEST_F(ActionBindingsTest, RepeatCountsWholeTimes) {
