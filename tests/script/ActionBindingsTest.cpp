@@ -122,6 +122,28 @@ TEST_F(ActionBindingsTest, TheCallbackOfActionFloatHasNoLuaForm) {
                   "invalid arguments in function 'lua_duroz2dx_ActionFloat_initWithDuration'");
 }
 
+TEST_F(ActionBindingsTest, EveryFailedReadIsLoggedBeforeTheOneError) {
+    logs.clear();
+    EXPECT_RAISES("cc.SkewTo:create(1, 'a', 'b')", "invalid arguments in function 'lua_duroz2dx_SkewTo_create'");
+    EXPECT_EQ(logs.lines().size(), 2u);
+    logs.clear();
+    EXPECT_RAISES("cc.RemoveSelf:create(1)", "invalid arguments in function 'lua_duroz2dx_RemoveSelf_create'");
+    EXPECT_EQ(logs.lines().size(), 1u);
+}
+
+TEST_F(ActionBindingsTest, ALaterSignatureLeavesTheEarlierFailedReadInTheLog) {
+    logs.clear();
+    ASSERT_EQ(run("runs(cc.RotateBy:create(1, {x = 0, y = 0, z = 90}))"), "");
+    EXPECT_EQ(logs.lines().size(), 1u);
+    EXPECT_FLOAT_EQ(node->getRotation3D().z, 90.0f);
+}
+
+TEST_F(ActionBindingsTest, NilForAnObjectReachesTheEngineAsNullWithAWarning) {
+    logs.clear();
+    EXPECT_EQ(eval("cc.TargetedAction:create(nil, move)"), "nil");
+    EXPECT_TRUE(logs.contains("invalid native object"));
+}
+
 TEST_F(ActionBindingsTest, AnInstantIsNoIntervalAction) {
     EXPECT_RAISES("cc.Speed:create(cc.Show:create(), 2)", "invalid arguments in function 'lua_duroz2dx_Speed_create'");
 }
@@ -149,8 +171,6 @@ TEST_F(ActionBindingsTest, RotationsTakeTheirSignaturesInOrder) {
     EXPECT_FLOAT_EQ(node->getRotation(), 90.0f);
     EXPECT_RAISES("cc.RotateTo:new():initWithDuration(1, 90)",
                   "cc.RotateTo:initWithDuration has wrong number of arguments: 2, was expecting 3 \n");
-    ASSERT_EQ(run("runs(cc.RotateBy:create(1, {x = 0, y = 0, z = 90}))"), "");
-    EXPECT_FLOAT_EQ(node->getRotation3D().z, 180.0f);
 }
 
 TEST_F(ActionBindingsTest, ScalesAndTintsTakeTheirSignaturesInOrder) {
