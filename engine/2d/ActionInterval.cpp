@@ -61,6 +61,11 @@ bool ActionInterval::initWithDuration(float d) {
     return true;
 }
 
+void ActionInterval::initWithPartsDuration(float d) {
+    initWithDuration(d);
+    _duration = std::max(0.0f, d);
+}
+
 bool ActionInterval::isDone() const { return _done; }
 
 void ActionInterval::step(float dt) {
@@ -147,7 +152,7 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction*
         log("Sequence: a sequence needs two actions, not null");
         return false;
     }
-    ActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
+    initWithPartsDuration(actionOne->getDuration() + actionTwo->getDuration());
     replaceRetained(_actions[0], actionOne);
     replaceRetained(_actions[1], actionTwo);
     return true;
@@ -251,7 +256,7 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* acti
     }
     const float d1 = action1->getDuration();
     const float d2 = action2->getDuration();
-    ActionInterval::initWithDuration(std::max(d1, d2));
+    initWithPartsDuration(std::max(d1, d2));
     // The shorter one waits out the difference, so both end together.
     FiniteTimeAction* one = action1;
     FiniteTimeAction* two = action2;
@@ -319,7 +324,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
         log("Repeat: nothing to repeat");
         return false;
     }
-    ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times));
+    initWithPartsDuration(action->getDuration() * static_cast<float>(times));
     _times = times;
     setInnerAction(action);
     _total = 0;

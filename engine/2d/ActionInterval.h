@@ -33,6 +33,9 @@ public:
 
 protected:
     ActionInterval() = default;
+    // A duration made of the parts' own: instants add nothing to it, and a
+    // whole made of instants keeps a duration of 0 while it runs as one.
+    void initWithPartsDuration(float d);
 
     float _elapsed = 0.0f;
     bool _firstTick = true;

@@ -256,6 +256,15 @@ TEST_F(ActionCompositionTest, ASequencesDurationIsTheSumAndASpawnsTheLongest) {
     EXPECT_FLOAT_EQ(Spawn::create(parts)->getDuration(), 2.0f);
 }
 
+TEST_F(ActionCompositionTest, InstantsAddNothingToTheDurationOfTheirWhole) {
+    auto* instants = Sequence::createWithTwoActions(Show::create(), Place::create(Vec2(1, 2)));
+    EXPECT_FLOAT_EQ(instants->getDuration(), 0.0f);
+    EXPECT_FLOAT_EQ(Sequence::createWithTwoActions(moveBy(1, 0, 0.5f), instants)->getDuration(), 0.5f);
+    EXPECT_FLOAT_EQ(Repeat::create(instants, 3)->getDuration(), 0.0f);
+    EXPECT_EQ(runToEnd(instants), 1);
+    EXPECT_EQ(node->getPosition(), Vec2(1.0f, 2.0f));
+}
+
 TEST_F(ActionCompositionTest, ASpawnOfManyRunsThemAllTogether) {
     Vector<FiniteTimeAction*> parts;
     parts.pushBack(moveBy(10, 0, 0.5f));

@@ -17,7 +17,7 @@ assert(sequence:init({
     cc.Hide:create(),
     cc.RemoveSelf:create(false),
 }))
-print(string.format("sequence of %.2f s", sequence:getDuration()))
+print("sequence of", sequence:getDuration())
 
 handlers:registerScriptHandler(node, function(event)
     print(string.format("%s at %.2f %.2f, visible %s", event, node:getPositionX(), node:getPositionY(),
