@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/2d/ActionCatmullRom.h"
 #include "engine/2d/Node.h"
 #include "tests/script/LuaEngineFixture.h"
 
@@ -157,6 +158,19 @@ TEST_F(ActionBindingsTest, AMissingInnerActionGivesNil) {
     EXPECT_EQ(eval("cc.Sequence:new():initWithTwoActions(move, nil)"), "false");
     EXPECT_EQ(eval("cc.CardinalSplineTo:new():initWithDuration(1, nil, 0.5)"), "false");
     EXPECT_EQ(eval("cc.CardinalSplineTo:new():getPoints()"), "nil");
+}
+
+TEST_F(ActionBindingsTest, NoPointArrayReachesAScript) {
+    PointArray* points = PointArray::create(2);
+    points->addControlPoint(Vec2(0.0f, 0.0f));
+    points->addControlPoint(Vec2(10.0f, 0.0f));
+    pushAs(CatmullRomTo::create(1.0f, points), "cc.CatmullRomTo");
+    lua_setglobal(L, "spline");
+    EXPECT_EQ(eval("select('#', spline:getPoints())"), "1");
+    EXPECT_EQ(eval("spline:getPoints()"), "nil");
+    EXPECT_EQ(eval("spline:initWithDuration(2, nil)"), "false");
+    ASSERT_EQ(run("runs(spline)"), "");
+    EXPECT_EQ(node->getPosition(), Vec2(10.0f, 0.0f));
 }
 
 TEST_F(ActionBindingsTest, MovesTryTheVectorOfThreeFirst) {
