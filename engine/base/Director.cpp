@@ -5,6 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
 
@@ -28,6 +29,7 @@ Director::Director()
     : _scheduler(new Scheduler()),
       _actionManager(new ActionManager()),
       _eventDispatcher(new EventDispatcher()),
+      _textureCache(new TextureCache()),
       _lastUpdate(std::chrono::steady_clock::now()) {
     scheduleActionManager();
 }
@@ -36,6 +38,7 @@ Director::~Director() {
     _scheduler->unscheduleUpdate(_actionManager);
     _actionManager->release();
     _eventDispatcher->release();
+    _textureCache->release();
     _scheduler->release();
 }
 

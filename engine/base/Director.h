@@ -8,6 +8,7 @@ namespace duroz2d {
 class ActionManager;
 class EventDispatcher;
 class Scheduler;
+class TextureCache;
 
 // Runs the frames: it owns the scheduler and drains the autorelease pool at
 // the end of every frame. One instance lives for the process; tests tear it
@@ -24,6 +25,8 @@ public:
     // The director holds a reference to its scheduler; null is refused.
     // The action manager's update moves along to the new scheduler.
     void setScheduler(Scheduler* scheduler);
+    // The shared texture cache, which lives as long as the director.
+    TextureCache* getTextureCache() const { return _textureCache; }
 
     // Runs the actions of the nodes, before any other per-frame update.
     ActionManager* getActionManager() const { return _actionManager; }
@@ -87,6 +90,7 @@ private:
     Scheduler* _scheduler;
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
+    TextureCache* _textureCache;
     float _deltaTime = 0.0f;
     unsigned int _totalFrames = 0;
     double _animationInterval = 1.0 / 60;

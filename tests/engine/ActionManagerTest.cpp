@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,45 +9,11 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "tests/support/StepAction.h"
 
 namespace duroz2d {
 namespace test {
 namespace {
-
-// An action that counts its steps, is done after `lifetime` of them, and
-// runs `onStep` (if set) inside each.
-class StepAction : public Action {
-public:
-    static StepAction* create(int lifetime = 1000, int tag = INVALID_TAG) {
-        auto* action = new StepAction();
-        action->_lifetime = lifetime;
-        action->setTag(tag);
-        action->autorelease();
-        return action;
-    }
-    StepAction* clone() const override { return create(_lifetime, _tag); }
-    StepAction* reverse() const override { return clone(); }
-    bool isDone() const override { return steps >= _lifetime; }
-    void step(float dt) override {
-        ++steps;
-        elapsed += dt;
-        if (onStep) {
-            onStep();
-        }
-    }
-    void stop() override {
-        ++stops;
-        Action::stop();
-    }
-
-    int steps = 0;
-    int stops = 0;
-    float elapsed = 0.0f;
-    std::function<void()> onStep;
-
-private:
-    int _lifetime = 0;
-};
 
 class ActionManagerTest : public ::testing::Test {
 protected:
@@ -221,6 +186,23 @@ TEST_F(ActionManagerTest, ATargetMayBeRemovedForGoodFromInsideAStep) {
     EXPECT_EQ(manager->getNumberOfRunningActions(), 1);
 }
 
+TEST_F(ActionManagerTest, ATargetPausedDuringAFrameStepsNoFurther) {
+    StepAction* first = StepAction::create();
+    StepAction* second = StepAction::create();
+    first->onStep = [&] {
+        if (first->steps == 1) {
+            manager->pauseTarget(target);
+        }
+    };
+    manager->addAction(first, target, false);
+    manager->addAction(second, target, false);
+    manager->update(0.1f);
+    EXPECT_EQ(second->steps, 0);
+    manager->resumeTarget(target);
+    manager->update(0.1f);
+    EXPECT_EQ(second->steps, 1);
+}
+
 TEST_F(ActionManagerTest, AnActionAddedDuringAFrameFirstStepsInTheNext) {
     StepAction* late = StepAction::create();
     StepAction* first = StepAction::create();
@@ -268,6 +250,43 @@ TEST_F(NodeActionsTest, TheDirectorStepsNodeActionsBeforeOtherUpdates) {
     director->getScheduler()->unscheduleUpdate(node);
     node->onExit();
     node->cleanup();
+}
+
+TEST_F(NodeActionsTest, TheDirectorStepsTheActionManagerItHolds) {
+    Director* director = Director::getInstance();
+    ActionManager* original = director->getActionManager();
+    original->retain();
+    auto* replacement = new ActionManager();
+    director->setActionManager(replacement);
+    replacement->release();
+    director->setActionManager(nullptr);  // refused
+    EXPECT_EQ(director->getActionManager(), replacement);
+
+    Node* node = Node::create();
+    EXPECT_EQ(node->getActionManager(), replacement);
+    StepAction* action = StepAction::create();
+    StepAction* forgotten = StepAction::create();
+    replacement->addAction(action, node, false);
+    original->addAction(forgotten, node, false);
+    director->stepFrame(0.1f);
+    EXPECT_EQ(action->steps, 1);
+    EXPECT_EQ(forgotten->steps, 0);
+
+    // A new scheduler takes the action manager's update along.
+    Scheduler* originalScheduler = director->getScheduler();
+    originalScheduler->retain();
+    auto* scheduler = new Scheduler();
+    director->setScheduler(scheduler);
+    scheduler->release();
+    director->stepFrame(0.1f);
+    EXPECT_EQ(action->steps, 2);
+
+    original->removeAllActions();
+    replacement->removeAllActions();
+    director->setActionManager(original);
+    director->setScheduler(originalScheduler);
+    original->release();
+    originalScheduler->release();
 }
 
 TEST_F(NodeActionsTest, ANodeRunsActionsOnlyWhileRunning) {

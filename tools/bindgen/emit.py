@@ -136,14 +136,18 @@ class _Function:
         kind = self.fn.kind
         if kind == "constructor":
             return
-        check = "tolua_isusertype" if kind == "method" else "tolua_isusertable"
         self._line("    tolua_Error error;")
-        self._line(f'    if (!{check}(L, 1, "{self.lua_type}", 0, &error)) {{')
+        if kind == "method":
+            # tolua_isusertype and tolua_tousertype in one, quicker on a proxy of the class itself
+            self._line("    void* self = nullptr;")
+            self._line(f'    if (!readSelfUsertype(L, 1, "{self.lua_type}", &self, &error)) {{')
+        else:
+            self._line(f'    if (!tolua_isusertable(L, 1, "{self.lua_type}", 0, &error)) {{')
         self._line(f"        tolua_error(L, \"#ferror in function '{self.name}'.\", &error);")
         self._line("        return 0;")
         self._line("    }")
         if kind == "method":
-            self._line(f"    auto* cobj = static_cast<{self.cls.cpp}*>(tolua_tousertype(L, 1, nullptr));")
+            self._line(f"    auto* cobj = static_cast<{self.cls.cpp}*>(self);")
             self._line("    if (!cobj) {")
             self._line(f"        tolua_error(L, \"invalid 'cobj' in function '{self.name}'\", nullptr);")
             self._line("        return 0;")

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/2d/Action.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Touch.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
+#include "tests/support/StepAction.h"
 
 namespace duroz2d {
 namespace test {
@@ -15,22 +15,6 @@ namespace {
 
 // A node class that no registrar knows.
 class UnlistedNode : public Node {};
-
-// An action that stays until removed.
-class HeldAction : public Action {
-public:
-    static HeldAction* create(int tag, unsigned int flags) {
-        auto* action = new HeldAction();
-        action->setTag(tag);
-        action->setFlags(flags);
-        action->autorelease();
-        return action;
-    }
-    HeldAction* clone() const override { return create(_tag, _flags); }
-    HeldAction* reverse() const override { return clone(); }
-    bool isDone() const override { return false; }
-    void step(float) override {}
-};
 
 class NodeBindings : public CcBindingsFixture {
 protected:
@@ -370,8 +354,8 @@ TEST_F(NodeBindings, LifecycleCallbackSettersTakeNoLuaFunction) {
 }
 
 TEST_F(NodeBindings, ActionsRunAndStopThroughTheNode) {
-    setGlobal("a", HeldAction::create(3, 0x80000000u), "cc.Action");
-    setGlobal("b", HeldAction::create(3, 0), "cc.Action");
+    setGlobal("a", StepAction::create(1000, 3, 0x80000000u), "cc.Action");
+    setGlobal("b", StepAction::create(1000, 3), "cc.Action");
     expectValues({
         {"n:runAction(a) == a", "true"},
         {"n:runAction(b) == b", "true"},
