@@ -24,6 +24,9 @@ pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 find_package(JPEG REQUIRED)
 
+# Glyph outlines, metrics and kerning of TrueType fonts for labels.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+
 # The desktop layer's window, dialogs and adapter query (platform/ only).
 find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
 
