@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/2d/FontFNT.h"
 #include "engine/2d/FontFreeType.h"
 #include "engine/2d/FontText.h"
 #include "engine/2d/TTFConfig.h"
@@ -58,6 +59,48 @@ FontAtlas::~FontAtlas() {
     }
 }
 
+bool FontAtlas::addFixedPage(Texture2D* texture) {
+    if (_font || !texture || getPageCount() >= kMaxPages) {
+        return false;
+    }
+    _textures.pushBack(texture);
+    _pages.emplace_back();
+    _pageSide = std::max({_pageSide, texture->getPixelsWide(), texture->getPixelsHigh()});
+    return true;
+}
+
+Texture2D* FontAtlas::newTextureFromFile(const std::string& path) {
+    auto* image = new Image();
+    Texture2D* texture = nullptr;
+    if (image->initWithImageFile(path)) {
+        texture = new Texture2D();
+        if (!texture->initWithImage(image)) {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    image->release();
+    return texture;
+}
+
+void FontAtlas::addLetterDefinition(char32_t code, const FontLetterDefinition& letter) { _letters[code] = letter; }
+
+void FontAtlas::setKerning(char32_t first, char32_t second, int amount) { _kerning[{first, second}] = amount; }
+
+std::vector<int> FontAtlas::getKerningForText(const std::u32string& text) const {
+    if (_font) {
+        return _font->getHorizontalKerningForTextUTF32(text);
+    }
+    std::vector<int> kerning(text.size(), 0);
+    for (size_t i = 1; i < text.size() && !_kerning.empty(); ++i) {
+        auto found = _kerning.find({text[i - 1], text[i]});
+        if (found != _kerning.end()) {
+            kerning[i] = found->second;
+        }
+    }
+    return kerning;
+}
+
 bool FontAtlas::init(FontFreeType* font) {
     if (!font) {
         log("FontAtlas: no font to make an atlas of");
@@ -67,6 +110,7 @@ bool FontAtlas::init(FontFreeType* font) {
     _font->retain();
     _lineHeight = static_cast<float>(font->getFontMaxHeight());
     _ascender = static_cast<float>(font->getFontAscender());
+    _fontSize = font->getFontSize();
     _pageSide = font->getFontMaxHeight() > kLargeLineHeight ? kLargePageSide : kSmallPageSide;
     if (!addPage()) {
         return false;
@@ -118,9 +162,10 @@ bool FontAtlas::place(int width, int height, int& x, int& y) {
 
 bool FontAtlas::addLetter(char32_t code) {
     GlyphBitmap glyph;
-    if (!_font->renderGlyph(code, glyph)) {
+    if (!_font || !_font->renderGlyph(code, glyph)) {
         if (_missing.insert(code).second) {
-            log("FontAtlas: '%s' has no glyph for U+%04X", _font->getFontPath().c_str(), static_cast<unsigned>(code));
+            log("FontAtlas: '%s' has no glyph for U+%04X", _font ? _font->getFontPath().c_str() : "the font",
+                static_cast<unsigned>(code));
         }
         return false;
     }
@@ -214,32 +259,48 @@ std::string FontAtlasCache::keyForTTFConfig(const _ttfConfig& config) {
     return key;
 }
 
+template <class Make>
+FontAtlas* FontAtlasCache::cached(const std::string& key, Make make) {
+    auto& cachedAtlases = atlases();
+    auto found = cachedAtlases.find(key);
+    if (found != cachedAtlases.end()) {
+        found->second->retain();
+        return found->second;
+    }
+    FontAtlas* atlas = make();
+    if (!atlas) {
+        return nullptr;
+    }
+    cachedAtlases[key] = atlas;  // the cache's own reference
+    atlas->retain();             // the caller's
+    return atlas;
+}
+
 FontAtlas* FontAtlasCache::getFontAtlasTTF(const _ttfConfig* config) {
     if (!config) {
         return nullptr;
     }
-    const std::string key = keyForTTFConfig(*config);
-    auto& cached = atlases();
-    auto found = cached.find(key);
-    if (found != cached.end()) {
-        found->second->retain();
-        return found->second;
-    }
-    FontFreeType* font = FontFreeType::create(config->fontFilePath, config->fontSize, config->glyphs,
-                                              config->customGlyphs, config->distanceFieldEnabled,
-                                              config->outlineSize);
-    if (!font) {
-        return nullptr;
-    }
-    // Not autoreleased: the counts say exactly who still holds the atlas.
-    auto* atlas = new FontAtlas();
-    if (!atlas->init(font)) {
-        delete atlas;
-        return nullptr;
-    }
-    cached[key] = atlas;  // the cache's own reference
-    atlas->retain();      // the caller's
-    return atlas;
+    return cached(keyForTTFConfig(*config), [config]() -> FontAtlas* {
+        FontFreeType* font = FontFreeType::create(config->fontFilePath, config->fontSize, config->glyphs,
+                                                  config->customGlyphs, config->distanceFieldEnabled,
+                                                  config->outlineSize);
+        if (!font) {
+            return nullptr;
+        }
+        // Not autoreleased: the counts say exactly who still holds the atlas.
+        auto* atlas = new FontAtlas();
+        if (!atlas->init(font)) {
+            delete atlas;
+            return nullptr;
+        }
+        return atlas;
+    });
+}
+
+FontAtlas* FontAtlasCache::getFontAtlasFNT(const std::string& fntFilePath, const Vec2& imageOffset) {
+    const std::string key = "fnt|" + fntFilePath + "|" + std::to_string(imageOffset.x) + "," +
+                            std::to_string(imageOffset.y);
+    return cached(key, [&]() { return FontFNT::newFontAtlas(fntFilePath, imageOffset); });
 }
 
 bool FontAtlasCache::releaseFontAtlas(FontAtlas* atlas) {

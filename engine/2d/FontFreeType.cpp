@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_OUTLINE_H
 #include FT_STROKER_H
 
 #include <cmath>
@@ -52,6 +53,19 @@ bool copyBitmap(const FT_Bitmap& bitmap, GlyphBitmap& out) {
         std::memcpy(out.pixels.data() + static_cast<size_t>(row) * out.width, source, static_cast<size_t>(out.width));
     }
     return true;
+}
+
+// A hostile face can draw an outline far beyond its em square; measure it
+// before FreeType allocates a bitmap for it.
+bool outlineFits(const FT_GlyphSlot slot, int grow) {
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
+        return false;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const double width = (static_cast<double>(box.xMax) - static_cast<double>(box.xMin)) / 64.0 + 2.0 * grow;
+    const double height = (static_cast<double>(box.yMax) - static_cast<double>(box.yMin)) / 64.0 + 2.0 * grow;
+    return width <= kMaxGlyphSide && height <= kMaxGlyphSide;
 }
 
 }  // namespace
@@ -195,6 +209,9 @@ bool FontFreeType::renderGlyph(char32_t code, GlyphBitmap& out) const {
         return false;
     }
     FT_GlyphSlot slot = _face->glyph;
+    if (!outlineFits(slot, _outlineSize)) {
+        return false;
+    }
     out.xAdvance = pixelsOf26Dot6(slot->metrics.horiAdvance);
     if (!_stroker) {
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || !copyBitmap(slot->bitmap, out)) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/2d/FontAtlas.h"
+#include "engine/2d/FontFNT.h"
 #include "engine/2d/FontFreeType.h"
 #include "engine/2d/FontText.h"
 #include "engine/base/Log.h"
@@ -58,15 +59,6 @@ std::string dejaVuFaceFor(const std::string& lower) {
         style += serif ? "Italic" : "Oblique";
     }
     return std::string(kDejaVuDirectory) + family + (style.empty() ? "" : "-" + style) + ".ttf";
-}
-
-// The fonts no reader exists for yet: the label keeps what it had.
-void refuseBitmapFont(const std::string& file) {
-    log("Label: bitmap font '%s' not used: bitmap fonts are not read", file.c_str());
-}
-
-void refuseCharMap(const std::string& source) {
-    log("Label: character map from %s not used: character maps are not read", source.c_str());
 }
 
 }  // namespace
@@ -136,24 +128,38 @@ Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text,
                                const TextHAlignment& hAlignment, int maxLineWidth, const Vec2& imageOffset) {
-    refuseBitmapFont(bmfontPath);
-    return nullptr;
+    auto* label = new Label();
+    if (!label->init() || !label->setBMFontFilePath(bmfontPath, imageOffset)) {
+        delete label;
+        return nullptr;
+    }
+    label->_hAlignment = hAlignment;
+    label->_maxLineWidth = static_cast<float>(std::max(0, maxLineWidth));
+    label->setString(text);
+    label->autorelease();
+    return label;
+}
+
+template <class... Source>
+Label* Label::createCharMapLabel(const Source&... source) {
+    auto* label = new Label();
+    if (!label->init() || !label->setCharMap(source...)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
 }
 
 Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
-    refuseCharMap("a texture");
-    return nullptr;
+    return createCharMapLabel(texture, itemWidth, itemHeight, startCharMap);
 }
 
 Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
-    refuseCharMap(charMapFile);
-    return nullptr;
+    return createCharMapLabel(charMapFile, itemWidth, itemHeight, startCharMap);
 }
 
-Label* Label::createWithCharMap(const std::string& plistFile) {
-    refuseCharMap(plistFile);
-    return nullptr;
-}
+Label* Label::createWithCharMap(const std::string& plistFile) { return createCharMapLabel(plistFile); }
 
 // ---- Fonts ----
 
@@ -246,18 +252,20 @@ bool Label::refreshSystemFont() {
 }
 
 void Label::setSystemFont(const std::string& font) {
-    if (font == _systemFont && _fontAtlas) {
+    if (font == _systemFont && _currentLabelType == LabelType::STRING_TEXTURE && _fontAtlas) {
         return;
     }
     _systemFont = font;
+    _currentLabelType = LabelType::STRING_TEXTURE;
     requestSystemFontRefresh();
 }
 
 void Label::setSystemFontSize(float fontSize) {
-    if (fontSize == _systemFontSize && _fontAtlas) {
+    if (fontSize == _systemFontSize && _currentLabelType == LabelType::STRING_TEXTURE && _fontAtlas) {
         return;
     }
     _systemFontSize = fontSize;
+    _currentLabelType = LabelType::STRING_TEXTURE;
     requestSystemFontRefresh();
 }
 
@@ -270,26 +278,44 @@ void Label::requestSystemFontRefresh() {
 }
 
 bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset, float fontSize) {
-    refuseBitmapFont(bmfontFilePath);
-    return false;
+    FontAtlas* atlas = FontAtlasCache::getFontAtlasFNT(bmfontFilePath, imageOffset);
+    if (!atlas) {
+        log("Label: bitmap font '%s' cannot be used", bmfontFilePath.c_str());
+        return false;
+    }
+    setFontAtlas(atlas);
+    _currentLabelType = LabelType::BMFONT;
+    _bmFontPath = bmfontFilePath;
+    _bmFontSize = fontSize > 0.0f ? fontSize : atlas->getFontSize();
+    updateContent();
+    return true;
 }
 
-void Label::setBMFontSize(float fontSize) { _bmFontSize = fontSize; }
+void Label::setBMFontSize(float fontSize) {
+    _bmFontSize = fontSize;
+    updateContent();
+}
+
+bool Label::useCharMap(FontAtlas* atlas) {
+    if (!atlas) {
+        log("Label: the character map cannot be used");
+        return false;
+    }
+    setFontAtlas(atlas);
+    _currentLabelType = LabelType::CHARMAP;
+    updateContent();
+    return true;
+}
 
 bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
-    refuseCharMap("a texture");
-    return false;
+    return useCharMap(FontCharMap::newFontAtlas(texture, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
-    refuseCharMap(charMapFile);
-    return false;
+    return useCharMap(FontCharMap::newFontAtlas(charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
-bool Label::setCharMap(const std::string& plistFile) {
-    refuseCharMap(plistFile);
-    return false;
-}
+bool Label::setCharMap(const std::string& plistFile) { return useCharMap(FontCharMap::newFontAtlas(plistFile)); }
 
 // ---- Text and layout ----
 
@@ -361,9 +387,7 @@ void Label::layoutOnce(float scale, LabelLayoutResult& result) const {
     LabelLayoutInput input;
     input.text = _utf32Text;
     input.atlas = _fontAtlas;
-    if (FontFreeType* font = _fontAtlas->getFont()) {
-        input.kerning = font->getHorizontalKerningForTextUTF32(_utf32Text);
-    }
+    input.kerning = _fontAtlas->getKerningForText(_utf32Text);
     input.lineHeight = getLineHeight();
     input.lineSpacing = _lineSpacing;
     input.additionalKerning = _additionalKerning;
@@ -377,8 +401,16 @@ void Label::layoutOnce(float scale, LabelLayoutResult& result) const {
     if (_overflow == Overflow::RESIZE_HEIGHT && _labelDimensions.width > 0.0f) {
         input.dimensions.height = 0.0f;  // the lines' own height
     }
-    input.scale = scale;
+    input.scale = scale * bitmapFontScale();
     result = layoutLabelText(input);
+}
+
+float Label::bitmapFontScale() const {
+    const float drawnAt = _fontAtlas ? _fontAtlas->getFontSize() : 0.0f;
+    if (_currentLabelType != LabelType::BMFONT || _bmFontSize <= 0.0f || drawnAt <= 0.0f) {
+        return 1.0f;
+    }
+    return _bmFontSize / drawnAt;
 }
 
 void Label::updateContent() {

@@ -18,16 +18,16 @@ class Texture2D;
 // Scripts pass these as their integer values.
 enum class LabelEffect { NORMAL, OUTLINE, SHADOW, GLOW, ITALICS, BOLD, UNDERLINE, STRIKETHROUGH, ALL };
 
-// A text node. Its text is laid out with a glyph atlas (a TrueType font,
-// or a system font name mapped to one of the DejaVu faces) into letter
-// quads that a renderer draws page by page; the layout also gives the
-// node its content size. Every change that moves letters lays the text out
-// again at once, so sizes and quads are always current.
+// A text node. Its text is laid out with a glyph atlas (a TrueType font, a
+// system font name mapped to one of the DejaVu faces, a text .fnt bitmap
+// font or a character map) into letter quads that a renderer draws page by
+// page; the layout also gives the node its content size. Every change that
+// moves letters lays the text out again at once, so sizes and quads are
+// always current.
 //
-// Bitmap fonts (.fnt) are not read: their creators and setters fail with a
-// logged line. Text effects (shadow, outline colour, glow, bold, italics,
-// underline, strikethrough) are kept for the renderer; only an outline size
-// on a TrueType font changes the glyphs themselves.
+// Text effects (shadow, outline colour, glow, bold, italics, underline,
+// strikethrough) are kept for the renderer; only an outline size on a
+// TrueType or system font changes the glyphs themselves.
 class Label : public Node {
 public:
     // What text beyond the dimensions does. CLAMP and SHRINK need both
@@ -78,6 +78,7 @@ public:
     virtual bool setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
     virtual bool setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
     virtual bool setCharMap(const std::string& plistFile);
+    // A system font name or size makes the label a system-font label.
     // The system font: a name ("Arial", "Courier New", a bold or serif
     // name) picks the DejaVu face that stands in for it; a font file that
     // exists is used as it is.
@@ -188,6 +189,11 @@ private:
     void setFontAtlas(FontAtlas* atlas);
     bool applyTTFConfig(const TTFConfig& config, LabelType type);
     bool refreshSystemFont();
+    bool useCharMap(FontAtlas* atlas);
+    template <class... Source>
+    static Label* createCharMapLabel(const Source&... source);
+    // Glyph metrics of a bitmap font drawn at one size, shown at another.
+    float bitmapFontScale() const;
     void layoutOnce(float scale, LabelLayoutResult& result) const;
     void clampToDimensions();
 

@@ -343,11 +343,11 @@ TEST_F(LabelTest, FontsThatCannotBeReadGiveNoLabelAndALoggedLine) {
     EXPECT_TRUE(logs.contains("outside 0 to 512"));
     EXPECT_EQ(Label::createWithTTF(TTFConfig("", 12), "x"), nullptr);
     EXPECT_EQ(Label::createWithBMFont("font.fnt", "x"), nullptr);
-    EXPECT_TRUE(logs.contains("bitmap font 'font.fnt' not used"));
+    EXPECT_TRUE(logs.contains("bitmap font 'font.fnt' cannot be used"));
     EXPECT_EQ(Label::createWithCharMap("chars.plist"), nullptr);
     EXPECT_EQ(Label::createWithCharMap("chars.png", 8, 8, 32), nullptr);
     EXPECT_EQ(Label::createWithCharMap(static_cast<Texture2D*>(nullptr), 8, 8, 32), nullptr);
-    EXPECT_TRUE(logs.contains("character maps are not read"));
+    EXPECT_TRUE(logs.contains("the character map cannot be used"));
 
     // A label keeps the font it has when another cannot be read.
     Label* l = label("keep");
