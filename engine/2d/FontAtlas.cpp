@@ -163,8 +163,10 @@ bool FontAtlas::place(int width, int height, int& x, int& y) {
 bool FontAtlas::addLetter(char32_t code) {
     GlyphBitmap glyph;
     if (!_font || !_font->renderGlyph(code, glyph)) {
-        if (_missing.insert(code).second) {
-            log("FontAtlas: '%s' has no glyph for U+%04X", _font ? _font->getFontPath().c_str() : "the font",
+        if (_missing.insert(code).second && _font) {
+            log("FontAtlas: '%s' has no glyph for U+%04X", _font->getFontPath().c_str(), static_cast<unsigned>(code));
+        } else if (!_font && _missing.size() == 1) {
+            log("FontAtlas: the bitmap font has no letter for U+%04X (further ones are not logged)",
                 static_cast<unsigned>(code));
         }
         return false;

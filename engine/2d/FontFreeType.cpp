@@ -6,6 +6,7 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -33,7 +34,11 @@ FT_Library freeTypeLibrary() {
     return library;
 }
 
-int pixelsOf26Dot6(FT_Pos value) { return static_cast<int>(std::lround(static_cast<double>(value) / 64.0)); }
+// Rounded to pixels, and bounded: a hostile face's metrics must not overflow a layout.
+int pixelsOf26Dot6(FT_Pos value) {
+    const double pixels = std::round(static_cast<double>(value) / 64.0);
+    return static_cast<int>(std::max(-65536.0, std::min(65536.0, pixels)));
+}
 
 // Copies a FreeType coverage bitmap row by row (its pitch may pad or run upwards).
 bool copyBitmap(const FT_Bitmap& bitmap, GlyphBitmap& out) {

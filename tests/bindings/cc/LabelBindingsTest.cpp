@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <fstream>
+#include <vector>
+
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/Label.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace duroz2d {
 namespace test {
@@ -177,6 +185,55 @@ TEST_F(LabelBindings, LayoutSettersChainAndGettersGiveNewTables) {
         {"l:setString()", "cc.Label:setString has wrong number of arguments: 0, was expecting 1 \n"},
         {"l.setString(nil, 'x')", "invalid 'cobj' in function 'lua_duroz2dx_Label_setString'"},
     });
+}
+
+// A 64 x 32 image of eight 16-pixel cells and a bitmap font over it, in
+// the only search path.
+class LabelBitmapBindings : public LabelBindings {
+protected:
+    void SetUp() override {
+        LabelBindings::SetUp();
+        PngSpec spec;
+        spec.width = 64;
+        spec.height = 32;
+        spec.colorType = PNG_COLOR_TYPE_RGBA;
+        spec.samples.assign(64 * 32 * 4, 0xFF);
+        const std::vector<unsigned char> png = encodePng(spec);
+        std::ofstream(scratch.path() / "digits.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::ofstream(scratch.path() / "digits.fnt")
+            << "info size=16\ncommon lineHeight=16 pages=1\npage id=0 file=\"digits.png\"\n"
+               "char id=48 x=0 y=0 width=16 height=16 xadvance=16 page=0\n";
+        auto* image = new Image();
+        image->autorelease();
+        ASSERT_TRUE(image->initWithImageFile("digits.png"));
+        auto* texture = new Texture2D();
+        texture->autorelease();
+        ASSERT_TRUE(texture->initWithImage(image));
+        setGlobal("texture", texture, "cc.Texture2D");
+    }
+    ScratchDirectory scratch;
+};
+
+TEST_F(LabelBitmapBindings, CharacterMapFormsByTheirFirstArgument) {
+    expectValues({
+        {"tolua.type(cc.Label:createWithCharMap(texture, 16, 16, 48))", "cc.Label"},
+        {"tolua.type(cc.Label:createWithCharMap('digits.png', 16, 16, 48))", "cc.Label"},
+        {"cc.Label:createWithCharMap(nil, 16, 16, 48)", "nil"},
+        {"l:setCharMap(texture, 16, 16, 48)", "true"},
+        {"l:setCharMap('digits.png', 16, 16, 48)", "true"},
+        {"l:setCharMap(nil, 16, 16, 48)", "false"},
+        {"l:setCharMap('absent.png', 16, 16, 48)", "false"},
+        {"tolua.type(cc.Label:createWithBMFont('digits.fnt', '00'))", "cc.Label"},
+        {"l:setBMFontFilePath('digits.fnt', {x = 0, y = 0}, 32)", "true"},
+        {"l:getBMFontFilePath() .. ' ' .. l:getBMFontSize()", "digits.fnt 32"},
+    });
+    ASSERT_EQ(run("a = cc.Label:createWithCharMap(texture, 16, 16, 48):setString('01')"), "");
+    ASSERT_EQ(run("b = cc.Label:createWithCharMap('digits.png', 32, 32, 48):setString('0')"), "");
+    ASSERT_EQ(run("c = cc.Label:createWithBMFont('digits.fnt', '00', 0, 0, {x = 0, y = 0})"), "");
+    EXPECT_EQ(global<Label>("a")->getContentSize(), Size(32, 16));
+    EXPECT_EQ(global<Label>("b")->getContentSize(), Size(32, 32));
+    EXPECT_EQ(global<Label>("c")->getContentSize(), Size(32, 16));
 }
 
 // No registrar enters "cc.FontAtlas", and a type without a registrar pushes nil.
