@@ -35,9 +35,6 @@ public:
     enum class Overflow { NONE, CLAMP, SHRINK, RESIZE_HEIGHT };
     enum class LabelType { TTF, BMFONT, CHARMAP, STRING_TEXTURE };
 
-    // Font faces larger than this are refused.
-    static constexpr float kMaxFontSize = 512.0f;
-
     // A system-font label ("Helvetica", 12) with no text.
     static Label* create();
     static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,

@@ -48,9 +48,14 @@ private:
         return _in.atlas && _in.atlas->getLetterDefinitionForChar(_in.text[i], out) && out.validDefinition;
     }
 
+    // The kerning with the character before; none at the start of a line.
+    float kerningOf(size_t i, bool lineStart) const {
+        return lineStart || i >= _in.kerning.size() ? 0.0f : static_cast<float>(_in.kerning[i]) * _in.scale;
+    }
+
+    // How far the pen moves for the character, its kerning included.
     float advanceOf(size_t i, const FontLetterDefinition& letter, bool lineStart) const {
-        const float kerning = lineStart || i >= _in.kerning.size() ? 0.0f : static_cast<float>(_in.kerning[i]);
-        return (letter.xAdvance + kerning) * _in.scale + _in.additionalKerning;
+        return kerningOf(i, lineStart) + letter.xAdvance * _in.scale + _in.additionalKerning;
     }
 
     bool wraps() const { return _in.wrapWidth > 0.0f; }
@@ -63,11 +68,7 @@ private:
     }
 
     void place(size_t i, const FontLetterDefinition& letter, float advance, bool space) {
-        Placed placed{static_cast<int>(i), _penX, letter};
-        if (letter.validDefinition) {
-            const float kerning = line().letters.empty() || i >= _in.kerning.size() ? 0.0f : _in.kerning[i] * _in.scale;
-            placed.penX += kerning;
-        }
+        const Placed placed{static_cast<int>(i), _penX + kerningOf(i, line().letters.empty()), letter};
         line().letters.push_back(placed);
         _penX += advance;
         if (!space) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "engine/2d/FontAtlas.h"
@@ -114,6 +115,46 @@ TEST(FontFreeType, RefusesWhatItCannotUseWithALoggedLine) {
         EXPECT_EQ(FontFreeType::create(c.path, c.size, GlyphCollection::DYNAMIC, nullptr, false, c.outline), nullptr)
             << c.path << " " << c.size;
         EXPECT_TRUE(logs.contains(c.logged)) << c.path << " " << c.size << ": " << c.logged;
+    }
+}
+
+// Cut-short and scrambled copies of a real face: FreeType refuses them or
+// draws what it can, and every glyph that comes out fits a page.
+TEST(FontFreeType, DamagedFacesNeverGiveOversizedGlyphs) {
+    std::ifstream in(kSans, std::ios::binary);
+    const std::string face((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(face.size(), 100000u);
+    ScratchDirectory scratch;
+    LogCapture logs;
+    std::vector<std::string> damaged;
+    for (size_t length : {size_t(12), size_t(1000), size_t(20000), face.size() / 2, face.size() - 7}) {
+        damaged.push_back(face.substr(0, length));
+    }
+    unsigned seed = 12345;
+    for (int copy = 0; copy < 6; ++copy) {
+        std::string scrambled = face;
+        for (int flip = 0; flip < 400; ++flip) {
+            seed = seed * 1103515245u + 12345u;
+            scrambled[(seed >> 8) % scrambled.size()] ^= static_cast<char>(1 + (seed & 0x7F));
+        }
+        damaged.push_back(scrambled);
+    }
+    for (size_t n = 0; n < damaged.size(); ++n) {
+        const std::string path = (scratch.path() / ("damaged" + std::to_string(n) + ".ttf")).string();
+        std::ofstream(path, std::ios::binary) << damaged[n];
+        Held font(FontFreeType::create(path, 64, GlyphCollection::DYNAMIC, nullptr, false, n % 2 ? 2 : 0));
+        if (!font.get()) {
+            continue;
+        }
+        for (char32_t c : U"Hello, Wörld! 0123 {}") {
+            GlyphBitmap glyph;
+            if (font->renderGlyph(c, glyph)) {
+                EXPECT_LE(glyph.width, 1000);
+                EXPECT_LE(glyph.height, 1000);
+                EXPECT_EQ(glyph.pixels.size(), static_cast<size_t>(glyph.width) * glyph.height);
+            }
+        }
+        font->getHorizontalKerningForTextUTF32(U"AVAVA");
     }
 }
 
