@@ -365,7 +365,7 @@ float Label::getLineHeight() const {
     if (_lineHeight > 0.0f) {
         return _lineHeight;
     }
-    return _fontAtlas ? _fontAtlas->getLineHeight() : 0.0f;
+    return _fontAtlas ? _fontAtlas->getLineHeight() * bitmapFontScale() : 0.0f;
 }
 
 void Label::setLineSpacing(float height) {
@@ -388,7 +388,7 @@ void Label::layoutOnce(float scale, LabelLayoutResult& result) const {
     input.text = _utf32Text;
     input.atlas = _fontAtlas;
     input.kerning = _fontAtlas->getKerningForText(_utf32Text);
-    input.lineHeight = getLineHeight();
+    input.lineHeight = getLineHeight() * scale;
     input.lineSpacing = _lineSpacing;
     input.additionalKerning = _additionalKerning;
     if (_enableWrap) {

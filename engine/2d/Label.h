@@ -124,7 +124,8 @@ public:
     virtual bool isWrapEnabled() const { return _enableWrap; }
     // Lets lines break between any two characters, not only at spaces.
     virtual void setLineBreakWithoutSpace(bool breakWithoutSpace);
-    // From one baseline to the next; the font's own until set.
+    // From one baseline to the next; the font's own (at the bitmap font
+    // size, for bitmap fonts) until set.
     virtual void setLineHeight(float height);
     virtual float getLineHeight() const;
     // Added between lines.

@@ -176,7 +176,7 @@ LabelLayoutResult layoutLabelText(const LabelLayoutInput& input) {
         return result;
     }
     std::vector<Line> lines = LineBreaker(input).run();
-    const float lineHeight = input.lineHeight * input.scale;
+    const float lineHeight = input.lineHeight;
     const float lineStep = lineHeight + input.lineSpacing;
     result.numberOfLines = static_cast<int>(lines.size());
     float widest = 0.0f;

@@ -24,8 +24,9 @@ struct LabelLetterQuad {
     Rect textureRect;
 };
 
-// What the text is laid out with. Lengths are in points; `scale` shrinks
-// every glyph metric (not the spacing and kerning the label adds).
+// What the text is laid out with. Lengths are in points; `scale` sizes
+// every glyph metric (not the line height, spacing and kerning the label
+// gives, which are already its own).
 struct LabelLayoutInput {
     std::u32string text;
     const FontAtlas* atlas = nullptr;

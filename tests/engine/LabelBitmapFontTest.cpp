@@ -95,6 +95,10 @@ TEST_F(BitmapFontTest, LettersComeFromTheFileWithTheirOffsetsAndKerning) {
 
     l->setBMFontSize(32);
     EXPECT_EQ(l->getContentSize(), Size(42, 40));
+    EXPECT_FLOAT_EQ(l->getLineHeight(), 40.0f);
+    l->setLineHeight(25);
+    EXPECT_EQ(l->getContentSize(), Size(42, 25));
+    l->setLineHeight(0);
     l->setString("A B\nBA?");
     EXPECT_EQ(l->getStringNumLines(), 2);
     EXPECT_EQ(l->getLetterQuads().size(), 4u);
