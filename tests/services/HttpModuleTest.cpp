@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
@@ -40,10 +39,13 @@ std::string unscrambled(const HttpCrypto& crypto, const std::string& text) {
     return std::string(buffer, length);
 }
 
-// A progress whose death is seen, so tests can tell who holds it.
+// A progress whose death is seen, so tests can tell who holds it. Made
+// autoreleased, as the module makes them.
 struct CountedProgress : public HttpProgress {
     CountedProgress(int* deaths, int kind, const std::string& url)
-        : HttpProgress(false, false, kind, url.c_str()), _deaths(deaths) {}
+        : HttpProgress(false, false, kind, url.c_str()), _deaths(deaths) {
+        autorelease();
+    }
     ~CountedProgress() override { ++*_deaths; }
     int* _deaths;
 };
@@ -74,8 +76,6 @@ protected:
     }
 
     static HttpModule* module() { return HttpModule::getInstance(); }
-    // What a frame's end does: autoreleased objects that nothing retained die.
-    static void drain() { PoolManager::getInstance()->getCurrentPool()->clear(); }
 
     HttpProgress* progress(int kind, const std::string& path, int id = 1) {
         HttpProgress* made = module()->createHttpProgress(false, false, kind, server.url(path).c_str());
@@ -273,8 +273,7 @@ TEST_F(HttpModuleTest, AnUnknownKindIsSentAsAPostWithoutABody) {
 
 TEST_F(HttpModuleTest, AProgressThatNothingHoldsDiesRightAfterItsCallback) {
     int deaths = 0;
-    auto* get = new CountedProgress(&deaths, HttpProgress::kHttpGet, server.url("/echo"));
-    get->autorelease();
+    HttpProgress* get = new CountedProgress(&deaths, HttpProgress::kHttpGet, server.url("/echo"));
     get->setScriptCallback(makeCallback(4, "function(id) record('answered', id) end"));
     module()->sendRequest(get);
     test::stepFrames();  // drains the autorelease pool
@@ -283,6 +282,17 @@ TEST_F(HttpModuleTest, AProgressThatNothingHoldsDiesRightAfterItsCallback) {
     EXPECT_EQ(deaths, 1);
     // Its callback went with it.
     EXPECT_EQ(eval("calls[2][1] .. calls[2][2]"), "released4");
+}
+
+TEST_F(HttpModuleTest, AnErrorInTheScriptStopsAtTheCallback) {
+    int deaths = 0;
+    HttpProgress* get = new CountedProgress(&deaths, HttpProgress::kHttpGet, server.url("/echo"));
+    get->setScriptCallback(makeCallback(4, "function(id) error('handler fails') end"));
+    module()->sendRequest(get);
+    ASSERT_TRUE(test::stepFramesUntil([&] { return deaths == 1; }));
+    EXPECT_TRUE(logs.contains("handler fails"));
+    EXPECT_EQ(eval("calls[1][1] .. calls[1][2]"), "released4");
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(HttpModuleTest, WithoutACallbackTheResponseIsStillKept) {
@@ -542,8 +552,7 @@ TEST_F(HttpDownloadTest, TwoDownloadsOfOneUrlEachHearOfTheirOwnEnd) {
 
 TEST_F(HttpDownloadTest, AFinishedDownloadIsGivenBack) {
     int deaths = 0;
-    auto* file = new CountedProgress(&deaths, HttpProgress::kHttpDownload, server.url("/bytes/10"));
-    file->autorelease();
+    HttpProgress* file = new CountedProgress(&deaths, HttpProgress::kHttpDownload, server.url("/bytes/10"));
     file->setDownloadPath((dir.path() + "ten").c_str());
     file->setScriptCallback(makeCallback(1, "function(id, p, percent) record(id, percent) end"));
     module()->sendRequest(file);

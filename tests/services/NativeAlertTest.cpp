@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/AutoreleasePool.h"
 #include "platform/fake/FakeDesktop.h"
 #include "tests/services/ServiceScriptFixture.h"
 
@@ -28,7 +27,7 @@ protected:
     NativeAlert* heldAlert(ScriptCallback* callback, const char* message) {
         NativeAlert* alert = NativeAlert::createAlert(callback, message);
         alert->retain();
-        PoolManager::getInstance()->getCurrentPool()->clear();
+        drain();
         return alert;
     }
 

@@ -1,5 +1,7 @@
 #include "tests/services/ServiceScriptFixture.h"
 
+#include "engine/base/AutoreleasePool.h"
+
 namespace duroz2d {
 namespace test {
 
@@ -15,6 +17,8 @@ brinmar::ScriptCallback* ServiceScriptFixture::makeCallback(int id, const std::s
     brinmar::ScriptCallback::registerScriptFunc(releaseKey, handlerOf("function(id) record('released', id) end"));
     return brinmar::ScriptCallback::create(callKey, releaseKey, id);
 }
+
+void ServiceScriptFixture::drain() { PoolManager::getInstance()->getCurrentPool()->clear(); }
 
 }  // namespace test
 }  // namespace duroz2d

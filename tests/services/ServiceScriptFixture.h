@@ -18,6 +18,10 @@ protected:
     // An autoreleased callback whose call function is `callFunction` (a Lua
     // expression) and whose release function records "released" and the id.
     brinmar::ScriptCallback* makeCallback(int id, const std::string& callFunction = "record");
+
+    // What the end of a frame does: autoreleased objects that nothing
+    // retained die.
+    static void drain();
 };
 
 }  // namespace test
