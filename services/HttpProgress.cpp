@@ -42,14 +42,9 @@ HttpProgress::HttpProgress(bool immediate, bool secondFlag, int kind, const char
 
 HttpProgress::~HttpProgress() {
     _url.clear();
-    for (Ref* held : {static_cast<Ref*>(_callback), static_cast<Ref*>(_response), static_cast<Ref*>(_request)}) {
-        if (held) {
-            held->release();
-        }
-    }
-    _callback = nullptr;
-    _response = nullptr;
-    _request = nullptr;
+    DUROZ_SAFE_RELEASE_NULL(_callback);
+    DUROZ_SAFE_RELEASE_NULL(_response);
+    DUROZ_SAFE_RELEASE_NULL(_request);
     // The crypto object belongs to the script that made it.
     _crypto = nullptr;
 }
@@ -62,9 +57,7 @@ void HttpProgress::setScriptCallback(ScriptCallback* callback) {
     if (callback) {
         callback->retain();
     }
-    if (_callback) {
-        _callback->release();
-    }
+    DUROZ_SAFE_RELEASE(_callback);
     _callback = callback;
 }
 
@@ -147,9 +140,7 @@ void HttpProgress::onResponse(network::HttpClient* client, network::HttpResponse
         _success = response->isSucceed();
     }
     // A progress sent again replaces the response of its first send.
-    if (_response) {
-        _response->release();
-    }
+    DUROZ_SAFE_RELEASE(_response);
     _response = response;
     if (_callback) {
         notify({LuaValue::fromObject(this, kLuaTypeName)});

@@ -44,9 +44,7 @@ NativeAlert::NativeAlert(ScriptCallback* callback, const char* message)
 }
 
 NativeAlert::~NativeAlert() {
-    if (_callback) {
-        _callback->release();
-    }
+    DUROZ_SAFE_RELEASE_NULL(_callback);
     _message.clear();
 }
 
