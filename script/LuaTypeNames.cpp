@@ -15,7 +15,11 @@ void recordLuaTypeNames(const std::type_info& info, const char* className, const
         return;
     }
     luaTypeByRttiName[info.name()] = luaTypeName;
-    if (className) {
+    recordLuaClassName(className, luaTypeName);
+}
+
+void recordLuaClassName(const char* className, const char* luaTypeName) {
+    if (className && luaTypeName) {
         luaTypeByClassName[className] = luaTypeName;
     }
 }

@@ -25,6 +25,10 @@ const char* luaTypeNameByRtti(const std::type_info& info);
 // name and its short class name both map to the Lua type name.
 void recordLuaTypeNames(const std::type_info& info, const char* className, const char* luaTypeName);
 
+// A class registered before its engine class exists: only its short class
+// name is entered; the run-time entry comes with the class.
+void recordLuaClassName(const char* className, const char* luaTypeName);
+
 template <class T>
 void recordLuaTypeNames(const char* className, const char* luaTypeName) {
     recordLuaTypeNames(typeid(T), className, luaTypeName);

@@ -209,6 +209,11 @@ void openTolua(lua_State* L) {
     lua_settop(L, top);
 }
 
+void finishDeclaredClassRegistration(lua_State* L, const char* className, const char* luaTypeName) {
+    backupNativeFunctions(L, luaTypeName);
+    recordLuaClassName(className, luaTypeName);
+}
+
 void backupNativeFunctions(lua_State* L, const char* luaTypeName) {
     if (!L || !luaTypeName) {
         return;

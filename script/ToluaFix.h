@@ -41,6 +41,9 @@ void finishClassRegistration(lua_State* L, const char* className, const char* lu
     recordLuaTypeNames<T>(className, luaTypeName);
 }
 
+// The same step for a class registered ahead of its engine class.
+void finishDeclaredClassRegistration(lua_State* L, const char* className, const char* luaTypeName);
+
 // Creates the three refid tables afresh (pointer, type, function).
 void openRefTables(lua_State* L);
 

@@ -4,16 +4,6 @@
 using duroz2d::openModuleInGlobals;
 using duroz2d::registerModuleTable;
 
-// Generated "cc" classes register here, "cc.Ref" first and every Lua base
-// before its subclasses.
-int lua_duroz2dx_registerModule(lua_State* L) {
-    if (!L) {
-        return 0;
-    }
-    registerModuleTable(L, "cc", nullptr);
-    return 1;
-}
-
 // One registrar per bound "cc" class that has hand-written functions; the
 // class tables must already exist.
 int registerManualExtensions(lua_State* L) { return 0; }

@@ -35,6 +35,8 @@ struct FontDefinition {
     FontStroke _stroke;
     GLubyte _fontAlpha = 255;
     bool _enableWrap = true;
+    // What text beyond the dimensions does: 0 none, 1 clamp, 2 shrink, 3 resize height.
+    int _overflow = 0;
 };
 
 }  // namespace duroz2d

@@ -1,12 +1,27 @@
 #pragma once
+#include <string>
+
+#include "engine/base/FontDefinition.h"
 #include "engine/base/GLTypes.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
+#include "engine/renderer/PixelFormat.h"
 
 namespace duroz2d {
 
-// A GL texture. For now it holds only its sampling parameters.
+class GLProgram;
+class Image;
+
+// A texture as data: its size in pixels and in points, its pixel format,
+// its sampling parameters and what it is drawn with. Nothing is uploaded
+// to GL yet (the renderer does that), so its GL name stays 0 and drawing
+// it draws nothing.
 class Texture2D : public Ref {
 public:
+    using PixelFormat = duroz2d::PixelFormat;
+
     // Minification and magnification filters and the wrap modes, as the
     // GL enums themselves.
     struct _TexParams {
@@ -17,7 +32,89 @@ public:
     };
     using TexParams = _TexParams;
 
-    Texture2D() = default;
+    Texture2D();
+    ~Texture2D() override;
+
+    // The format of textures made from images with alpha when no format is
+    // asked for; RGBA8888 unless set.
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+
+    // Takes the image's size and a pixel format: the one asked for when the
+    // image's own converts to it, else the image's own. AUTO and NONE keep
+    // the image's own. False for a null or empty image.
+    bool initWithImage(Image* image, PixelFormat format);
+    bool initWithImage(Image* image);
+
+    // A texture of rendered text. There is no text renderer yet: it refuses
+    // with a log line (and at once for an empty text).
+    virtual bool initWithString(const char* text, const FontDefinition& textDefinition);
+    bool initWithString(const char* text, const std::string& fontName, float fontSize,
+                        const Size& dimensions = Size(0, 0), TextHAlignment hAlignment = TextHAlignment::CENTER,
+                        TextVAlignment vAlignment = TextVAlignment::TOP, bool enableWrap = true, int overflow = 0);
+
+    PixelFormat getPixelFormat() const { return _pixelFormat; }
+    // The format's name ("RGBA8888"), or "unknown pixel format".
+    const char* getStringForFormat() const;
+    // 0 for AUTO and NONE.
+    unsigned int getBitsPerPixelForFormat(PixelFormat format) const;
+    unsigned int getBitsPerPixelForFormat() const;
+
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    Size getContentSize() const;
+    const Size& getContentSizeInPixels() const { return _contentSize; }
+    GLfloat getMaxS() const { return _maxS; }
+    void setMaxS(GLfloat maxS) { _maxS = maxS; }
+    GLfloat getMaxT() const { return _maxT; }
+    void setMaxT(GLfloat maxT) { _maxT = maxT; }
+    bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
+    // The file the image came from; empty for other textures.
+    std::string getPath() const { return _filePath; }
+    std::string getDescription() const;
+
+    GLuint getName() const { return _name; }
+    // The name of the alpha texture, 0 without one.
+    GLuint getAlphaTextureName() const;
+    void releaseGLTexture();
+    // Retained; null removes it.
+    void setAlphaTexture(Texture2D* alphaTexture);
+    Texture2D* getAlphaTexture() const { return _alphaTexture; }
+
+    void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const { return _glProgram; }
+
+    void setTexParameters(const TexParams& params) { _texParams = params; }
+    const TexParams& getTexParameters() const { return _texParams; }
+    // Nearest or linear sampling, the mipmap variant once there are mipmaps.
+    void setAliasTexParameters();
+    void setAntiAliasTexParameters();
+    bool isAntialiased() const { return _antialiasEnabled; }
+    // Only a texture whose sides are powers of two has mipmaps.
+    void generateMipmap();
+    bool hasMipmaps() const { return _hasMipmaps; }
+
+    // Drawing waits for the renderer.
+    void drawAtPoint(const Vec2& point) {}
+    void drawInRect(const Rect& rect) {}
+
+private:
+    void applyFilter();
+
+    PixelFormat _pixelFormat = PixelFormat::NONE;
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    GLuint _name = 0;
+    GLfloat _maxS = 0.0f;
+    GLfloat _maxT = 0.0f;
+    Size _contentSize;
+    bool _hasPremultipliedAlpha = false;
+    bool _hasMipmaps = false;
+    bool _antialiasEnabled = true;
+    TexParams _texParams;
+    std::string _filePath;
+    Texture2D* _alphaTexture = nullptr;
+    GLProgram* _glProgram = nullptr;
 };
 
 }  // namespace duroz2d

@@ -240,6 +240,25 @@ TEST_F(FixtureBindings, ObjectsCrossByTheirRunTimeClass) {
     EXPECT_TRUE(log.contains("Warning: fx.Widget:setPeer argument 2 is invalid native object(nullptr)"));
 }
 
+TEST_F(FixtureBindings, DeclaredClassExistsForTheHierarchyAndTheChecks) {
+    auto* marker = new bindtest::Marker();
+    marker->autorelease();
+    nativeObjectToLua<Widget>(L, "fx.Widget", marker);
+    lua_setglobal(L, "m");
+    expectValues({{"type(fx.Sprocket)", "table"},
+                  {"tolua.iskindof(m, 'fx.Sprocket')", "false"},
+                  {"next(fx.Sprocket.backup or {})", "nil"}});
+    // An object pushed under the declared type passes the checks of its bases.
+    auto* sprocket = new Widget("cog");
+    sprocket->autorelease();
+    pushPinnedUsertype(L, sprocket, "fx.Sprocket");
+    lua_setglobal(L, "s");
+    expectValues({{"tolua.type(s)", "fx.Sprocket"},
+                  {"tolua.iskindof(s, 'fx.Gauge')", "true"},
+                  {"s:setTag(3):describe(2)", "cog x2!"}});
+    EXPECT_EQ(luaTypeByClassName["Sprocket"], "fx.Sprocket");
+}
+
 TEST_F(FixtureBindings, ClassRegistrarsFillBothTypeMaps) {
     EXPECT_EQ(luaTypeByRttiName[typeid(Widget).name()], "fx.Widget");
     EXPECT_EQ(luaTypeByRttiName[typeid(bindtest::Marker).name()], "fx.Marker");

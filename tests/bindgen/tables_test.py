@@ -19,9 +19,13 @@ module m
 
 
 def generate(text, path="t.bind"):
-    module, classes = tables.parse([(path, textwrap.dedent(text))])
+    return generate_all([(path, textwrap.dedent(text))])
+
+
+def generate_all(sources):
+    module, classes = tables.parse(sources)
     res = bindgen.emit.resolve(module, classes)
-    return bindgen.emit.source(res, [path], "h.h")
+    return bindgen.emit.source(res, [path for path, _ in sources], "h.h")
 
 
 class TableFaults(unittest.TestCase):
@@ -42,6 +46,10 @@ class TableFaults(unittest.TestCase):
         (MODULE + "class A : Z\n", "t.bind:4", "base Z of A is no class"),
         (MODULE + "class A\nclass A\n", "t.bind:5", "already declared at t.bind:4"),
         (MODULE + "    registrar registerModule A\nclass A\nclass B\n", "t.bind:6", "class B is in no registrar"),
+        (MODULE + "module n\n", "t.bind:4", "second module n (module m at t.bind:1)"),
+        (MODULE + "class A declared\n    void f()\n", "t.bind:5", "declared class A has no rows"),
+        (MODULE + "class A declared\nclass A declared\n", "t.bind:5", "already declared at t.bind:4"),
+        (MODULE + "class R\nclass A : R declared\nclass A\n", "t.bind:6", "class A has base (none) at t.bind:6 but is declared with base R"),
     ]
 
     def test_faults_name_file_and_line(self):
@@ -72,6 +80,45 @@ class Rows(unittest.TestCase):
         ])
         self.assertEqual((following.method, following.lua_name, following.line), ("next", "following", 8))
         self.assertEqual(following.overloads[0].result, "std::function<void(int)>")
+
+
+class ModuleBlocks(unittest.TestCase):
+    def test_a_class_table_adds_its_headers_to_the_module(self):
+        module, classes = tables.parse([
+            ("a.bind", "module m\n    include a.h\nclass A\n"),
+            ("m.bind", MODULE + "    include m.h\n    registrar registerModule A\n"),
+        ])
+        self.assertEqual((module.word, module.includes), ("w", ["a.h", "m.h"]))
+
+    def test_a_registrar_fault_names_the_file_of_the_registrar(self):
+        with self.assertRaises(tables.TableError) as raised:
+            generate_all([("a.bind", "module m\nclass A\n"),
+                          ("m.bind", MODULE + "    registrar registerModule A B\n")])
+        self.assertTrue(str(raised.exception).startswith("m.bind:4: "), str(raised.exception))
+
+
+class DeclaredClasses(unittest.TestCase):
+    def test_a_class_table_takes_the_place_of_its_declaration(self):
+        module, classes = tables.parse([
+            ("m.bind", MODULE + "class R\nclass A : R declared\nclass B : A declared\n"),
+            ("a.bind", "class A : R\n    void f()\n"),
+        ])
+        self.assertEqual([(c.name, c.declared, len(c.functions)) for c in classes],
+                         [("R", False, 0), ("A", False, 1), ("B", True, 0)])
+        self.assertEqual(classes[1].path, "a.bind")
+
+    def test_a_declaration_after_the_class_table_changes_nothing(self):
+        module, classes = tables.parse([
+            ("a.bind", MODULE + "class A\n    void f()\n"),
+            ("m.bind", "class A declared\n"),
+        ])
+        self.assertEqual([(c.name, c.declared, len(c.functions)) for c in classes], [("A", False, 1)])
+
+    def test_a_declared_class_enters_only_its_class_name(self):
+        source = generate(MODULE + "class R\nclass A : R declared\n")
+        self.assertIn('tolua_cclass(L, "A", "m.A", "m.R", nullptr);', source)
+        self.assertIn('finishDeclaredClassRegistration(L, "A", "m.A");', source)
+        self.assertNotIn("finishClassRegistration<A>", source)
 
 
 if __name__ == "__main__":

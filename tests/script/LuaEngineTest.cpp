@@ -97,9 +97,12 @@ TEST_F(LuaEngineTest, ScheduleHandlerGetsTheElapsedTime) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// A source of no registered class, so its proxy takes the type it is pushed as.
+class UnboundSource : public Ref {};
+
 TEST_F(LuaEngineTest, EventHandlerGetsTheNameAndTheSource) {
     int handler = recordingHandler();
-    Event source(Event::Type::CUSTOM);
+    UnboundSource source;
 
     engine->callEventHandler(handler, "open", nullptr, nullptr);
     engine->callEventHandler(handler, "message", &source, nullptr);

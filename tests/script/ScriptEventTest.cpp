@@ -241,11 +241,21 @@ TEST_F(ScriptEventTest, ACommonEventNamesItsSource) {
     EXPECT_EQ(eval("calls[3].n .. ':' .. calls[3][1]"), "1:close");
 }
 
+// A source of no registered class: the engine's module knows every Ref.
+class UnboundSource : public Ref {};
+
 TEST_F(ScriptEventTest, AnUntypedCommonSourceIsPushedAsARef) {
-    Event source(Event::Type::CUSTOM);
+    UnboundSource source;
     CommonScriptData data(recordingHandler(), "done", &source, "");
     dispatch(kCommonEvent, &data);
     EXPECT_EQ(eval("tolua.type(calls[1][2])"), "cc.Ref");
+}
+
+TEST_F(ScriptEventTest, AnUntypedCommonSourceOfARegisteredClassTakesItsClass) {
+    Event source(Event::Type::CUSTOM);
+    CommonScriptData data(recordingHandler(), "done", &source, "");
+    dispatch(kCommonEvent, &data);
+    EXPECT_EQ(eval("tolua.type(calls[1][2])"), "cc.Event");
 }
 
 TEST_F(ScriptEventTest, AFullLengthCommonNameStopsAtItsBuffer) {

@@ -47,12 +47,12 @@ def resolve(module, classes):
         members = []
         for name in reg.classes:
             if name not in by_name:
-                raise TableError(module.path, reg.line, f"registrar {reg.ending} names unknown class {name}")
+                raise TableError(reg.path or module.path, reg.line, f"registrar {reg.ending} names unknown class {name}")
             if name in placed:
-                raise TableError(module.path, reg.line, f"class {name} is registered twice")
+                raise TableError(reg.path or module.path, reg.line, f"class {name} is registered twice")
             base = by_name[name].base
             if base in by_name and base not in placed:
-                raise TableError(module.path, reg.line, f"class {name} is registered before its base {base}")
+                raise TableError(reg.path or module.path, reg.line, f"class {name} is registered before its base {base}")
             placed.add(name)
             members.append(by_name[name])
         registrars.append((f"lua_{module.word}_{reg.ending}", members))
@@ -243,7 +243,9 @@ def _class_registrar(res, cls):
     lua_type = res.lua_type[cls.name]
     word = res.module.word
     out = [f"int {class_registrar_name(word, cls)}(lua_State* L)", "{"]
-    if cls.ref:
+    if cls.declared:
+        pass  # no engine class to check yet
+    elif cls.ref:
         out.append(f"    DUROZ_REF_AT_OFFSET_ZERO({cls.cpp});")
     else:
         out.append(f'    static_assert(!std::is_base_of<duroz2d::Ref, {cls.cpp}>::value, '
@@ -256,8 +258,12 @@ def _class_registrar(res, cls):
     for fn in functions:
         out.append(f'    tolua_function(L, "{fn.lua_name}", {wrapper_name(word, cls, fn)});')
     out.append("    tolua_endmodule(L);")
-    # Keeps the native functions for tolua.getcfunction and fills both type maps.
-    out.append(f'    finishClassRegistration<{cls.cpp}>(L, "{cls.name}", "{lua_type}");')
+    # Keeps the native functions for tolua.getcfunction and fills both type
+    # maps; a declared class has no run-time type to enter yet.
+    if cls.declared:
+        out.append(f'    finishDeclaredClassRegistration(L, "{cls.name}", "{lua_type}");')
+    else:
+        out.append(f'    finishClassRegistration<{cls.cpp}>(L, "{cls.name}", "{lua_type}");')
     out.append("    return 1;")
     out.append("}")
     return out
@@ -266,12 +272,23 @@ def _class_registrar(res, cls):
 def _module_registrar(res, name, members):
     table = f'"{res.module.table}"' if res.module.table else "nullptr"
     out = [f"int {name}(lua_State* L)", "{"]
+    out.append("    if (!L) {")
+    out.append("        return 0;")
+    out.append("    }")
+    out.append("    const int top = lua_gettop(L);")
     out.append("    openTolua(L);")
+    if res.module.table:
+        # The module goes into the table on top; anything else on top is
+        # no place for it, and the globals receive it instead.
+        out.append("    if (!lua_istable(L, -1)) {")
+        out.append("        lua_pushvalue(L, LUA_GLOBALSINDEX);")
+        out.append("    }")
     out.append(f"    tolua_module(L, {table}, 0);")
     out.append(f"    tolua_beginmodule(L, {table});")
     for cls in members:
         out.append(f"    {class_registrar_name(res.module.word, cls)}(L);")
     out.append("    tolua_endmodule(L);")
+    out.append("    lua_settop(L, top);")
     out.append("    return 1;")
     out.append("}")
     return out

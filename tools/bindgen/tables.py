@@ -54,6 +54,10 @@ class Class:
     path: str
     line: int
     functions: List[Function] = field(default_factory=list)
+    # Registered for the hierarchy and the type checks only: no engine
+    # class behind it yet, no functions; its own table, once written,
+    # takes its place.
+    declared: bool = False
 
 
 @dataclass
@@ -61,6 +65,7 @@ class Registrar:
     ending: str  # "registerModule", "registerManual", ...
     classes: List[str]
     line: int
+    path: str = ""
 
 
 @dataclass
@@ -230,15 +235,34 @@ def _add_row(path, line, text, cls):
 
 
 def _parse_class_header(path, line, text):
-    match = re.match(r"^class\s+([A-Za-z_][\w:]*)\s*(?::\s*(\S+))?\s*(plain)?\s*$", text)
+    match = re.match(r"^class\s+([A-Za-z_][\w:]*)\s*(?::\s*(\S+))?\s*(plain|declared)?\s*$", text)
     if not match:
-        raise TableError(path, line, f"cannot read class header '{text}' (class NAME [: BASE] [plain])")
+        raise TableError(path, line, f"cannot read class header '{text}' (class NAME [: BASE] [plain | declared])")
     cpp = match.group(1)
     name = cpp.split("::")[-1]
     base = match.group(2)
     if base is not None:
         base = base.strip('"')
-    return Class(name, cpp, base, match.group(3) is None, path, line)
+    kind = match.group(3)
+    return Class(name, cpp, base, kind != "plain", path, line, declared=kind == "declared")
+
+
+def _add_class(path, line, cls, classes):
+    """Adds the class; a class's own table replaces its declaration, which
+    must name the same Lua base."""
+    for index, other in enumerate(classes):
+        if other.name != cls.name:
+            continue
+        if other.declared != cls.declared:
+            declared, bound = (other, cls) if other.declared else (cls, other)
+            if declared.base != bound.base:
+                raise TableError(path, line, f"class {cls.name} has base {bound.base or '(none)'} at {bound.path}:{bound.line} "
+                                 f"but is declared with base {declared.base or '(none)'} at {declared.path}:{declared.line}")
+            if other.declared:
+                classes[index] = cls
+            return
+        raise TableError(path, line, f"class {cls.name} is already declared at {other.path}:{other.line}")
+    classes.append(cls)
 
 
 def _module_setting(path, line, text, module):
@@ -270,7 +294,7 @@ def _module_setting(path, line, text, module):
                 reg.classes.extend(args[1:])
                 break
         else:
-            module.registrars.append(Registrar(args[0], args[1:], line))
+            module.registrars.append(Registrar(args[0], args[1:], line, path))
     elif key == "message" and len(args) >= 2 and args[0] in MESSAGE_KEYS:
         quoted = text.split(None, 2)[2].strip()
         if not (quoted.startswith('"') and quoted.endswith('"')):
@@ -290,25 +314,26 @@ def parse(sources, overrides=()):
             if not indented:
                 word = code.split()[0]
                 if word == "module":
-                    if module is not None:
-                        raise TableError(path, line, f"second module block (first at {module.path}:{module.line})")
                     parts = code.split()
                     if len(parts) != 2:
                         raise TableError(path, line, "module NAME")
-                    module = Module(parts[1], path, line)
+                    if module is None:
+                        module = Module(parts[1], path, line)
+                    elif parts[1] != module.name:
+                        raise TableError(path, line, f"second module {parts[1]} (module {module.name} at {module.path}:{module.line})")
+                    # a class's own table names its headers in a block of the same module
                     block = module
                 elif word == "class":
                     block = _parse_class_header(path, line, code)
-                    for other in classes:
-                        if other.name == block.name:
-                            raise TableError(path, line, f"class {block.name} is already declared at {other.path}:{other.line}")
-                    classes.append(block)
+                    _add_class(path, line, block, classes)
                 else:
                     raise TableError(path, line, f"expected 'module' or 'class', found '{word}'")
             elif block is None:
                 raise TableError(path, line, "indented line outside a block")
             elif isinstance(block, Module):
                 _module_setting(path, line, code, block)
+            elif block.declared:
+                raise TableError(path, line, f"declared class {block.name} has no rows: its own table binds it")
             else:
                 _add_row(path, line, code, block)
     if module is None:

@@ -55,6 +55,7 @@ _ARGS = {
     # beyond the float range a plain cast is undefined: round to the nearest float
     "float": _value("double", "luaToNumber", "nearestFloat({v})"),
     "double": _value("double", "luaToNumber"),
+    "GLfloat": _value("double", "luaToNumber", "nearestFloat({v})"),
     "std::string": _value("std::string", "luaToStdString"),
     "char*": _value("std::string", "luaToStdString", "{v}.c_str()"),
     "Vec2": _value("Vec2", "luaToVec2"),
@@ -107,7 +108,7 @@ _RESULTS = {
 }
 for _number in ("int", "int32_t", "signed char", "short", "int16_t", "unsigned short", "uint16_t",
                 "unsigned char", "GLubyte", "unsigned int", "uint32_t", "GLuint", "GLenum", "GLint",
-                "long", "ssize_t", "unsigned long", "long long", "int64_t", "float", "double"):
+                "long", "ssize_t", "unsigned long", "long long", "int64_t", "float", "GLfloat", "double"):
     _RESULTS[_number] = ResultForm(_NUMBER)
 
 # The headers of the bridge that declare the readers and pushers above,
