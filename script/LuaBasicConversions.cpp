@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/Data.h"
 #include "engine/base/Log.h"
 #include "script/ToluaFix.h"
 
@@ -62,6 +63,24 @@ bool luaToStdString(lua_State* L, int lo, std::string* outValue, const char* fun
     }
     const char* text = lua_tostring(L, lo);  // null for nil
     outValue->assign(text ? text : "");
+    return true;
+}
+
+bool luaToData(lua_State* L, int lo, Data* outValue, const char* funcName) {
+    if (!L || !outValue) {
+        return false;
+    }
+    tolua_Error err;
+    if (!tolua_isstring(L, lo, 0, &err)) {
+        logConversionError(L, "#ferror:", &err, funcName);
+        return false;
+    }
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, lo, &length);  // null for nil
+    outValue->clear();
+    if (bytes && length > 0) {
+        outValue->copy(reinterpret_cast<const unsigned char*>(bytes), static_cast<ssize_t>(length));
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/ScriptEngineProtocol.h"
 
 namespace duroz2d {
 
@@ -18,6 +19,9 @@ AsyncTaskPool* AsyncTaskPool::getInstance() {
 }
 
 void AsyncTaskPool::destroyInstance() {
+    if (g_pool) {
+        forgetPlainObjectInScripts(g_pool, "AsyncTaskPool");
+    }
     delete g_pool;
     g_pool = nullptr;
 }
