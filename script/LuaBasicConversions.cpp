@@ -30,6 +30,13 @@ int64_t truncateToInt64(double value) {
 
 // Reads a number-like argument, or reports it; false leaves *value alone.
 bool readNumber(lua_State* L, int lo, double* value, const char* funcName) {
+    // lua_tonumber gives 0 for whatever is no number, so any other reading
+    // is of a value tolua_isnumber accepts: only a 0 needs the check.
+    const lua_Number number = lua_tonumber(L, lo);
+    if (number != 0) {
+        *value = number;
+        return true;
+    }
     tolua_Error err;
     if (!tolua_isnumber(L, lo, 0, &err)) {
         logConversionError(L, "#ferror:", &err, funcName);

@@ -83,6 +83,21 @@ void** proxyBox(lua_State* L, int index) {
     return static_cast<void**>(lua_touserdata(L, index));
 }
 
+// The box of a userdata (full or light, as tolua++ takes both) whose
+// metatable the registry names `type`: the first rule of tolua_isusertype,
+// which then reads the address from the box as tolua_tousertype does.
+void** boxNamed(lua_State* L, int lo, const char* type) {
+    void* box = lua_touserdata(L, lo);
+    if (!box || !lua_getmetatable(L, lo)) {
+        return nullptr;
+    }
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const char* name = lua_tostring(L, -1);
+    const bool named = name && std::strcmp(name, type) == 0;
+    lua_pop(L, 1);
+    return named ? static_cast<void**>(box) : nullptr;
+}
+
 int toluaIsNull(lua_State* L) {
     // The last argument decides; no argument at all counts as nil.
     lua_pushboolean(L, lua_gettop(L) == 0 || proxyPointer(L, -1) == nullptr);
@@ -178,6 +193,18 @@ void addToluaFunctions(lua_State* L) {
 void* proxyPointer(lua_State* L, int lo) {
     void** box = proxyBox(L, lo);
     return box ? *box : nullptr;
+}
+
+bool readSelfUsertype(lua_State* L, int lo, const char* type, void** object, tolua_Error* err) {
+    if (void** box = boxNamed(L, lo, type)) {
+        *object = *box;
+        return true;
+    }
+    if (!tolua_isusertype(L, lo, type, 0, err)) {
+        return false;
+    }
+    *object = tolua_tousertype(L, lo, nullptr);
+    return true;
 }
 
 int luaAbsoluteIndex(lua_State* L, int index) {

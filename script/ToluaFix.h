@@ -47,6 +47,14 @@ void finishDeclaredClassRegistration(lua_State* L, const char* className, const 
 // Creates the three refid tables afresh (pointer, type, function).
 void openRefTables(lua_State* L);
 
+// The object a method is called on, by tolua++'s own rules: accepted when
+// tolua_isusertype(L, lo, type, 0, err) accepts the value, *object then
+// being what tolua_tousertype(L, lo, nullptr) reads (null for nil and for
+// the proxy of a destroyed object); refused with `err` filled by tolua++.
+// The usual receiver, a proxy named `type` itself, is told in fewer steps
+// than tolua++'s check takes; anything else goes through that check.
+bool readSelfUsertype(lua_State* L, int lo, const char* type, void** object, tolua_Error* err);
+
 // Pushes the object's one pinned proxy (exactly one value). The proxy is
 // named after the object's run-time class when a registrar entered it,
 // else `typeName`. The first push records refid -> address and refid ->

@@ -41,7 +41,7 @@ public:
     };
 
     // Lines of log kept for the clients at the most; older ones are dropped.
-    static const size_t kMaxPendingLogLines = 256;
+    static constexpr size_t kMaxPendingLogLines = 256;
 
     Console();
     ~Console() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/2d/ActionManager.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
@@ -10,6 +11,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
 
@@ -36,7 +38,12 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : _scheduler(new Scheduler()), _lastUpdate(std::chrono::steady_clock::now()), _eventDispatcher(new EventDispatcher()) {
+    : _scheduler(new Scheduler()),
+      _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()),
+      _textureCache(new TextureCache()),
+      _lastUpdate(std::chrono::steady_clock::now()) {
+    scheduleActionManager();
     resetMatrixStack();
 }
 
@@ -50,7 +57,10 @@ Director::~Director() {
     if (_console) {
         _console->release();
     }
+    _scheduler->unscheduleUpdate(_actionManager);
+    _actionManager->release();
     _eventDispatcher->release();
+    _textureCache->release();
     _scheduler->release();
 }
 
@@ -64,14 +74,34 @@ bool Director::init() {
 
 // ---- services ------------------------------------------------------------
 
-void Director::setScheduler(Scheduler* scheduler) {
-    DUROZ_ASSERT(scheduler != nullptr, "Director::setScheduler: the scheduler should not be null");
-    if (!scheduler || scheduler == _scheduler) {
+// The actions move first in every frame, so that the other updates see
+// where they have put the nodes.
+void Director::scheduleActionManager() {
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+}
+
+// Holds the replacement in place of the held one, with the action
+// manager's update moved to where it now belongs.
+template <class T>
+void Director::replaceFrameService(T*& held, T* replacement) {
+    if (!replacement || replacement == held) {
         return;
     }
-    scheduler->retain();
-    _scheduler->release();
-    _scheduler = scheduler;
+    replacement->retain();
+    _scheduler->unscheduleUpdate(_actionManager);
+    held->release();
+    held = replacement;
+    scheduleActionManager();
+}
+
+void Director::setScheduler(Scheduler* scheduler) {
+    DUROZ_ASSERT(scheduler != nullptr, "Director::setScheduler: the scheduler should not be null");
+    replaceFrameService(_scheduler, scheduler);
+}
+
+void Director::setActionManager(ActionManager* actionManager) {
+    DUROZ_ASSERT(actionManager != nullptr, "Director::setActionManager: the action manager should not be null");
+    replaceFrameService(_actionManager, actionManager);
 }
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher) {

@@ -11,12 +11,14 @@
 
 namespace duroz2d {
 
+class ActionManager;
 class Console;
 class EventDispatcher;
 class GLView;
 class Node;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 enum class MATRIX_STACK_TYPE {
     MATRIX_STACK_MODELVIEW,
@@ -52,7 +54,14 @@ public:
 
     Scheduler* getScheduler() const { return _scheduler; }
     // The director holds a reference to its scheduler; null is refused.
+    // The action manager's update moves along to the new scheduler.
     void setScheduler(Scheduler* scheduler);
+    // The shared texture cache, which lives as long as the director.
+    TextureCache* getTextureCache() const { return _textureCache; }
+    // Runs the actions of the nodes, before any other per-frame update.
+    ActionManager* getActionManager() const { return _actionManager; }
+    // Held like the scheduler; null is refused.
+    void setActionManager(ActionManager* actionManager);
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     // Held like the scheduler; null is refused.
     void setEventDispatcher(EventDispatcher* dispatcher);
@@ -188,12 +197,18 @@ private:
     Director& operator=(const Director&) = delete;
 
     float measureDeltaTime();
+    void scheduleActionManager();
+    template <class T>
+    void replaceFrameService(T*& held, T* replacement);
     void setNextScene();
     void purgeScenes();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     std::vector<Mat4>* projectionStack(size_t index);
 
     Scheduler* _scheduler;
+    ActionManager* _actionManager;
+    EventDispatcher* _eventDispatcher;
+    TextureCache* _textureCache;
     float _deltaTime = 0.0f;
     unsigned int _totalFrames = 0;
     double _animationInterval = 1.0 / 60;
@@ -203,7 +218,6 @@ private:
     bool _endRequested = false;
     std::chrono::steady_clock::time_point _lastUpdate;
 
-    EventDispatcher* _eventDispatcher;
     Console* _console = nullptr;
     GLView* _openGLView = nullptr;
 

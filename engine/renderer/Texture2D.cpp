@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/OpenGL.h"
 
 namespace duroz2d {
 
@@ -68,6 +69,28 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     _hasPremultipliedAlpha = image->hasPremultipliedAlpha();
     _hasMipmaps = image->getNumberOfMipmaps() > 1;
     _filePath = image->getFilePath();
+    return true;
+}
+
+bool Texture2D::initWithCustomData(GLuint name, int pixelsWide, int pixelsHigh, bool hasPremultipliedAlpha,
+                                   const Size& contentSize, PixelFormat format) {
+    if (name != _name) {
+        releaseGLTexture();
+        _name = name;
+    }
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || getPixelFormatInfo(format).bitsPerPixel == 0) {
+        releaseGLTexture();
+        return false;
+    }
+    _pixelFormat = format;
+    _pixelsWide = pixelsWide;
+    _pixelsHigh = pixelsHigh;
+    _contentSize = contentSize;
+    _maxS = 1.0f;
+    _maxT = 1.0f;
+    _hasPremultipliedAlpha = hasPremultipliedAlpha;
+    _hasMipmaps = false;
+    _filePath.clear();
     return true;
 }
 
@@ -139,7 +162,10 @@ std::string Texture2D::getDescription() const {
 
 GLuint Texture2D::getAlphaTextureName() const { return _alphaTexture ? _alphaTexture->getName() : 0; }
 
-void Texture2D::releaseGLTexture() { _name = 0; }
+void Texture2D::releaseGLTexture() {
+    GL::deleteTexture(_name);
+    _name = 0;
+}
 
 void Texture2D::setAlphaTexture(Texture2D* alphaTexture) {
     DUROZ_SAFE_RETAIN(alphaTexture);

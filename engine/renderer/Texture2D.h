@@ -15,9 +15,10 @@ class GLProgram;
 class Image;
 
 // A texture as data: its size in pixels and in points, its pixel format,
-// its sampling parameters and what it is drawn with. Nothing is uploaded
-// to GL yet (the renderer does that), so its GL name stays 0 and drawing
-// it draws nothing.
+// its sampling parameters and what it is drawn with. Textures from images
+// are not uploaded to GL yet (the renderer will do that), so their GL name
+// stays 0 and drawing them draws nothing; a texture made from custom data
+// owns the GL name it was given.
 class Texture2D : public Ref {
 public:
     using PixelFormat = duroz2d::PixelFormat;
@@ -45,6 +46,12 @@ public:
     // the image's own. False for a null or empty image.
     bool initWithImage(Image* image, PixelFormat format);
     bool initWithImage(Image* image);
+
+    // Takes a GL texture whose image is already uploaded. The texture owns
+    // the name from here on and deletes it when it goes, also when it
+    // refuses the data: a size of zero or a format that names no layout.
+    bool initWithCustomData(GLuint name, int pixelsWide, int pixelsHigh, bool hasPremultipliedAlpha,
+                            const Size& contentSize, PixelFormat format);
 
     // A texture of rendered text. There is no text renderer yet: it refuses
     // with a log line (and at once for an empty text).
@@ -76,6 +83,7 @@ public:
     GLuint getName() const { return _name; }
     // The name of the alpha texture, 0 without one.
     GLuint getAlphaTextureName() const;
+    // Deletes the GL texture the texture owns.
     void releaseGLTexture();
     // Retained; null removes it.
     void setAlphaTexture(Texture2D* alphaTexture);

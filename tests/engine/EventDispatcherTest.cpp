@@ -107,6 +107,25 @@ TEST_F(EventDispatcherTest, PausedTargetsHearNothingUntilResumed) {
     EXPECT_EQ(taken(), (Heard{"kid", "parent"}));
 }
 
+TEST_F(EventDispatcherTest, ANodeSleepsOffTheSceneWakesOnItAndTakesItsListenersWhenItDies) {
+    Node* node = Node::create();
+    node->retain();
+    dispatcher->addEventListenerWithSceneGraphPriority(custom("node"), node);
+    scene->addChild(node);
+    dispatcher->dispatchCustomEvent("GAME");
+    EXPECT_EQ(taken(), (Heard{"node"}));
+    scene->removeChild(node, false);
+    dispatcher->dispatchCustomEvent("GAME");
+    EXPECT_TRUE(taken().empty());
+    scene->addChild(node);
+    dispatcher->dispatchCustomEvent("GAME");
+    EXPECT_EQ(taken(), (Heard{"node"}));
+    scene->removeChild(node);
+    node->release();
+    director->stepFrame(0.0f);  // the frame's end lets go of the last reference
+    EXPECT_FALSE(dispatcher->hasEventListener("GAME"));
+}
+
 TEST_F(EventDispatcherTest, NodesOffTheRunningSceneHearNothing) {
     Node* loose = Node::create();
     dispatcher->addEventListenerWithSceneGraphPriority(custom("loose"), loose);

@@ -76,6 +76,15 @@ TEST_F(ArgumentReaders, LongLongAndNumber) {
     EXPECT_EQ(read<double>(luaToNumber, "-0.25", 0), -0.25);
 }
 
+TEST_F(ArgumentReaders, ZeroIsReadAsZero) {
+    EXPECT_EQ(read<double>(luaToNumber, "0", 7), 0);
+    EXPECT_EQ(read<double>(luaToNumber, "'0'", 7), 0);
+    EXPECT_EQ(read<double>(luaToNumber, "' 0x0 '", 7), 0);
+    EXPECT_EQ(read<int32_t>(luaToInt32, "0", 7), 0);
+    EXPECT_EQ(read<int32_t>(luaToInt32, "-0.5", 7), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(ArgumentReaders, TextAndBoolean) {
     EXPECT_EQ(read<std::string>(luaToStdString, "nil", "old"), "");
     EXPECT_EQ(read<std::string>(luaToStdString, "'ab\\0cd'", ""), "ab");

@@ -190,6 +190,103 @@ TEST_F(ObjectProxies, OpenToluaAddsToAPlainlyOpenedStateOnce) {
     lua_close(plain);
 }
 
+// All that a caller can see of one reading of argument `lo`.
+struct SelfReading {
+    bool accepted = false;
+    void* object = nullptr;
+    int errIndex = 0;
+    int errArray = 0;
+    std::string errType;
+    int top = 0;
+    int slotType = LUA_TNONE;
+    bool slotKept = false;           // argument 1 still holds the value given
+    const void* slotUserdata = nullptr;  // else the userdata put there
+};
+
+bool readByTolua(lua_State* L, int lo, const char* type, void** object, tolua_Error* err) {
+    if (!tolua_isusertype(L, lo, type, 0, err)) {
+        return false;
+    }
+    *object = tolua_tousertype(L, lo, nullptr);
+    return true;
+}
+
+using SelfReader = bool (*)(lua_State*, int, const char*, void**, tolua_Error*);
+
+SelfReading readSelf(lua_State* L, const std::string& expression, int lo, const char* type, SelfReader read) {
+    lua_settop(L, 0);
+    std::string code = "return " + expression;
+    SelfReading reading;
+    if (luaL_loadbuffer(L, code.data(), code.size(), "=value") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+        ADD_FAILURE() << lua_tostring(L, -1);
+        return reading;
+    }
+    lua_pushvalue(L, 1);
+    lua_setglobal(L, "given");
+    tolua_Error err{0, 0, nullptr};
+    reading.accepted = read(L, lo, type, &reading.object, &err);
+    if (!reading.accepted) {
+        reading.errIndex = err.index;
+        reading.errArray = err.array;
+        reading.errType = err.type ? err.type : "(null)";
+    }
+    reading.top = lua_gettop(L);
+    reading.slotType = lua_type(L, 1);
+    lua_getglobal(L, "given");
+    reading.slotKept = lua_rawequal(L, 1, -1) != 0;
+    lua_pop(L, 1);
+    reading.slotUserdata = lua_touserdata(L, 1);
+    lua_settop(L, 0);
+    return reading;
+}
+
+using SelfObjects = ScriptBridgeFixture;
+
+// The wrappers read their object with readSelfUsertype in place of tolua++'s
+// check and read: every value must fare exactly as it does with tolua++.
+TEST_F(SelfObjects, ReadLikeToluaOnEveryKindOfValue) {
+    FakeSprite* sprite = make<FakeSprite>();
+    push(L, sprite, "cc.Sprite");
+    setGlobal("sprite");
+    FakeNode* node = make<FakeNode>();
+    push(L, node, "cc.Node");
+    setGlobal("node");
+    FakeNode* gone = make<FakeNode>();
+    push(L, gone, "cc.Node");
+    setGlobal("gone");
+    ASSERT_EQ(removeRefObject(L, gone->_ID), 0);
+    lua_pushlightuserdata(L, this);
+    setGlobal("light");
+
+    const char* values[] = {"sprite", "node", "gone", "nil", "5", "'cc.Sprite'", "{}",
+                            "{['.c_instance'] = sprite}", "{['.c_instance'] = 5}", "io.stdout", "light", "print"};
+    for (const char* type : {"cc.Sprite", "cc.Node", "cc.Ref", "cc.Layer"}) {
+        for (const char* value : values) {
+            for (int lo : {1, 2}) {
+                SelfReading ours = readSelf(L, value, lo, type, readSelfUsertype);
+                SelfReading theirs = readSelf(L, value, lo, type, readByTolua);
+                const std::string what = std::string(value) + " as " + type + " at " + std::to_string(lo);
+                EXPECT_EQ(ours.accepted, theirs.accepted) << what;
+                EXPECT_EQ(ours.object, theirs.object) << what;
+                EXPECT_EQ(ours.errIndex, theirs.errIndex) << what;
+                EXPECT_EQ(ours.errArray, theirs.errArray) << what;
+                EXPECT_EQ(ours.errType, theirs.errType) << what;
+                EXPECT_EQ(ours.top, theirs.top) << what;
+                EXPECT_EQ(ours.slotType, theirs.slotType) << what;
+                EXPECT_EQ(ours.slotKept, theirs.slotKept) << what;
+                EXPECT_EQ(ours.slotUserdata, theirs.slotUserdata) << what;
+            }
+        }
+    }
+    // What the cases above rest on.
+    EXPECT_EQ(readSelf(L, "sprite", 1, "cc.Sprite", readSelfUsertype).object, sprite);
+    EXPECT_EQ(readSelf(L, "sprite", 1, "cc.Node", readSelfUsertype).object, sprite);
+    EXPECT_FALSE(readSelf(L, "node", 1, "cc.Sprite", readSelfUsertype).accepted);
+    SelfReading destroyed = readSelf(L, "gone", 1, "cc.Node", readSelfUsertype);
+    EXPECT_TRUE(destroyed.accepted);
+    EXPECT_EQ(destroyed.object, nullptr);
+}
+
 using HandlerIds = ScriptBridgeFixture;
 
 TEST_F(HandlerIds, IdsCountUpAndAreNeverReused) {

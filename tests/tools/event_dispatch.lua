@@ -1,18 +1,19 @@
 -- A custom event and a touch reach their listeners in priority order:
--- fixed priorities below 0, then the nodes of the running scene, then fixed
--- priorities above 0; a swallowing listener keeps its touch. (The order of
--- nodes among themselves is tested in the engine's tests.)
+-- fixed priorities below 0, then the nodes of the running scene (the one
+-- drawn on top first), then fixed priorities above 0; a swallowing
+-- listener keeps its touch.
 local expect = require("expect")
 local director = cc.Director:getInstance()
 local dispatcher = director:getEventDispatcher()
 local heard = {}
 
-local scene = cc.Scene:create()
-director:runWithScene(scene)
-director:mainLoop()
-local above = scene
-local below = cc.Scene:create()  -- off the running scene
-below:retain()
+local scene = runnerScene
+local above = cc.Node:create()
+local below = cc.Node:create()
+local loose = cc.Node:create()  -- off the running scene
+loose:retain()
+scene:addChild(above, 2)
+scene:addChild(below, 1)
 
 -- Custom events.
 local function custom(name)
@@ -25,13 +26,15 @@ dispatcher:addEventListenerWithSceneGraphPriority(custom("below"), below)
 dispatcher:addEventListenerWithFixedPriority(custom("early"), -5)
 dispatcher:addEventListenerWithSceneGraphPriority(custom("above"), above)
 dispatcher:addEventListenerWithFixedPriority(custom("middle"), 2)
+dispatcher:addEventListenerWithSceneGraphPriority(custom("loose"), loose)
 expect.equal(dispatcher:dispatchCustomEvent("GAME.EVENT"), dispatcher, "dispatchCustomEvent returns the dispatcher")
 expect.equal(table.concat(heard, " "),
-             "early:GAME.EVENT above:GAME.EVENT middle:GAME.EVENT late:GAME.EVENT", "custom event order")
+             "early:GAME.EVENT above:GAME.EVENT below:GAME.EVENT middle:GAME.EVENT late:GAME.EVENT", "custom event order")
 heard = {}
 dispatcher:pauseEventListenersForTarget(above)
 dispatcher:dispatchEvent(cc.EventCustom:new("GAME.EVENT"))
-expect.equal(table.concat(heard, " "), "early:GAME.EVENT middle:GAME.EVENT late:GAME.EVENT", "a paused node hears nothing")
+expect.equal(table.concat(heard, " "), "early:GAME.EVENT below:GAME.EVENT middle:GAME.EVENT late:GAME.EVENT",
+             "a paused node hears nothing")
 heard = {}
 dispatcher:resumeEventListenersForTarget(above)
 dispatcher:removeCustomEventListeners("GAME.EVENT")
@@ -53,16 +56,18 @@ local function touch(name, claims, swallows)
     return listener
 end
 dispatcher:addEventListenerWithFixedPriority(touch("first", false, true), -1)
+dispatcher:addEventListenerWithSceneGraphPriority(touch("below", true, false), below)
 dispatcher:addEventListenerWithSceneGraphPriority(touch("above", true, true), above)
 dispatcher:addEventListenerWithFixedPriority(touch("last", true, false), 1)
 runner.touch("began", 1, 100, 100)
 runner.touch("ended", 1, 100, 100)
-expect.equal(table.concat(heard, " "), "first:began above:began above:ended", "the scene's listener swallows its touch")
+expect.equal(table.concat(heard, " "), "first:began above:began above:ended", "the top node swallows its touch")
 heard = {}
 dispatcher:removeEventListenersForTarget(above)
 runner.touch("began", 2, 10, 10)
 runner.touch("ended", 2, 10, 10)
-expect.equal(table.concat(heard, " "), "first:began last:began last:ended", "without a swallower the touch goes on")
+expect.equal(table.concat(heard, " "), "first:began below:began last:began below:ended last:ended",
+             "without a swallower the touch goes on")
 
 -- The binding's edge cases.
 local function countError(name, given, want)

@@ -82,8 +82,7 @@ class _Function:
         self.res, self.cls, self.fn = res, cls, fn
         self.name = wrapper_name(res.module.word, cls, fn)
         self.lua_type = res.lua_type[cls.name]
-        method = cls.name if fn.kind == "constructor" else fn.method
-        self.debug = f"{self.lua_type}:{method}"
+        self.debug = self._debug_name(fn.overloads[-1])
         self.several = len(fn.overloads) > 1
         self.out = []
 
@@ -110,6 +109,12 @@ class _Function:
         self._line("}")
         return self.out
 
+    def _debug_name(self, overload):
+        """Readers name the form's own engine method; the wrong-count
+        message names the last form's."""
+        method = self.cls.name if self.fn.kind == "constructor" else overload.method
+        return f"{self.lua_type}:{method}"
+
     def _line(self, text):
         self.out.append(text)
 
@@ -131,22 +136,27 @@ class _Function:
         kind = self.fn.kind
         if kind == "constructor":
             return
-        check = "tolua_isusertype" if kind == "method" else "tolua_isusertable"
         self._line("    tolua_Error error;")
-        self._line(f'    if (!{check}(L, 1, "{self.lua_type}", 0, &error)) {{')
+        if kind == "method":
+            # tolua_isusertype and tolua_tousertype in one, quicker on a proxy of the class itself
+            self._line("    void* self = nullptr;")
+            self._line(f'    if (!readSelfUsertype(L, 1, "{self.lua_type}", &self, &error)) {{')
+        else:
+            self._line(f'    if (!tolua_isusertable(L, 1, "{self.lua_type}", 0, &error)) {{')
         self._line(f"        tolua_error(L, \"#ferror in function '{self.name}'.\", &error);")
         self._line("        return 0;")
         self._line("    }")
         if kind == "method":
-            self._line(f"    auto* cobj = static_cast<{self.cls.cpp}*>(tolua_tousertype(L, 1, nullptr));")
+            self._line(f"    auto* cobj = static_cast<{self.cls.cpp}*>(self);")
             self._line("    if (!cobj) {")
             self._line(f"        tolua_error(L, \"invalid 'cobj' in function '{self.name}'\", nullptr);")
             self._line("        return 0;")
             self._line("    }")
 
-    def _reads(self, args, indent, give_up):
+    def _reads(self, overload, args, indent, give_up):
         """Declares and reads the arguments; give_up is the statement after
         each read, or None to read every one and decide afterwards."""
+        debug = self._debug_name(overload)
         for index, (param, form) in enumerate(args):
             var = f"arg{index}"
             if form.local is not None:
@@ -157,7 +167,7 @@ class _Function:
             if form.rejected:
                 self._line(f"{indent}ok = false;  // {param.type}: no Lua form")
             elif form.reader is not None:
-                read = form.reader.format(L="L", i=index + 2, v=var, d=f'"{self.debug}"')
+                read = form.reader.format(L="L", i=index + 2, v=var, d=f'"{debug}"')
                 self._line(f"{indent}ok &= {read};")
                 if param.nonnull:
                     self._line(f"{indent}ok &= {var} != nullptr;  // the engine dereferences it")
@@ -173,9 +183,9 @@ class _Function:
         if fn.hook:
             call = f"{fn.hook}({', '.join(filter(None, ['cobj' if fn.kind == 'method' else '', passed]))})"
         elif fn.kind == "method":
-            call = f"cobj->{fn.method}({passed})"
+            call = f"cobj->{overload.method}({passed})"
         else:
-            call = f"{cls.cpp}::{fn.method}({passed})"
+            call = f"{cls.cpp}::{overload.method}({passed})"
         if result.push is None:
             self._line(f"{indent}{call};")
             self._line(f"{indent}lua_settop(L, 1);")
@@ -198,7 +208,7 @@ class _Function:
 
     def _checked_form(self, overload, count, args, result):
         self._line(f"    if (argc == {count}) {{")
-        self._reads(args, "        ", None)
+        self._reads(overload, args, "        ", None)
         rejected = any(form.rejected for _, form in args)
         if _uses_ok(args, tried=False):
             self._line("        if (!ok) {")
@@ -214,7 +224,7 @@ class _Function:
         self._line(f"        if (argc != {count}) {{")
         self._line("            break;")
         self._line("        }")
-        self._reads(args, "        ", "if (!ok) { break; }")
+        self._reads(overload, args, "        ", "if (!ok) { break; }")
         if not any(form.rejected for _, form in args):
             self._call(overload, args, result, "        ")
         self._line("    } while (false);")

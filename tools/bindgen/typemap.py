@@ -99,6 +99,7 @@ _RESULTS = {
     "Color4B": ResultForm("color4BToLua({L}, {r});"),
     "Color4F": ResultForm("color4FToLua({L}, {r});"),
     "Mat4": ResultForm("mat4ToLua({L}, {r});"),
+    "AffineTransform": ResultForm("affineTransformToLua({L}, {r});"),
     "BlendFunc": ResultForm("blendFuncToLua({L}, {r});"),
     "TTFConfig": ResultForm("ttfConfigToLua({L}, {r});"),
     "FontDefinition": ResultForm("fontDefinitionToLua({L}, {r});"),

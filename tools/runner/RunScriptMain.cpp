@@ -3,8 +3,13 @@
 // Runs a script headless in the script engine with every binding module
 // registered, on a headless 960 x 640 view, then steps N frames of 1/60 s
 // (default 1); the global table "runner" lets the script touch the view
-// (runner.touch(phase, id, x, y)). Lua print and the
-// engine log go to standard output. Exits 0, or 1 when the script raised
+// (runner.touch(phase, id, x, y)). Lua print and the engine log go to
+// standard output.
+//
+// The director runs a first scene, which the script finds in the global
+// runnerScene: nodes added to it enter at once. After the last frame the
+// director ends, so the scenes' exit and cleanup events reach the script's
+// handlers too. Exits 0, or 1 when the script raised
 // an error (printed with its traceback) or could not be loaded; 2 for a
 // wrong command line.
 #include <cstdio>
@@ -13,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
@@ -136,15 +142,20 @@ int main(int argc, char** argv) {
     openRunnerTable(L);
     FileUtils::getInstance()->addSearchPath(path.parent_path().string());
 
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->drawScene();  // the switch, so that the scene runs from the start
+    engine->luaStack()->pushRef(scene, "cc.Scene");
+    lua_setglobal(L, "runnerScene");
+
     engine->runScriptFile(path.string().c_str());
     const float frameTime = 1.0f / 60;
     for (long frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
         director->stepFrame(frameTime);
     }
-    // An ended director lets its scenes leave before the run stops.
-    if (director->isEndRequested()) {
-        director->mainLoop();
-    }
+    // The scenes leave before the run stops.
+    director->end();
+    director->mainLoop();
     std::fflush(stdout);
     return g_scriptFailed ? 1 : 0;
 }
