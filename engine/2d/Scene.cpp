@@ -22,7 +22,7 @@ bool Scene::initWithSize(const Size& size) {
     if (!Node::init()) {
         return false;
     }
-    _sceneSize = size;
+    setContentSize(size);
     return true;
 }
 
@@ -30,13 +30,16 @@ void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eye
     render(renderer, &eyeTransform, eyeProjection, 1);
 }
 
-// The drawing itself comes with the renderer.
+// Each eye's pass visits the tree; the drawing itself is the renderer's.
 void Scene::render(Renderer* renderer, const Mat4* eyeTransforms, const Mat4* eyeProjections,
                    unsigned int multiViewCount) {
     if (!renderer || !eyeTransforms) {
         return;
     }
     _cameraOrderDirty = false;
+    for (unsigned int i = 0; i < multiViewCount; ++i) {
+        visit(renderer, eyeTransforms[i], 0);
+    }
 }
 
 }  // namespace duroz2d

@@ -16,9 +16,8 @@ public:
     static Scene* createWithSize(const Size& size);
 
     Scene() = default;
+    // Its content size is the size given; the window size for a plain scene.
     bool initWithSize(const Size& size);
-    // The size given at creation; the window size for a plain scene.
-    const Size& getSceneSize() const { return _sceneSize; }
 
     // Draws the scene with one eye transform, or with several for a view
     // per eye; without a renderer nothing is drawn.
@@ -35,7 +34,6 @@ public:
     bool init() override;
 
 private:
-    Size _sceneSize;
     bool _cameraOrderDirty = true;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Scene);

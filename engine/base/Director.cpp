@@ -11,6 +11,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
@@ -42,7 +43,8 @@ Director::Director()
       _actionManager(new ActionManager()),
       _eventDispatcher(new EventDispatcher()),
       _textureCache(new TextureCache()),
-      _lastUpdate(std::chrono::steady_clock::now()) {
+      _lastUpdate(std::chrono::steady_clock::now()),
+      _renderer(new Renderer()) {
     scheduleActionManager();
     resetMatrixStack();
 }
@@ -303,7 +305,12 @@ void Director::drawScene() {
     if (_nextScene) {
         setNextScene();
     }
-    // The running scene will be drawn here once the renderer exists.
+    if (_runningScene) {
+        _runningScene->render(_renderer.get(), Mat4::IDENTITY, nullptr);
+    }
+    if (_notificationNode) {
+        _notificationNode->visit(_renderer.get(), Mat4::IDENTITY, 0);
+    }
 }
 
 void Director::resume() {

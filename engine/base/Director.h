@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -16,6 +17,7 @@ class Console;
 class EventDispatcher;
 class GLView;
 class Node;
+class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
@@ -67,6 +69,8 @@ public:
     void setEventDispatcher(EventDispatcher* dispatcher);
     // Made when first asked for.
     Console* getConsole();
+    // Takes the frame's render commands; the director's own.
+    Renderer* getRenderer() const { return _renderer.get(); }
 
     // ---- Scenes ----
     // Null scenes are refused (logged). runWithScene needs a director without
@@ -219,6 +223,7 @@ private:
     std::chrono::steady_clock::time_point _lastUpdate;
 
     Console* _console = nullptr;
+    std::unique_ptr<Renderer> _renderer;
     GLView* _openGLView = nullptr;
 
     Scene* _runningScene = nullptr;  // retained

@@ -52,6 +52,8 @@ expect.fails("invalid arguments in function 'lua_duroz2dx_Director_setOpenGLView
 
 -- The generated shape's edge cases.
 local s = cc.Scene:createWithSize({width = 100})
+expect.equal(s:getContentSize().width, 100, "the width given")
+expect.equal(s:getContentSize().height, 0, "a missing field reads 0")
 expect.equal(s:initWithSize({width = 10, height = 20}), true, "initWithSize gives the engine's boolean")
 expect.fails("cc.Scene:render has wrong number of arguments: 4, was expecting 2 \n", s.render, s, nil, {}, {}, 1)
 local fifteen = {}
