@@ -162,6 +162,20 @@ TEST_F(EventDispatcherTest, AListenerMayRemoveItselfAndOneAddedDuringDispatchHea
     EXPECT_EQ(taken(), (Heard{"added"}));
 }
 
+TEST_F(EventDispatcherTest, ANodeDestroyedDuringDispatchIsHeardNoMore) {
+    Node* doomed = child(scene, 0);
+    director->stepFrame(0.0f);  // only its parent holds it now
+    dispatcher->addEventListenerWithSceneGraphPriority(custom("doomed"), doomed);
+    dispatcher->addEventListenerWithFixedPriority(EventListenerCustom::create("GAME", [&](EventCustom*) {
+        heard.push_back("killer");
+        scene->removeChild(doomed);
+    }), -1);
+    dispatcher->dispatchCustomEvent("GAME");
+    EXPECT_EQ(taken(), (Heard{"killer"}));
+    dispatcher->dispatchCustomEvent("GAME");
+    EXPECT_EQ(taken(), (Heard{"killer"}));
+}
+
 TEST_F(EventDispatcherTest, RemovingEveryListenerDuringDispatchIsSafe) {
     dispatcher->addEventListenerWithFixedPriority(EventListenerCustom::create("GAME", [&](EventCustom*) {
         heard.push_back("wiper");
