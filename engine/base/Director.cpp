@@ -315,6 +315,9 @@ void Director::renderScenes() {
     if (_notificationNode) {
         _notificationNode->visit(_renderer.get(), Mat4::IDENTITY, 0);
     }
+    if (_openGLView) {
+        _openGLView->swapBuffers();
+    }
 }
 
 void Director::resume() {
