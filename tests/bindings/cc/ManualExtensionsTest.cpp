@@ -163,6 +163,19 @@ TEST_F(ManualExtensions, MenuItemImagesKeepTheirNames) {
     EXPECT_EQ(item->getSelectedImageName(), "5");
 }
 
+TEST_F(ManualExtensions, AMultiplexerTakesOnlyLayers) {
+    ASSERT_EQ(run("l1, l2 = cc.Menu:create(), cc.Menu:create(); "
+                  "x = cc.LayerMultiplex:create(l1, cc.Node:create(), 'x', l2)"),
+              "");
+    auto* multiplex = global<LayerMultiplex>("x");
+    ASSERT_EQ(multiplex->getLayers().size(), 2);
+    EXPECT_EQ(multiplex->getLayers().at(0), global<Layer>("l1"));
+    EXPECT_EQ(multiplex->getLayers().at(1), global<Layer>("l2"));
+    EXPECT_EQ(raised("cc.LayerMultiplex:create(l1, cc.MenuItemFont)"), "(nothing raised)");
+    EXPECT_EQ(raised("cc.LayerMultiplex:create(l1, ScriptHandlerMgr:getInstance())"),
+              "error in tolua_duroz2dx_LayerMultiplex_create \n");
+}
+
 TEST_F(ManualExtensions, AlignedItemsStandInRowsAboutTheMenusCentre) {
     ASSERT_EQ(run("items = {}; for k = 1, 3 do items[k] = cc.MenuItemLabel:create(cc.Scene:createWithSize({width = "
                   "10, height = 10})) end; "
