@@ -36,6 +36,9 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 # Tests that upload textures make their own GL context on the X display.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
+# Glyph outlines, metrics and kerning of TrueType fonts for labels.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+
 # The desktop layer's window, dialogs and adapter query (platform/ only).
 find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
 

@@ -293,7 +293,8 @@ void Director::stepFrame(float dt) {
     } else {
         _scheduler->runFunctionsToBePerformedInDurozThread();
     }
-    drawScene();
+    // A change asked for during this frame waits for the next one.
+    renderScenes();
     ++_totalFrames;
     _secondsPerFrame = dt;
     _frameRate = dt > 0.0f ? 1.0f / dt : 0.0f;
@@ -301,15 +302,21 @@ void Director::stepFrame(float dt) {
 }
 
 void Director::drawScene() {
-    // A switch requested by the scheduler's callbacks of this frame.
     if (_nextScene) {
         setNextScene();
     }
+    renderScenes();
+}
+
+void Director::renderScenes() {
     if (_runningScene) {
         _runningScene->render(_renderer.get(), Mat4::IDENTITY, nullptr);
     }
     if (_notificationNode) {
         _notificationNode->visit(_renderer.get(), Mat4::IDENTITY, 0);
+    }
+    if (_openGLView) {
+        _openGLView->swapBuffers();
     }
 }
 

@@ -101,7 +101,8 @@ public:
     // threads queued for the main thread still run: a console command or a
     // finished download must not wait for a resume that may be among them.
     void stepFrame(float dt);
-    // The drawing part of a frame: the pending scene switch, then the scene.
+    // The drawing part of a frame on its own: the pending scene switch, then
+    // the scene.
     void drawScene();
 
     float getDeltaTime() const { return _deltaTime; }
@@ -205,6 +206,7 @@ private:
     template <class T>
     void replaceFrameService(T*& held, T* replacement);
     void setNextScene();
+    void renderScenes();
     void purgeScenes();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     std::vector<Mat4>* projectionStack(size_t index);

@@ -189,8 +189,10 @@ void GLViewImpl::end() {
 
 bool GLViewImpl::isOpenGLReady() { return _window && _window->isOpen(); }
 
+// The window composes between frames with a context of its own: the frame
+// takes the view's context before it shows what was drawn.
 void GLViewImpl::swapBuffers() {
-    if (isOpenGLReady()) {
+    if (isOpenGLReady() && _window->makeCurrent()) {
         _window->swapBuffers();
     }
 }

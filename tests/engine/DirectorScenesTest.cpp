@@ -5,6 +5,7 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/GLViewImpl.h"
 
 namespace duroz2d {
@@ -103,6 +104,21 @@ TEST_F(DirectorScenesTest, PushKeepsTheSceneBelowAndPopReturnsToIt) {
     EXPECT_EQ(taken(), (Steps{"B:exitTransitionStart", "B:exit", "B:cleanup", "B:destroyed", "A:enter",
                               "A:enterTransitionFinish"}));
     EXPECT_EQ(director->getRunningScene(), a);
+}
+
+TEST_F(DirectorScenesTest, AChangeAskedForDuringAFrameWaitsForTheNext) {
+    director->runWithScene(RecordingScene::create("A"));
+    director->stepFrame(0.0f);
+    RecordingScene* b = RecordingScene::create("B");
+    b->retain();
+    director->getScheduler()->schedule([this, b](float) { director->replaceScene(b); }, this, 0.0f, 0, 0.0f, false,
+                                       "replace");
+    taken();
+    director->stepFrame(0.0f);
+    EXPECT_TRUE(taken().empty());
+    director->stepFrame(0.0f);
+    EXPECT_EQ(director->getRunningScene(), b);
+    b->release();
 }
 
 TEST_F(DirectorScenesTest, PopToRootCleansUpEveryPushedScene) {

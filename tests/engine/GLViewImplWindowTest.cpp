@@ -86,6 +86,14 @@ TEST_F(GLViewImplWindowTest, MouseEventsCarryTheButtonAndTheGLPosition) {
     EXPECT_EQ(at, Vec2(10, 300));
 }
 
+TEST_F(GLViewImplWindowTest, EveryFrameShowsWhatWasDrawn) {
+    makeView();
+    const int before = desktop.window->swaps;
+    director->stepFrame(0.0f);
+    director->stepFrame(0.0f);
+    EXPECT_EQ(desktop.window->swaps, before + 2);
+}
+
 TEST_F(GLViewImplWindowTest, AResizedWindowMapsTheDesignAgain) {
     GLViewImpl* view = makeView();
     desktop.window->callbacks.resized(480, 320);

@@ -41,6 +41,22 @@ director:popScene()
 director:mainLoop()
 steps({"C:exitTransitionStart", "C:exit", "C:cleanup", "B:enter", "B:enterTransitionFinish"}, "C pops back to B")
 
+-- Two pushed scenes, then back to the level of B in one step.
+director:pushScene(scene("D"))
+director:mainLoop()
+director:pushScene(scene("E"))
+director:mainLoop()
+log = {}
+director:popToSceneStackLevel(1)
+director:mainLoop()
+steps({"D:cleanup", "E:exitTransitionStart", "E:exit", "E:cleanup", "B:enter", "B:enterTransitionFinish"},
+      "popToSceneStackLevel cleans up every scene above")
+
+-- A scene nobody retains goes at the end of the frame.
+local unheld = cc.Scene:new()
+director:mainLoop()
+expect.equal(tolua.isnull(unheld), true, "an unretained scene is released")
+
 expect.equal(director:pause():resume(), director, "pause and resume chain")
 expect.equal(director:isPaused(), false, "resumed")
 
