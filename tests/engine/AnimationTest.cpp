@@ -7,7 +7,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/renderer/Texture2D.h"
-#include "tests/engine/AssetFiles.h"
+#include "tests/support/AssetFiles.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {
@@ -197,12 +197,7 @@ TEST_F(AnimationCacheTest, SheetsNamedByTheAnimationsAreLoadedFirst) {
     frame["frame"] = Value("{{0,0},{8,8}}");
     ValueMap frames;
     frames["leg.png"] = Value(frame);
-    ValueMap meta;
-    meta["format"] = Value(2);
-    ValueMap sheet;
-    sheet["frames"] = Value(frames);
-    sheet["metadata"] = Value(meta);
-    writePlist(dir, "legs.plist", sheet);
+    writePlist(dir, "legs.plist", spriteSheet(frames, 2));
 
     ValueMap kick;
     kick["frames"] = Value(names({"leg.png"}));

@@ -9,7 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "tests/engine/AssetFiles.h"
+#include "tests/support/AssetFiles.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {
@@ -17,22 +17,6 @@ namespace test {
 namespace {
 
 Value text(const char* value) { return Value(value); }
-
-ValueMap metadata(int format, const std::string& textureFileName = "") {
-    ValueMap meta;
-    meta["format"] = Value(format);
-    if (!textureFileName.empty()) {
-        meta["textureFileName"] = Value(textureFileName);
-    }
-    return meta;
-}
-
-ValueMap sheet(const ValueMap& frames, const ValueMap& meta) {
-    ValueMap dictionary;
-    dictionary["frames"] = Value(frames);
-    dictionary["metadata"] = Value(meta);
-    return dictionary;
-}
 
 ValueMap format0Frame() {
     ValueMap frame;
@@ -98,7 +82,7 @@ TEST_F(SpriteFrameCacheTest, TheSharedCacheLivesUntilDestroyed) {
 TEST_F(SpriteFrameCacheTest, Format0ReadsNumbersAndTakesTheTextureBesideThePlist) {
     ValueMap frames;
     frames["zero.png"] = Value(format0Frame());
-    std::string plist = writePlist(dir, "sheet.plist", sheet(frames, metadata(0)));
+    std::string plist = writePlist(dir, "sheet.plist", spriteSheet(frames, 0));
     cache->addSpriteFramesWithFile(plist);
     SpriteFrame* frame = cache->getSpriteFrameByName("zero.png");
     ASSERT_NE(frame, nullptr);
@@ -114,12 +98,10 @@ TEST_F(SpriteFrameCacheTest, Format0ReadsNumbersAndTakesTheTextureBesideThePlist
 TEST_F(SpriteFrameCacheTest, Formats1And2ReadGeometryStringsAndOnly2ReadsTheRotation) {
     ValueMap frames;
     frames["turned.png"] = Value(format2Frame(true));
-    cache->addSpriteFramesWithFile(writePlist(dir, "two.plist", sheet(frames, metadata(2, "sheet.png"))));
-    cache->addSpriteFramesWithFile(writePlist(dir, "one.plist", sheet([] {
-        ValueMap f;
-        f["plain.png"] = Value(format2Frame(true));
-        return f;
-    }(), metadata(1, "sheet.png"))));
+    cache->addSpriteFramesWithFile(writePlist(dir, "two.plist", spriteSheet(frames, 2, "sheet.png")));
+    ValueMap formatOne;
+    formatOne["plain.png"] = Value(format2Frame(true));
+    cache->addSpriteFramesWithFile(writePlist(dir, "one.plist", spriteSheet(formatOne, 1, "sheet.png")));
     SpriteFrame* turned = cache->getSpriteFrameByName("turned.png");
     ASSERT_NE(turned, nullptr);
     EXPECT_EQ(turned->getRect(), Rect(10, 20, 30, 40));
@@ -134,7 +116,7 @@ TEST_F(SpriteFrameCacheTest, Formats1And2ReadGeometryStringsAndOnly2ReadsTheRota
 TEST_F(SpriteFrameCacheTest, Format3ReadsSpriteSizesAndAliases) {
     ValueMap frames;
     frames["three.png"] = Value(format3Frame({text("hero"), text("hero-again")}));
-    cache->addSpriteFramesWithFile(writePlist(dir, "three.plist", sheet(frames, metadata(3, "sheet.png"))));
+    cache->addSpriteFramesWithFile(writePlist(dir, "three.plist", spriteSheet(frames, 3, "sheet.png")));
     SpriteFrame* frame = cache->getSpriteFrameByName("three.png");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getRect(), Rect(1, 2, 5, 6)) << "the sprite size, at the texture rectangle's origin";
@@ -167,14 +149,14 @@ TEST_F(SpriteFrameCacheTest, MalformedSheetsAndFramesAreLoggedAndSkipped) {
     broken["frame"] = text("{{1,2},{3}}");
     frames["broken.png"] = Value(broken);
     frames["not-a-dictionary.png"] = text("oops");
-    std::string plist = writePlist(dir, "mixed.plist", sheet(frames, metadata(2, "sheet.png")));
+    std::string plist = writePlist(dir, "mixed.plist", spriteSheet(frames, 2, "sheet.png"));
     cache->addSpriteFramesWithFile(plist);
     EXPECT_NE(cache->getSpriteFrameByName("good.png"), nullptr);
     EXPECT_EQ(cache->getSpriteFrameByName("broken.png"), nullptr);
     EXPECT_TRUE(logs.contains("frame \"broken.png\" of the sprite sheet is malformed and skipped"));
     EXPECT_TRUE(logs.contains("frame \"not-a-dictionary.png\" of the sprite sheet is malformed and skipped"));
 
-    cache->addSpriteFramesWithFile(writePlist(dir, "future.plist", sheet(frames, metadata(7, "sheet.png"))));
+    cache->addSpriteFramesWithFile(writePlist(dir, "future.plist", spriteSheet(frames, 7, "sheet.png")));
     EXPECT_TRUE(logs.contains("sprite sheet format 7 is not one of 0 to 3"));
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(dir.path() + "future.plist"));
 
@@ -184,8 +166,8 @@ TEST_F(SpriteFrameCacheTest, MalformedSheetsAndFramesAreLoggedAndSkipped) {
     cache->addSpriteFramesWithFile(dir.path() + "missing.plist");
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(dir.path() + "missing.plist"));
 
-    ValueMap noFrames;
-    noFrames["metadata"] = Value(metadata(2));
+    ValueMap noFrames = spriteSheet(ValueMap(), 2);
+    noFrames.erase("frames");
     cache->addSpriteFramesWithFile(writePlist(dir, "noframes.plist", noFrames));
     EXPECT_TRUE(logs.contains("the sprite sheet has no \"frames\" dictionary"));
 }
@@ -193,7 +175,7 @@ TEST_F(SpriteFrameCacheTest, MalformedSheetsAndFramesAreLoggedAndSkipped) {
 TEST_F(SpriteFrameCacheTest, AMissingTextureLoadsNoFrame) {
     ValueMap frames;
     frames["lost.png"] = Value(format2Frame(false));
-    std::string plist = writePlist(dir, "lost.plist", sheet(frames, metadata(2, "nowhere.png")));
+    std::string plist = writePlist(dir, "lost.plist", spriteSheet(frames, 2, "nowhere.png"));
     cache->addSpriteFramesWithFile(plist);
     EXPECT_EQ(cache->getSpriteFrameByName("lost.png"), nullptr);
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(plist));
@@ -205,7 +187,7 @@ TEST_F(SpriteFrameCacheTest, FramesAlreadyCachedKeepTheirName) {
     frames["same.png"] = Value(format2Frame(false));
     auto* mine = SpriteFrame::create(texturePath, Rect(0, 0, 1, 1));
     cache->addSpriteFrame(mine, "same.png");
-    cache->addSpriteFramesWithFile(writePlist(dir, "same.plist", sheet(frames, metadata(2, "sheet.png"))));
+    cache->addSpriteFramesWithFile(writePlist(dir, "same.plist", spriteSheet(frames, 2, "sheet.png")));
     EXPECT_EQ(cache->getSpriteFrameByName("same.png"), mine);
 }
 
@@ -213,7 +195,7 @@ TEST_F(SpriteFrameCacheTest, TheTextureCanBeGivenByNameOrAsATexture) {
     ValueMap frames;
     frames["given.png"] = Value(format2Frame(false));
     std::string other = writeSolidPng(dir, "other.png", 4, 4, 1, 1, 1, 255);
-    std::string plist = writePlist(dir, "given.plist", sheet(frames, metadata(2, "sheet.png")));
+    std::string plist = writePlist(dir, "given.plist", spriteSheet(frames, 2, "sheet.png"));
     cache->addSpriteFramesWithFile(plist, other);
     Texture2D* byName = Director::getInstance()->getTextureCache()->getTextureForKey(other);
     ASSERT_NE(byName, nullptr);
@@ -234,7 +216,7 @@ TEST_F(SpriteFrameCacheTest, TheTextureCanBeGivenByNameOrAsATexture) {
 TEST_F(SpriteFrameCacheTest, FileContentAddsAndRemovesTheSameFrames) {
     ValueMap frames;
     frames["content.png"] = Value(format2Frame(false));
-    std::string plist = writePlist(dir, "content.plist", sheet(frames, metadata(2)));
+    std::string plist = writePlist(dir, "content.plist", spriteSheet(frames, 2));
     std::string content = FileUtils::getInstance()->getStringFromFile(plist);
     auto* texture = new Texture2D();
     texture->autorelease();
@@ -252,11 +234,11 @@ TEST_F(SpriteFrameCacheTest, AsyncSheetsAreMarkedLoadedUnderTheNameGiven) {
     frames["async.png"] = Value(format3Frame({}));
     auto* texture = new Texture2D();
     texture->autorelease();
-    cache->addSpriteFramesAsync(sheet(frames, metadata(3)), texture, "ui/async.plist");
+    cache->addSpriteFramesAsync(spriteSheet(frames, 3), texture, "ui/async.plist");
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("ui/async.plist"));
     EXPECT_EQ(cache->getSpriteFrameByName("async.png")->getTexture(), texture);
 
-    cache->addSpriteFramesAsync(sheet(frames, metadata(3)), nullptr, "ui/none.plist");
+    cache->addSpriteFramesAsync(spriteSheet(frames, 3), nullptr, "ui/none.plist");
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("ui/none.plist"));
     EXPECT_TRUE(logs.contains("came without a texture"));
 }
@@ -265,7 +247,7 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay) {
     ValueMap frames;
     frames["held.png"] = Value(format2Frame(false));
     frames["free.png"] = Value(format2Frame(false));
-    std::string plist = writePlist(dir, "use.plist", sheet(frames, metadata(2, "sheet.png")));
+    std::string plist = writePlist(dir, "use.plist", spriteSheet(frames, 2, "sheet.png"));
     cache->addSpriteFramesWithFile(plist);
     SpriteFrame* held = cache->getSpriteFrameByName("held.png");
     held->retain();
@@ -284,13 +266,13 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay) {
 TEST_F(SpriteFrameCacheTest, ReloadReadsALoadedSheetAgain) {
     ValueMap frames;
     frames["re.png"] = Value(format2Frame(false));
-    std::string plist = writePlist(dir, "sheet.plist", sheet(frames, metadata(2)));
+    std::string plist = writePlist(dir, "sheet.plist", spriteSheet(frames, 2));
     EXPECT_FALSE(cache->reloadTexture(plist));
     cache->addSpriteFramesWithFile(plist);
     SpriteFrame* before = cache->getSpriteFrameByName("re.png");
     before->retain();
     frames["re.png"] = Value(format0Frame());
-    writePlist(dir, "sheet.plist", sheet(frames, metadata(0)));
+    writePlist(dir, "sheet.plist", spriteSheet(frames, 0));
     EXPECT_TRUE(cache->reloadTexture(plist));
     SpriteFrame* after = cache->getSpriteFrameByName("re.png");
     ASSERT_NE(after, nullptr);

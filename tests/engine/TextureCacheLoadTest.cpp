@@ -11,7 +11,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/Texture2DPkgReader.h"
 #include "engine/renderer/TextureCache.h"
-#include "tests/engine/AssetFiles.h"
+#include "tests/support/AssetFiles.h"
 #include "tests/engine/NetworkFixtures.h"
 #include "tests/support/LogCapture.h"
 

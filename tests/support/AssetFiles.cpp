@@ -1,4 +1,4 @@
-#include "tests/engine/AssetFiles.h"
+#include "tests/support/AssetFiles.h"
 
 #include <png.h>
 
@@ -27,6 +27,18 @@ std::string writePlist(const TempDir& dir, const std::string& name, const ValueM
     std::string path = dir.path() + name;
     FileUtils::getInstance()->writeValueMapToFile(dictionary, path);
     return path;
+}
+
+ValueMap spriteSheet(const ValueMap& frames, int format, const std::string& textureFileName) {
+    ValueMap meta;
+    meta["format"] = Value(format);
+    if (!textureFileName.empty()) {
+        meta["textureFileName"] = Value(textureFileName);
+    }
+    ValueMap dictionary;
+    dictionary["frames"] = Value(frames);
+    dictionary["metadata"] = Value(meta);
+    return dictionary;
 }
 
 }  // namespace test

@@ -16,5 +16,9 @@ std::string writeSolidPng(const TempDir& dir, const std::string& name, int width
 // own writer; returns its full path.
 std::string writePlist(const TempDir& dir, const std::string& name, const ValueMap& dictionary);
 
+// A sprite sheet: the frames, and metadata with the format and, when not
+// empty, the texture's file name.
+ValueMap spriteSheet(const ValueMap& frames, int format, const std::string& textureFileName = "");
+
 }  // namespace test
 }  // namespace duroz2d
