@@ -34,15 +34,17 @@ struct TextureCache::AsyncLoads {
         std::function<void(Texture2D*)> callback;
     };
 
-    // Guarded by mutex: the worker's queue and its stop flag.
+    // Guarded by mutex: the worker's queue, its stop flag and the scheduler
+    // that answers reach the main thread through (retained; the director's
+    // current one, followed on every load).
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Request> queue;
     bool quit = false;
+    Scheduler* scheduler = nullptr;
 
     // Main thread only.
     TextureCache* cache = nullptr;
-    Scheduler* scheduler = nullptr;  // retained while the worker runs
     std::thread worker;
     unsigned int nextId = 1;
     std::unordered_map<unsigned int, Binding> bindings;
@@ -79,6 +81,7 @@ struct TextureCache::AsyncLoads {
         }
         // Released also when the queued function is dropped unrun.
         std::shared_ptr<Image> decoded(image, [](Image* held) { DUROZ_SAFE_RELEASE(held); });
+        std::lock_guard<std::mutex> lock(mutex);
         scheduler->performFunctionInDurozThread([self, request, decoded, bytes] {
             if (self->cache) {
                 self->cache->finishAsyncLoad(request.id, request.fullPath, decoded.get(), bytes);
@@ -86,17 +89,23 @@ struct TextureCache::AsyncLoads {
         });
     }
 
-    void start(const std::shared_ptr<AsyncLoads>& self) {
-        if (worker.joinable()) {
-            return;
-        }
-        scheduler = Director::getInstance()->getScheduler();
-        scheduler->retain();
+    // Queues the load, starting the worker when it is not running.
+    void enqueue(const std::shared_ptr<AsyncLoads>& self, Request request) {
+        Scheduler* current = Director::getInstance()->getScheduler();
         {
             std::lock_guard<std::mutex> lock(mutex);
+            if (current != scheduler) {
+                current->retain();
+                DUROZ_SAFE_RELEASE(scheduler);
+                scheduler = current;
+            }
             quit = false;
+            queue.push_back(std::move(request));
         }
-        worker = std::thread(&AsyncLoads::run, self);
+        if (!worker.joinable()) {
+            worker = std::thread(&AsyncLoads::run, self);
+        }
+        wake.notify_one();
     }
 
     void stop() {
@@ -113,6 +122,7 @@ struct TextureCache::AsyncLoads {
         }
         wake.notify_all();
         worker.join();
+        std::lock_guard<std::mutex> lock(mutex);
         DUROZ_SAFE_RELEASE_NULL(scheduler);
     }
 };
@@ -223,14 +233,9 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
         }
         return;
     }
-    _async->start(_async);
     unsigned int id = _async->nextId++;
     _async->bindings[id] = {callbackKey, callback};
-    {
-        std::lock_guard<std::mutex> lock(_async->mutex);
-        _async->queue.push_back({id, fullPath});
-    }
-    _async->wake.notify_one();
+    _async->enqueue(_async, {id, fullPath});
 }
 
 void TextureCache::finishAsyncLoad(unsigned int loadId, const std::string& fullPath, Image* image,

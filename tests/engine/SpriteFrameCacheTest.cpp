@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "tests/engine/NetworkFixtures.h"
 #include "tests/support/AssetFiles.h"
 #include "tests/support/LogCapture.h"
 
@@ -241,6 +242,25 @@ TEST_F(SpriteFrameCacheTest, AsyncSheetsAreMarkedLoadedUnderTheNameGiven) {
     cache->addSpriteFramesAsync(spriteSheet(frames, 3), nullptr, "ui/none.plist");
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("ui/none.plist"));
     EXPECT_TRUE(logs.contains("came without a texture"));
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetWhoseTextureLoadsAsynchronouslyAnswersAfterAFrame) {
+    ValueMap frames;
+    frames["late.png"] = Value(format2Frame(false));
+    std::string plist = writePlist(dir, "late.plist", spriteSheet(frames, 2, "sheet.png"));
+    // as the resource loader does it: the dictionary and the texture first,
+    // the frames on the main thread once the texture is there
+    ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(plist);
+    bool answered = false;
+    Director::getInstance()->getTextureCache()->addImageAsync(texturePath, [&](Texture2D* texture) {
+        cache->addSpriteFramesAsync(dictionary, texture, "late.plist");
+        answered = true;
+    });
+    EXPECT_EQ(cache->getSpriteFrameByName("late.png"), nullptr);
+    ASSERT_TRUE(stepFramesUntil([&] { return answered; }));
+    ASSERT_NE(cache->getSpriteFrameByName("late.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("late.png")->getTexture(), sheetTexture());
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("late.plist"));
 }
 
 TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay) {

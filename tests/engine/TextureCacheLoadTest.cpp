@@ -6,6 +6,7 @@
 
 #include "engine/base/Data.h"
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
@@ -201,6 +202,19 @@ TEST_F(TextureCacheLoadTest, WaitForQuitStopsTheWorkerAndLaterLoadsStartItAgain)
     ASSERT_TRUE(stepFramesUntil([&] { return answer != nullptr; }));
     cache->waitForQuit();
     cache->waitForQuit();
+}
+
+TEST_F(TextureCacheLoadTest, AnswersComeThroughTheDirectorsCurrentScheduler) {
+    std::string first = writeSolidPng(dir, "first.png", 1, 1, 0, 0, 0, 255);
+    std::string second = writeSolidPng(dir, "second.png", 1, 1, 0, 0, 0, 255);
+    int answers = 0;
+    cache->addImageAsync(first, [&](Texture2D*) { ++answers; });
+    ASSERT_TRUE(stepFramesUntil([&] { return answers == 1; }));
+    auto* scheduler = new Scheduler();
+    Director::getInstance()->setScheduler(scheduler);
+    scheduler->release();
+    cache->addImageAsync(second, [&](Texture2D*) { ++answers; });
+    EXPECT_TRUE(stepFramesUntil([&] { return answers == 2; }));
 }
 
 // Makes a 1 x 1 texture of any bytes, and counts its calls.

@@ -152,6 +152,24 @@ TEST_F(CacheBindings, TheSingletonsHaveOneProxyAndNoConstructor) {
     });
 }
 
+TEST_F(CacheBindings, NilObjectsReachTheCachesAsNullAndChangeNothing) {
+    expectValues({
+        {"tc:addImage(nil, 'k')", "nil"},
+        {"tc:getTextureForKey('k')", "nil"},
+        {"tc:removeTexture(nil) == tc", "true"},
+        {"tc:getTextureForKey(nil)", "nil"},
+        {"tc:getTextureFilePath(nil)", ""},
+        {"sfc:addSpriteFrame(nil, 'x') == sfc", "true"},
+        {"sfc:getSpriteFrame('x')", "nil"},
+        {"sfc:removeSpriteFramesFromTexture(nil) == sfc", "true"},
+        {"sfc:addSpriteFramesWithFileContent('<plist/>', nil) == sfc", "true"},
+        {"ac:addAnimation(nil, 'x'):getAnimation('x')", "nil"},
+    });
+    EXPECT_TRUE(logs.contains("Warning: cc.TextureCache:addImage argument 2 is invalid native object(nullptr)"));
+    EXPECT_TRUE(logs.contains("SpriteFrameCache: no frame to add as \"x\""));
+    EXPECT_TRUE(logs.contains("AnimationCache: no animation to add as \"x\""));
+}
+
 TEST_F(CacheBindings, AnimationsAreKeptByName) {
     ASSERT_EQ(run("sfc:addSpriteFrames(dir .. 'sheet.plist')"), "");
     ValueMap walk;
