@@ -40,6 +40,48 @@ const ValueVector* frameListOf(const std::pair<const std::string, Value>& named)
     return &list->asValueVector();
 }
 
+// Format 1: sprite frame names, one delay unit each.
+Vector<AnimationFrame*> framesOfVersion1(const ValueVector& names, const std::string& animationName) {
+    Vector<AnimationFrame*> frames;
+    for (const Value& name : names) {
+        if (SpriteFrame* frame = frameNamed(name.asString(), animationName)) {
+            frames.pushBack(AnimationFrame::create(frame, 1.0f, ValueMap()));
+        }
+    }
+    return frames;
+}
+
+// Format 2: dictionaries of a sprite frame name, its units and its notification.
+Vector<AnimationFrame*> framesOfVersion2(const ValueVector& list, const std::string& animationName) {
+    Vector<AnimationFrame*> frames;
+    for (const Value& item : list) {
+        if (item.getType() != Value::Type::MAP) {
+            continue;
+        }
+        const ValueMap& entry = item.asValueMap();
+        SpriteFrame* frame = frameNamed(entryOf(entry, "spriteframe").asString(), animationName);
+        if (!frame) {
+            continue;
+        }
+        const Value& notification = entryOf(entry, "notification");
+        ValueMap userInfo = notification.getType() == Value::Type::MAP ? notification.asValueMap() : ValueMap();
+        frames.pushBack(AnimationFrame::create(frame, entryOf(entry, "delayUnits").asFloat(), userInfo));
+    }
+    return frames;
+}
+
+Animation* animationOf(const ValueMap& entry, const Vector<AnimationFrame*>& frames, int version) {
+    if (version == 1) {
+        return Animation::create(frames, entryOf(entry, "delay").asFloat(), 1);
+    }
+    const Value& loops = entryOf(entry, "loops");
+    int loopCount = loops.isNull() ? 1 : loops.asInt();
+    Animation* animation = Animation::create(frames, entryOf(entry, "delayPerUnit").asFloat(),
+                                             static_cast<unsigned int>(loopCount < 0 ? 0 : loopCount));
+    animation->setRestoreOriginalFrame(entryOf(entry, "restoreOriginalFrame").asBool());
+    return animation;
+}
+
 }  // namespace
 
 AnimationCache* AnimationCache::getInstance() {
@@ -76,58 +118,19 @@ void AnimationCache::removeAnimation(const std::string& name) {
 
 Animation* AnimationCache::getAnimation(const std::string& name) const { return _animations.at(name); }
 
-void AnimationCache::parseVersion1(const ValueMap& animations) {
-    for (const auto& named : animations) {
-        const ValueVector* names = frameListOf(named);
-        if (!names) {
-            continue;
-        }
-        const ValueMap& entry = named.second.asValueMap();
-        Vector<AnimationFrame*> frames;
-        for (const Value& name : *names) {
-            if (SpriteFrame* frame = frameNamed(name.asString(), named.first)) {
-                frames.pushBack(AnimationFrame::create(frame, 1.0f, ValueMap()));
-            }
-        }
-        if (frames.empty()) {
-            log("AnimationCache: animation \"%s\" has no cached frame and is not added", named.first.c_str());
-            continue;
-        }
-        addAnimation(Animation::create(frames, entryOf(entry, "delay").asFloat(), 1), named.first);
-    }
-}
-
-void AnimationCache::parseVersion2(const ValueMap& animations) {
+void AnimationCache::parseAnimations(const ValueMap& animations, int version) {
     for (const auto& named : animations) {
         const ValueVector* list = frameListOf(named);
         if (!list) {
             continue;
         }
-        const ValueMap& entry = named.second.asValueMap();
-        Vector<AnimationFrame*> frames;
-        for (const Value& item : *list) {
-            if (item.getType() != Value::Type::MAP) {
-                continue;
-            }
-            const ValueMap& frameEntry = item.asValueMap();
-            SpriteFrame* frame = frameNamed(entryOf(frameEntry, "spriteframe").asString(), named.first);
-            if (!frame) {
-                continue;
-            }
-            const Value& notification = entryOf(frameEntry, "notification");
-            ValueMap userInfo = notification.getType() == Value::Type::MAP ? notification.asValueMap() : ValueMap();
-            frames.pushBack(AnimationFrame::create(frame, entryOf(frameEntry, "delayUnits").asFloat(), userInfo));
-        }
+        Vector<AnimationFrame*> frames =
+            version == 1 ? framesOfVersion1(*list, named.first) : framesOfVersion2(*list, named.first);
         if (frames.empty()) {
             log("AnimationCache: animation \"%s\" has no cached frame and is not added", named.first.c_str());
             continue;
         }
-        const Value& loops = entryOf(entry, "loops");
-        int loopCount = loops.isNull() ? 1 : loops.asInt();
-        Animation* animation = Animation::create(frames, entryOf(entry, "delayPerUnit").asFloat(),
-                                                 static_cast<unsigned int>(loopCount < 0 ? 0 : loopCount));
-        animation->setRestoreOriginalFrame(entryOf(entry, "restoreOriginalFrame").asBool());
-        addAnimation(animation, named.first);
+        addAnimation(animationOf(named.second.asValueMap(), frames, version), named.first);
     }
 }
 
@@ -153,10 +156,8 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
             }
         }
     }
-    if (version == 1) {
-        parseVersion1(animations.asValueMap());
-    } else if (version == 2) {
-        parseVersion2(animations.asValueMap());
+    if (version == 1 || version == 2) {
+        parseAnimations(animations.asValueMap(), version);
     } else {
         log("AnimationCache: animation format %d of \"%s\" is not one of 1 and 2", version, plist.c_str());
     }

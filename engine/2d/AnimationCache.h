@@ -37,8 +37,7 @@ public:
     void addAnimationsWithFile(const std::string& plist);
 
 private:
-    void parseVersion1(const ValueMap& animations);
-    void parseVersion2(const ValueMap& animations);
+    void parseAnimations(const ValueMap& animations, int version);
 
     Map<std::string, Animation*> _animations;
 };

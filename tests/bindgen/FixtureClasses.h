@@ -41,6 +41,8 @@ public:
     std::string combine(int a, int b, int c = 30) { return "sum " + std::to_string(a + b + c); }
 
     void setPeer(Gauge* gauge) { peer = gauge; }
+    // Bound with its gauge marked _Nonnull: nil never reaches it.
+    void follow(Gauge* gauge) { peer = gauge; }
     Gauge* getPeer() const { return peer; }
 
     void setGauges(const Vector<Gauge*>& list) { gauges = list; }
@@ -55,6 +57,9 @@ public:
     float getRatio() const { return 0.25f; }
     const char* getNote() const { return note; }
     int getID() const { return 42; }
+    void clearWith(bool deep) { cleared = deep ? 2 : 1; }
+    void clear() { cleared = 3; }
+    int getCleared() const { return cleared; }
 
     bool run(const Command& command, int times);
     Command* getCommand(const std::string& name);
@@ -77,6 +82,7 @@ public:
     const char* note = nullptr;
     int callbacksTaken = 0;
     float scheduledDelay = -1;
+    int cleared = 0;
     Command command{"kept"};
     static int resets;
 };

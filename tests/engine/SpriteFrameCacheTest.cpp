@@ -9,7 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "tests/engine/NetworkFixtures.h"
+#include "tests/support/NetworkFixtures.h"
 #include "tests/support/AssetFiles.h"
 #include "tests/support/LogCapture.h"
 

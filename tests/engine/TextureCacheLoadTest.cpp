@@ -13,7 +13,7 @@
 #include "engine/renderer/Texture2DPkgReader.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/support/AssetFiles.h"
-#include "tests/engine/NetworkFixtures.h"
+#include "tests/support/NetworkFixtures.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {

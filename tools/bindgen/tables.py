@@ -22,6 +22,9 @@ class Param:
     type: str  # the C++ type as written, without the name
     name: str
     default: Optional[str] = None  # kept for the reader; C++ supplies the value
+    # An object the engine dereferences: nil is refused as an invalid value
+    # instead of reaching the engine as a null pointer.
+    nonnull: bool = False
 
 
 @dataclass
@@ -29,6 +32,7 @@ class Overload:
     params: List[Param]
     result: str  # C++ result type; "" for a constructor
     line: int
+    method: str = ""  # the engine method this form calls
 
     @property
     def required(self):
@@ -154,10 +158,14 @@ def _parse_param(path, line, text):
             raise TableError(path, line, f"empty default in '{text} ='")
     elif len(pieces) > 2:
         raise TableError(path, line, f"cannot read parameter '{text}'")
+    nonnull = re.search(r"\b_Nonnull\b", text) is not None
+    text = re.sub(r"\s*\b_Nonnull\b", "", text)
     match = re.match(r"(.*?)([A-Za-z_][A-Za-z0-9_]*)$", text)
     if not match or not match.group(1).strip() or match.group(1).rstrip().endswith("::"):
         raise TableError(path, line, f"parameter '{text}' needs a type and a name")
-    return Param(match.group(1).strip(), match.group(2), default)
+    if nonnull and not match.group(1).strip().endswith("*"):
+        raise TableError(path, line, f"_Nonnull marks an object pointer, not '{match.group(1).strip()}'")
+    return Param(match.group(1).strip(), match.group(2), default, nonnull)
 
 
 _TAIL = re.compile(r"^(?:\s*const)?(?:\s+as\s+(?P<lua>\S+))?(?:\s+hook\s+(?P<hook>\S+))?\s*$")
@@ -213,10 +221,27 @@ def _parse_row(path, line, text, cls):
         kind, lua_name = "constructor", "new"
     else:
         kind = "static" if static else "method"
-    return kind, name, lua_name, hook, Overload(params, result, line)
+    return kind, name, lua_name, hook, Overload(params, result, line, name)
+
+
+def _add_form(path, line, text, cls):
+    """A row that begins with '|': one more form of the function above,
+    which may call another engine method under the same Lua name."""
+    last = cls.functions[-1] if cls.functions else None
+    if not last:
+        raise TableError(path, line, "a '|' row continues the function above it, and there is none")
+    kind, name, lua_name, hook, overload = _parse_row(path, line, text, cls)
+    if kind != last.kind or hook != last.hook:
+        raise TableError(path, line, f"a '|' row is of the same kind and hook as '{last.lua_name}' above it")
+    if lua_name not in (name, last.lua_name):
+        raise TableError(path, line, f"a '|' row takes the Lua name '{last.lua_name}' of the function above it")
+    last.overloads.append(overload)
 
 
 def _add_row(path, line, text, cls):
+    if text.startswith("|"):
+        _add_form(path, line, text[1:].strip(), cls)
+        return
     kind, name, lua_name, hook, overload = _parse_row(path, line, text, cls)
     last = cls.functions[-1] if cls.functions else None
     if last and last.method == name and last.kind == kind and last.lua_name == lua_name:

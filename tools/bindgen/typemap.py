@@ -44,6 +44,7 @@ _ARGS = {
     "GLubyte": _value("uint16_t", "luaToUint16", "static_cast<unsigned char>({v})"),
     "unsigned int": _value("uint32_t", "luaToUint32"),
     "uint32_t": _value("uint32_t", "luaToUint32"),
+    "size_t": _value("uint32_t", "luaToUint32"),
     "GLuint": _value("uint32_t", "luaToUint32"),
     "GLenum": _value("uint32_t", "luaToUint32"),
     "GLint": _value("int32_t", "luaToInt32"),
@@ -68,6 +69,8 @@ _ARGS = {
     "Color4B": _value("Color4B", "luaToColor4B"),
     "Color4F": _value("Color4F", "luaToColor4F"),
     "Mat4": _value("Mat4", "luaToMat4"),
+    # a Lua string whole, zero bytes included
+    "Data": _value("Data", "luaToData"),
     "BlendFunc": _value("BlendFunc", "luaToBlendFunc"),
     "Texture2D::TexParams": _value("Texture2D::TexParams", "luaToTexParams"),
     "FontDefinition": _value("FontDefinition", "luaToFontDefinition"),
@@ -96,6 +99,7 @@ _RESULTS = {
     "Color4B": ResultForm("color4BToLua({L}, {r});"),
     "Color4F": ResultForm("color4FToLua({L}, {r});"),
     "Mat4": ResultForm("mat4ToLua({L}, {r});"),
+    "AffineTransform": ResultForm("affineTransformToLua({L}, {r});"),
     "BlendFunc": ResultForm("blendFuncToLua({L}, {r});"),
     "TTFConfig": ResultForm("ttfConfigToLua({L}, {r});"),
     "FontDefinition": ResultForm("fontDefinitionToLua({L}, {r});"),
@@ -108,7 +112,7 @@ _RESULTS = {
 }
 for _number in ("int", "int32_t", "signed char", "short", "int16_t", "unsigned short", "uint16_t",
                 "unsigned char", "GLubyte", "unsigned int", "uint32_t", "GLuint", "GLenum", "GLint",
-                "long", "ssize_t", "unsigned long", "long long", "int64_t", "float", "GLfloat", "double"):
+                "long", "ssize_t", "size_t", "unsigned long", "long long", "int64_t", "float", "GLfloat", "double"):
     _RESULTS[_number] = ResultForm(_NUMBER)
 
 # The headers of the bridge that declare the readers and pushers above,
