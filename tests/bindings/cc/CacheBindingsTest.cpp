@@ -24,9 +24,7 @@ protected:
         ValueMap frames;
         frames["hero.png"] = Value(frame);
         plist = writePlist(dir, "sheet.plist", spriteSheet(frames, 2));
-        ASSERT_EQ(run("dir = '" + dir.path() + "'"), "");
-        // the director's own cache, as cc.Director:getTextureCache gives it
-        setGlobal("tc", Director::getInstance()->getTextureCache(), "cc.TextureCache");
+        ASSERT_EQ(run("dir = '" + dir.path() + "'; tc = cc.Director:getInstance():getTextureCache()"), "");
         ASSERT_EQ(run("sfc = cc.SpriteFrameCache:getInstance(); ac = cc.AnimationCache:getInstance()"), "");
     }
     void TearDown() override {
@@ -44,6 +42,7 @@ protected:
 TEST_F(CacheBindings, TheTextureCacheLoadsByPathOrImage) {
     expectValues({
         {"tolua.type(tc)", "cc.TextureCache"},
+        {"tc == cc.Director:getInstance():getTextureCache()", "true"},
         {"tc:getTextureForKey(dir .. 'sheet.png')", "nil"},
         {"tolua.type(tc:addImage(dir .. 'sheet.png'))", "cc.Texture2D"},
         {"tc:getTextureForKey(dir .. 'sheet.png') == tc:addImage(dir .. 'sheet.png')", "true"},
@@ -149,7 +148,10 @@ TEST_F(CacheBindings, TheSingletonsHaveOneProxyAndNoConstructor) {
         {"cc.SpriteFrameCache:getInstance(1)", "cc.SpriteFrameCache:getInstance has wrong number of arguments: 1, was expecting 0\n "},
         {"cc.TextureCache:setETC1AlphaFileSuffix()", "cc.TextureCache:setETC1AlphaFileSuffix has wrong number of arguments: 0, was expecting 1\n "},
         {"cc.SpriteFrameCache:new()", "attempt to call method 'new' (a nil value)"},
+        {"sfc:init()", "invalid 'cobj' in function 'lua_duroz2dx_SpriteFrameCache_init'"},
+        {"ac:init()", "invalid 'cobj' in function 'lua_duroz2dx_AnimationCache_init'"},
     });
+    EXPECT_EQ(eval("cc.SpriteFrameCache:getInstance() ~= sfc"), "true") << "a new singleton, a new proxy";
 }
 
 TEST_F(CacheBindings, NilObjectsReachTheCachesAsNullAndChangeNothing) {
