@@ -20,6 +20,14 @@ SpriteFrame* made(Init init) {
     return frame;
 }
 
+float scale() { return Director::getInstance()->getContentScaleFactor(); }
+
+Rect scaled(const Rect& rect, float factor) {
+    return Rect(rect.origin.x * factor, rect.origin.y * factor, rect.size.width * factor, rect.size.height * factor);
+}
+
+Size scaled(const Size& size, float factor) { return Size(size.width * factor, size.height * factor); }
+
 }  // namespace
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) {
@@ -69,12 +77,42 @@ bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rec
 }
 
 void SpriteFrame::setGeometry(const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize) {
-    _rect = rect;
+    setRect(rect);
     _rotated = rotated;
-    _offset = offset;
-    _originalSize = originalSize;
+    setOffset(offset);
+    setOriginalSize(originalSize);
     _hasCenterRect = false;
     _centerRect = Rect::ZERO;
+}
+
+void SpriteFrame::setRect(const Rect& rect) {
+    _rect = rect;
+    _rectInPixels = scaled(rect, scale());
+}
+
+void SpriteFrame::setRectInPixels(const Rect& rectInPixels) {
+    _rectInPixels = rectInPixels;
+    _rect = scaled(rectInPixels, 1.0f / scale());
+}
+
+void SpriteFrame::setOffset(const Vec2& offset) {
+    _offset = offset;
+    _offsetInPixels = offset * scale();
+}
+
+void SpriteFrame::setOffsetInPixels(const Vec2& offsetInPixels) {
+    _offsetInPixels = offsetInPixels;
+    _offset = offsetInPixels * (1.0f / scale());
+}
+
+void SpriteFrame::setOriginalSize(const Size& originalSize) {
+    _originalSize = originalSize;
+    _originalSizeInPixels = scaled(originalSize, scale());
+}
+
+void SpriteFrame::setOriginalSizeInPixels(const Size& sizeInPixels) {
+    _originalSizeInPixels = sizeInPixels;
+    _originalSize = scaled(sizeInPixels, 1.0f / scale());
 }
 
 void SpriteFrame::setAnchorPoint(const Vec2& anchorPoint) {
@@ -83,7 +121,7 @@ void SpriteFrame::setAnchorPoint(const Vec2& anchorPoint) {
 }
 
 void SpriteFrame::setCenterRectInPixels(const Rect& centerRect) {
-    _centerRect = centerRect;
+    _centerRect = scaled(centerRect, 1.0f / scale());
     _hasCenterRect = true;
 }
 
@@ -105,7 +143,13 @@ SpriteFrame* SpriteFrame::clone() const {
     auto* copy = new SpriteFrame();
     copy->setTexture(_texture);
     copy->_textureFilename = _textureFilename;
-    copy->setGeometry(_rect, _rotated, _offset, _originalSize);
+    copy->_rect = _rect;
+    copy->_rectInPixels = _rectInPixels;
+    copy->_rotated = _rotated;
+    copy->_offset = _offset;
+    copy->_offsetInPixels = _offsetInPixels;
+    copy->_originalSize = _originalSize;
+    copy->_originalSizeInPixels = _originalSizeInPixels;
     copy->_anchorPoint = _anchorPoint;
     copy->_hasAnchorPoint = _hasAnchorPoint;
     copy->_centerRect = _centerRect;

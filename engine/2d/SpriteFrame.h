@@ -13,7 +13,8 @@ class Texture2D;
 // A rectangle of a texture that a sprite shows: where it lies in the
 // texture, whether it is stored turned a quarter clockwise, how far its
 // centre lies from the centre of the untrimmed picture, and that picture's
-// size. Points and pixels are one: the engine draws at a content scale of 1.
+// size. Each comes in points and in pixels, which differ by the director's
+// content scale factor at the time the value is set.
 //
 // The texture is retained; a frame made from a file name loads its texture
 // through the director's texture cache when it is first asked for.
@@ -37,29 +38,29 @@ public:
                                  const Size& originalSize);
 
     const Rect& getRect() const { return _rect; }
-    void setRect(const Rect& rect) { _rect = rect; }
-    const Rect& getRectInPixels() const { return _rect; }
-    void setRectInPixels(const Rect& rectInPixels) { _rect = rectInPixels; }
+    void setRect(const Rect& rect);
+    const Rect& getRectInPixels() const { return _rectInPixels; }
+    void setRectInPixels(const Rect& rectInPixels);
 
     bool isRotated() const { return _rotated; }
     void setRotated(bool rotated) { _rotated = rotated; }
 
     const Vec2& getOffset() const { return _offset; }
-    void setOffset(const Vec2& offset) { _offset = offset; }
-    const Vec2& getOffsetInPixels() const { return _offset; }
-    void setOffsetInPixels(const Vec2& offsetInPixels) { _offset = offsetInPixels; }
+    void setOffset(const Vec2& offset);
+    const Vec2& getOffsetInPixels() const { return _offsetInPixels; }
+    void setOffsetInPixels(const Vec2& offsetInPixels);
 
     const Size& getOriginalSize() const { return _originalSize; }
-    void setOriginalSize(const Size& originalSize) { _originalSize = originalSize; }
-    const Size& getOriginalSizeInPixels() const { return _originalSize; }
-    void setOriginalSizeInPixels(const Size& sizeInPixels) { _originalSize = sizeInPixels; }
+    void setOriginalSize(const Size& originalSize);
+    const Size& getOriginalSizeInPixels() const { return _originalSizeInPixels; }
+    void setOriginalSizeInPixels(const Size& sizeInPixels);
 
     // Unset (hasAnchorPoint false) until set: a sprite then keeps its own.
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
     void setAnchorPoint(const Vec2& anchorPoint);
     bool hasAnchorPoint() const { return _hasAnchorPoint; }
 
-    // The stretchable middle of a nine-slice frame; zero until set.
+    // The stretchable middle of a nine-slice frame, in points; zero until set.
     const Rect& getCenterRect() const { return _centerRect; }
     void setCenterRectInPixels(const Rect& centerRect);
     bool hasCenterRect() const { return _hasCenterRect; }
@@ -81,9 +82,12 @@ private:
     void setGeometry(const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
 
     Rect _rect;
+    Rect _rectInPixels;
     bool _rotated = false;
     Vec2 _offset;
+    Vec2 _offsetInPixels;
     Size _originalSize;
+    Size _originalSizeInPixels;
     Vec2 _anchorPoint;
     bool _hasAnchorPoint = false;
     Rect _centerRect;

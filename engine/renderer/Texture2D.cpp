@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
@@ -276,8 +277,10 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) const {
 
 unsigned int Texture2D::getBitsPerPixelForFormat() const { return getBitsPerPixelForFormat(_pixelFormat); }
 
-// Points and pixels are one until the director has a content scale.
-Size Texture2D::getContentSize() const { return _contentSize; }
+Size Texture2D::getContentSize() const {
+    const float factor = Director::getInstance()->getContentScaleFactor();
+    return Size(_contentSize.width / factor, _contentSize.height / factor);
+}
 
 std::string Texture2D::getDescription() const {
     char text[160];

@@ -72,6 +72,7 @@ public:
 
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
+    // In points: the size in pixels over the director's content scale factor.
     Size getContentSize() const;
     const Size& getContentSizeInPixels() const { return _contentSize; }
     GLfloat getMaxS() const { return _maxS; }

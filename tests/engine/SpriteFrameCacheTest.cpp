@@ -324,6 +324,27 @@ TEST_F(SpriteFrameCacheTest, FramesFromAFileNameLoadTheirTextureWhenAsked) {
     EXPECT_EQ(copy->getCenterRect(), Rect(1, 1, 2, 2));
 }
 
+TEST_F(SpriteFrameCacheTest, PointsAndPixelsDifferByTheContentScale) {
+    Director::getInstance()->setContentScaleFactor(2.0f);
+    SpriteFrame* frame = SpriteFrame::create(texturePath, Rect(1, 2, 3, 4), false, Vec2(1, 1), Size(5, 6));
+    EXPECT_EQ(frame->getRectInPixels(), Rect(2, 4, 6, 8));
+    EXPECT_EQ(frame->getOffsetInPixels(), Vec2(2, 2));
+    EXPECT_EQ(frame->getOriginalSizeInPixels(), Size(10, 12));
+    frame->setRectInPixels(Rect(0, 0, 10, 10));
+    EXPECT_EQ(frame->getRect(), Rect(0, 0, 5, 5));
+    frame->setOriginalSizeInPixels(Size(4, 4));
+    EXPECT_EQ(frame->getOriginalSize(), Size(2, 2));
+    frame->setOffsetInPixels(Vec2(4, -4));
+    EXPECT_EQ(frame->getOffset(), Vec2(2, -2));
+    frame->setCenterRectInPixels(Rect(2, 2, 2, 2));
+    EXPECT_EQ(frame->getCenterRect(), Rect(1, 1, 1, 1));
+    EXPECT_EQ(frame->clone()->getRectInPixels(), Rect(0, 0, 10, 10));
+    Texture2D* texture = frame->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), Size(32, 32));
+    EXPECT_EQ(texture->getContentSizeInPixels(), Size(64, 64));
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d
