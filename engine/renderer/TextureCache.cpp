@@ -297,11 +297,9 @@ std::unordered_map<std::string, Texture2D*>::const_iterator TextureCache::findKe
     auto found = _textures.find(key);
     if (found == _textures.end() && !key.empty()) {
         FileUtils* files = FileUtils::getInstance();
-        // A miss here is an ordinary answer, not a missing file to report.
-        bool notify = files->isPopupNotify();
-        files->setPopupNotify(false);
-        std::string fullPath = files->fullPathForFilename(key);
-        files->setPopupNotify(notify);
+        // A miss here is an ordinary answer, not a missing file to report:
+        // the existence test resolves without a log line.
+        std::string fullPath = files->isFileExist(key) ? files->fullPathForFilename(key) : "";
         if (!fullPath.empty() && fullPath != key) {
             found = _textures.find(fullPath);
         }

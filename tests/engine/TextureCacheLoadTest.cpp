@@ -55,6 +55,9 @@ TEST_F(TextureCacheLoadTest, KeysAreFoundByTheirFileNameThroughTheSearchPaths) {
     EXPECT_EQ(cache->getTextureFilePath(texture), path);
     cache->removeTextureForKey("sub/b.png");
     EXPECT_EQ(cache->getTextureForKey(path), nullptr);
+    logs.clear();
+    EXPECT_EQ(cache->getTextureForKey("sub/none.png"), nullptr);
+    EXPECT_TRUE(logs.lines().empty()) << "a key that is no file is an ordinary miss";
     FileUtils::getInstance()->setSearchPaths({});
 }
 
