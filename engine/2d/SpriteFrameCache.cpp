@@ -104,6 +104,78 @@ ValueMap readPlistFile(const std::string& plist, const char* purpose, std::strin
     return dictionary;
 }
 
+// The mesh a format 3 frame may carry: vertex positions in the untrimmed
+// sprite's pixels (y down), their texture positions in the texture's
+// pixels, and triangles as vertex indices.
+struct PolygonData {
+    std::vector<float> vertices;
+    std::vector<float> uvs;
+    std::vector<unsigned short> triangles;
+};
+
+// Numbers separated by blanks; false when any part is no number.
+bool readNumberList(const Value& value, std::vector<float>* out) {
+    std::string text = value.asString();
+    const char* cursor = text.c_str();
+    for (;;) {
+        while (*cursor == ' ' || *cursor == '\t' || *cursor == '\n') {
+            ++cursor;
+        }
+        if (*cursor == '\0') {
+            return true;
+        }
+        char* end = nullptr;
+        float number = std::strtof(cursor, &end);
+        if (end == cursor || !std::isfinite(number)) {
+            return false;
+        }
+        out->push_back(number);
+        cursor = end;
+    }
+}
+
+// Empty data when the frame has no mesh or one that does not hold
+// together (then with a logged line): the frame is drawn as its rectangle.
+PolygonData readPolygon(const ValueMap& entry, const std::string& frameName) {
+    PolygonData data;
+    if (!has(entry, "vertices") && !has(entry, "verticesUV") && !has(entry, "triangles")) {
+        return data;
+    }
+    std::vector<float> indices;
+    bool whole = readNumberList(field(entry, "vertices"), &data.vertices) &&
+                 readNumberList(field(entry, "verticesUV"), &data.uvs) &&
+                 readNumberList(field(entry, "triangles"), &indices) && !indices.empty() &&
+                 indices.size() % 3 == 0 && data.vertices.size() % 2 == 0 && data.uvs.size() == data.vertices.size() &&
+                 data.vertices.size() / 2 <= 65536;
+    const float vertexCount = static_cast<float>(data.vertices.size() / 2);
+    for (size_t i = 0; whole && i < indices.size(); ++i) {
+        whole = indices[i] >= 0 && indices[i] < vertexCount && indices[i] == std::floor(indices[i]);
+        data.triangles.push_back(static_cast<unsigned short>(whole ? indices[i] : 0));
+    }
+    if (!whole) {
+        log("SpriteFrameCache: the polygon of frame \"%s\" is malformed; the frame is drawn as its rectangle",
+            frameName.c_str());
+        return PolygonData();
+    }
+    return data;
+}
+
+// The mesh with y up over the untrimmed sprite, in the units the frame's
+// rectangle is read in; texture coordinates over the whole texture.
+PolygonInfo polygonInfoOf(const PolygonData& data, const Size& originalSize, const Size& texturePixels) {
+    std::vector<V3F_C4B_T2F> verts(data.vertices.size() / 2);
+    for (size_t i = 0; i < verts.size(); ++i) {
+        verts[i].vertices = Vec3(data.vertices[i * 2], originalSize.height - data.vertices[i * 2 + 1], 0.0f);
+        verts[i].colors = Color4B::WHITE;
+        verts[i].texCoords = Tex2F(data.uvs[i * 2] / texturePixels.width, data.uvs[i * 2 + 1] / texturePixels.height);
+    }
+    std::vector<unsigned short> indices(data.triangles);
+    PolygonInfo info;
+    info.setTriangles({verts.data(), indices.data(), static_cast<int>(verts.size()), static_cast<int>(indices.size())});
+    info.setRect(Rect(Vec2::ZERO, originalSize));
+    return info;
+}
+
 }  // namespace
 
 // A sheet as read, before any of it enters the cache.
@@ -115,6 +187,7 @@ struct SpriteFrameCache::Sheet {
         Vec2 offset;
         Size originalSize;
         std::vector<std::string> aliases;
+        PolygonData polygon;
     };
     std::vector<Frame> frames;
 };
@@ -227,6 +300,7 @@ bool SpriteFrameCache::readSheet(const ValueMap& dictionary, Sheet* sheet) const
             } else if (format == 3) {
                 read = readFormat3(entry, &frame.rect, &frame.rotated, &frame.offset, &frame.originalSize,
                                    &frame.aliases);
+                frame.polygon = readPolygon(entry, frame.name);
             } else {
                 read = readFormat12(entry, format, &frame.rect, &frame.rotated, &frame.offset, &frame.originalSize);
             }
@@ -247,6 +321,10 @@ void SpriteFrameCache::addSheet(const Sheet& sheet, Texture2D* texture) {
         }
         SpriteFrame* frame =
             SpriteFrame::createWithTexture(texture, entry.rect, entry.rotated, entry.offset, entry.originalSize);
+        const Size pixels = texture->getContentSizeInPixels();
+        if (!entry.polygon.triangles.empty() && pixels.width > 0 && pixels.height > 0) {
+            frame->setPolygonInfo(polygonInfoOf(entry.polygon, entry.originalSize, pixels));
+        }
         _spriteFrames.insert(entry.name, frame);
         for (const std::string& alias : entry.aliases) {
             auto placed = _aliases.emplace(alias, entry.name);

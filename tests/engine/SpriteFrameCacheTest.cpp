@@ -133,6 +133,39 @@ TEST_F(SpriteFrameCacheTest, Format3ReadsSpriteSizesAndAliases) {
     EXPECT_TRUE(logs.contains("SpriteFrameCache: no frame \"hero-again\""));
 }
 
+TEST_F(SpriteFrameCacheTest, Format3FramesMayCarryAPolygon) {
+    ValueMap shaped = format3Frame({});
+    // a triangle over the untrimmed 7 x 8 sprite, y down
+    shaped["vertices"] = text("0 0 7 0 0 8");
+    shaped["verticesUV"] = text("0 0 32 0 0 16");
+    shaped["triangles"] = text("0 1 2");
+    ValueMap broken = format3Frame({});
+    broken["vertices"] = text("0 0 7 0 0 8");
+    broken["verticesUV"] = text("0 0 32 0 0 16");
+    broken["triangles"] = text("0 1 5");
+    ValueMap frames;
+    frames["shaped.png"] = Value(shaped);
+    frames["broken.png"] = Value(broken);
+    frames["plain.png"] = Value(format3Frame({}));
+    cache->addSpriteFramesWithFile(writePlist(dir, "shapes.plist", spriteSheet(frames, 3, "sheet.png")));
+
+    SpriteFrame* frame = cache->getSpriteFrameByName("shaped.png");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->hasPolygonInfo());
+    const PolygonInfo& info = frame->getPolygonInfo();
+    EXPECT_EQ(info.getVertCount(), 3u);
+    EXPECT_EQ(info.getTrianglesCount(), 1u);
+    EXPECT_FLOAT_EQ(info.getArea(), 28.0f);
+    EXPECT_FLOAT_EQ(info.getTriangles().verts[0].vertices.y, 8.0f) << "y turns up";
+    EXPECT_FLOAT_EQ(info.getTriangles().verts[1].texCoords.u, 0.5f);
+    EXPECT_FLOAT_EQ(info.getTriangles().verts[2].texCoords.v, 0.25f);
+
+    ASSERT_NE(cache->getSpriteFrameByName("broken.png"), nullptr) << "a broken mesh leaves the rectangle";
+    EXPECT_FALSE(cache->getSpriteFrameByName("broken.png")->hasPolygonInfo());
+    EXPECT_TRUE(logs.contains("the polygon of frame \"broken.png\" is malformed"));
+    EXPECT_FALSE(cache->getSpriteFrameByName("plain.png")->hasPolygonInfo());
+}
+
 TEST_F(SpriteFrameCacheTest, SheetsWithoutMetadataAreFormat0AndNameTheirPng) {
     ValueMap frames;
     frames["bare.png"] = Value(format0Frame());
