@@ -1,6 +1,11 @@
 #include "engine/renderer/TextureCache.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
