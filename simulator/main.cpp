@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Application.h"
 #include "platform/Desktop.h"
+#include "services/AppDelegate.h"
+#include "simulator/ConfigJsonReader.h"
 #include "simulator/SimulatorWin.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
     platform::Desktop::setInstance(desktop.get());
     SimulatorWin* simulator = SimulatorWin::getInstance();
     simulator->setCommandLine(std::vector<std::string>(argv, argv + argc));
-    simulator->setApplicationMaker([] { return std::make_unique<duroz2d::Application>(); });
+    // Made once the project's "config.json" has been read: its scripts are
+    // enciphered with the key and sign it names.
+    simulator->setApplicationMaker([]() -> std::unique_ptr<duroz2d::Application> {
+        auto delegate = std::make_unique<AppDelegate>();
+        delegate->setScriptCipherSettings(ConfigJsonReader::getInstance()->getScriptCipher());
+        return delegate;
+    });
     return simulator->runSimulator();
 }
