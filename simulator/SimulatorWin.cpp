@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 #include "engine/base/Director.h"
@@ -62,6 +63,11 @@ float screenScaleForDpi(int dpi) {
         return 1.25f;
     }
     return 1.0f;
+}
+
+void applySimulatorGLContextAttrs() {
+    duroz2d::GLContextAttrs attrs{8, 8, 8, 8, 24, 8, 0};
+    duroz2d::GLView::setGLContextAttrs(attrs);
 }
 
 SimulatorWin* SimulatorWin::getInstance() {
@@ -242,14 +248,12 @@ bool SimulatorWin::createView(float screenScale) {
     reader->setInitViewSize(frameSize);
     const std::string viewName = kViewNamePrefix + reader->getName();
 
-    duroz2d::GLContextAttrs attrs;
-    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
-    attrs.depthBits = 24;
-    attrs.stencilBits = 8;
-    duroz2d::GLView::setGLContextAttrs(attrs);
-
-    duroz2d::GLViewImpl* view = duroz2d::GLViewImpl::createWithRect(
-        viewName, duroz2d::Rect(0, 0, frameSize.width, frameSize.height), frameZoomFactor, false);
+    applySimulatorGLContextAttrs();
+    // The window follows the project's resize option; a resized window
+    // gives the view a new frame.
+    duroz2d::GLViewImpl* view =
+        duroz2d::GLViewImpl::createWithRect(viewName, duroz2d::Rect(0, 0, frameSize.width, frameSize.height),
+                                            frameZoomFactor, _project.isWindowResizable());
     _mainWindow = view ? view->getWindow() : nullptr;
     if (!_mainWindow) {
         duroz2d::log("SimulatorWin::runSimulator(): no window for \"%s\"", viewName.c_str());
@@ -496,7 +500,9 @@ void SimulatorWin::onKeyPressed(int key) {
     }
 }
 
+// Engine lines may come from worker threads: a line stays whole.
 void SimulatorWin::appendDebugLogLine(const std::string& text) {
+    std::lock_guard<std::mutex> lock(_debugLogMutex);
     if (!_debugLog) {
         return;
     }

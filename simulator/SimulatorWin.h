@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class PlayerMenuItem;
 // The zoom that makes the view look its size on a screen of this many dots
 // per inch: 1.0 below 120, 1.25 below 144, 1.5 below 192, else 2.0.
 float screenScaleForDpi(int dpi);
+
+// Red, green, blue and alpha 8 bits, depth 24, stencil 8: the context the
+// simulator's view asks for.
+void applySimulatorGLContextAttrs();
 
 // The simulator window and its start-up: the project configuration from the
 // command line and "config.json", the engine's GL view in a window with the
@@ -119,6 +124,7 @@ private:
     platform::Window* _mainWindow = nullptr;
     std::unique_ptr<duroz2d::Application> _application;
     std::FILE* _debugLog = nullptr;
+    std::mutex _debugLogMutex;
 
     std::vector<std::string> _args;
     ApplicationMaker _makeApplication;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/EventDispatcher.h"
@@ -55,6 +56,8 @@ protected:
     }
 
     ~SimulatorWinTest() override {
+        // What start-up autoreleased goes while the window it points at stands.
+        duroz2d::PoolManager::getInstance()->getCurrentPool()->clear();
         simulator.reset();
         player::PlayerProtocol::destroyInstance();
         RuntimeEngine::destroyInstance();
@@ -167,6 +170,22 @@ TEST_F(SimulatorWinTest, OpensTheProjectsWindowWithItsName) {
     EXPECT_EQ(simulator->getProject().getExpandedScriptFile(), projectDir() + "src/main.lua");
     EXPECT_TRUE(log.contains("SCREEN DPI = 96, SCREEN SCALE = 1.00"));
     EXPECT_TRUE(log.contains("window title \"Duroz Simulator - tested\""));
+}
+
+TEST_F(SimulatorWinTest, TheResizeOptionReachesTheWindow) {
+    ASSERT_TRUE(startOnProject({"-resize-window"}));
+    EXPECT_TRUE(desktop.window->options.resizable);
+}
+
+TEST_F(SimulatorWinTest, TheViewAsksForTheSimulatorsContext) {
+    ASSERT_TRUE(startOnProject());
+    const platform::GLContextAttributes& context = desktop.window->options.context;
+    EXPECT_EQ(context.red, 8);
+    EXPECT_EQ(context.green, 8);
+    EXPECT_EQ(context.blue, 8);
+    EXPECT_EQ(context.alpha, 8);
+    EXPECT_EQ(context.depth, 24);
+    EXPECT_EQ(context.stencil, 8);
 }
 
 TEST_F(SimulatorWinTest, AFirstArgumentFromTheRootIsTheProject) {
