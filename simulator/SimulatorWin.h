@@ -113,8 +113,8 @@ private:
     void installLogSink();
     float readScreenScale() const;
     bool createView(float screenScale);
-    // Puts the simulator's handling in front of what the window calls, the
-    // way a subclassed window procedure passes every message on.
+    // Puts the simulator's handling in front of what the window calls; the
+    // GL view still hears every event after it.
     void installWindowHandlers();
     void dispatchAppEvent(const std::string& name, int32_t kind, const std::string& payload, void* userData);
     void applyViewScaleItem(player::PlayerMenuItem* item, const std::string& menuId);
