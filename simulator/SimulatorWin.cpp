@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
@@ -29,6 +31,12 @@
 namespace {
 
 SimulatorWin* g_simulator = nullptr;
+
+// Set by SIGTERM or SIGINT, read by the frame: the run ends the way Exit
+// ends it, so the scenes leave and the game hears its end.
+volatile std::sig_atomic_t g_terminationRequested = 0;
+
+void onTerminationSignal(int) { g_terminationRequested = 1; }
 
 constexpr int kOrder = player::PlayerMenuServiceProtocol::kAppendOrder;
 constexpr const char* kViewSizeItemPrefix = "VIEWSIZE_ITEM_MENU_";
@@ -90,6 +98,7 @@ SimulatorWin::~SimulatorWin() {
     };
     remove(_menuListener);
     remove(_dropListener);
+    duroz2d::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     if (player::PlayerMenuServiceWin* menus = menuService()) {
         menus->setItemClickHandler({});
     }
@@ -148,6 +157,7 @@ int SimulatorWin::runSimulator() {
     if (!prepareSimulator()) {
         return 1;
     }
+    installTerminationHandlers();
     duroz2d::Application* application = duroz2d::Application::getInstance();
     return application ? application->run() : 1;
 }
@@ -195,6 +205,22 @@ bool SimulatorWin::prepareSimulator() {
     _project.logSummary();
     installWindowHandlers();
     return true;
+}
+
+void SimulatorWin::installTerminationHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    duroz2d::Director::getInstance()->getScheduler()->schedulePerFrame(
+        [this](float) {
+            if (g_terminationRequested) {
+                g_terminationRequested = 0;
+                closeSimulator();
+            }
+        },
+        this, 0, false);
 }
 
 void SimulatorWin::openConsoleAndDebugLog() {

@@ -73,7 +73,7 @@ public:
     void setApplicationMaker(ApplicationMaker maker) { _makeApplication = std::move(maker); }
 
     // The start-up road, then the engine's main loop; its result. 1 when no
-    // window could be opened.
+    // window could be opened. SIGTERM and SIGINT end the run as Exit does.
     int runSimulator();
     // The start-up road up to the main loop: false when no window could be
     // opened.
@@ -109,6 +109,7 @@ public:
 private:
     std::vector<std::string> commandLine() const;
     void readCommandLine(ProjectConfig& project) const;
+    void installTerminationHandlers();
     void openConsoleAndDebugLog();
     void installLogSink();
     float readScreenScale() const;
