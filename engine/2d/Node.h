@@ -344,7 +344,12 @@ protected:
     // The create functions' shared tail: init, then autorelease or delete.
     template <class T>
     static T* initAndAutorelease(T* node) {
-        if (!node->init()) {
+        return initAndAutorelease(node, [](T* created) { return created->init(); });
+    }
+    // The same with an init of the class's own, given the node.
+    template <class T, class Init>
+    static T* initAndAutorelease(T* node, const Init& init) {
+        if (!init(node)) {
             delete node;
             return nullptr;
         }
