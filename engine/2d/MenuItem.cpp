@@ -16,9 +16,10 @@ MenuItem* MenuItem::create(const Callback& callback) {
     return initAndAutorelease(new MenuItem(), [&callback](MenuItem* item) { return item->initWithCallback(callback); });
 }
 
+// Node's own init: an item class whose init ends here must not come back.
 bool MenuItem::initWithCallback(const Callback& callback) {
     _callback = callback;
-    return init();
+    return Node::init();
 }
 
 void MenuItem::activate() {
