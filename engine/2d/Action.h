@@ -13,6 +13,8 @@ class Node;
 // of them and keeps the rest.
 class Action : public Ref, public Clonable {
 public:
+    static const int INVALID_TAG = -1;
+
     ~Action() override;
 
     virtual std::string description() const;
@@ -27,16 +29,22 @@ public:
     Node* getTarget() const { return _target; }
     void setTarget(Node* target) { _target = target; }
     Node* getOriginalTarget() const { return _originalTarget; }
+    void setOriginalTarget(Node* originalTarget) { _originalTarget = originalTarget; }
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
+    // Bits an action manager removes actions by; 0 is in no group.
+    unsigned int getFlags() const { return _flags; }
+    void setFlags(unsigned int flags) { _flags = flags; }
 
 protected:
     Action() = default;
 
-    // Neither target is retained: the node owns its running actions.
+    // Neither target is retained: the action manager keeps a target alive
+    // while it runs actions on it.
     Node* _originalTarget = nullptr;
     Node* _target = nullptr;
-    int _tag = -1;
+    int _tag = INVALID_TAG;
+    unsigned int _flags = 0;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Action);
 

@@ -1,6 +1,8 @@
 #include "engine/base/Director.h"
 
+#include "engine/2d/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/TextureCache.h"
@@ -24,11 +26,26 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : _scheduler(new Scheduler()), _textureCache(new TextureCache()), _lastUpdate(std::chrono::steady_clock::now()) {}
+    : _scheduler(new Scheduler()),
+      _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()),
+      _textureCache(new TextureCache()),
+      _lastUpdate(std::chrono::steady_clock::now()) {
+    scheduleActionManager();
+}
 
 Director::~Director() {
+    _scheduler->unscheduleUpdate(_actionManager);
+    _actionManager->release();
+    _eventDispatcher->release();
     _textureCache->release();
     _scheduler->release();
+}
+
+// The actions move first in every frame, so that the other updates see
+// where they have put the nodes.
+void Director::scheduleActionManager() {
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
 }
 
 namespace {
@@ -37,14 +54,28 @@ const float kDefaultViewHeight = 640.0f;
 
 Vec2 Director::convertToGL(const Vec2& point) const { return Vec2(point.x, kDefaultViewHeight - point.y); }
 
-void Director::setScheduler(Scheduler* scheduler) {
-    DUROZ_ASSERT(scheduler != nullptr, "Director::setScheduler: the scheduler should not be null");
-    if (!scheduler || scheduler == _scheduler) {
+// Holds the replacement in place of the held one, with the action
+// manager's update moved to where it now belongs.
+template <class T>
+void Director::replaceFrameService(T*& held, T* replacement) {
+    if (!replacement || replacement == held) {
         return;
     }
-    scheduler->retain();
-    _scheduler->release();
-    _scheduler = scheduler;
+    replacement->retain();
+    _scheduler->unscheduleUpdate(_actionManager);
+    held->release();
+    held = replacement;
+    scheduleActionManager();
+}
+
+void Director::setScheduler(Scheduler* scheduler) {
+    DUROZ_ASSERT(scheduler != nullptr, "Director::setScheduler: the scheduler should not be null");
+    replaceFrameService(_scheduler, scheduler);
+}
+
+void Director::setActionManager(ActionManager* actionManager) {
+    DUROZ_ASSERT(actionManager != nullptr, "Director::setActionManager: the action manager should not be null");
+    replaceFrameService(_actionManager, actionManager);
 }
 
 void Director::mainLoop() {

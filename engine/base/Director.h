@@ -5,6 +5,8 @@
 
 namespace duroz2d {
 
+class ActionManager;
+class EventDispatcher;
 class Scheduler;
 class TextureCache;
 
@@ -21,9 +23,17 @@ public:
 
     Scheduler* getScheduler() const { return _scheduler; }
     // The director holds a reference to its scheduler; null is refused.
+    // The action manager's update moves along to the new scheduler.
     void setScheduler(Scheduler* scheduler);
     // The shared texture cache, which lives as long as the director.
     TextureCache* getTextureCache() const { return _textureCache; }
+
+    // Runs the actions of the nodes, before any other per-frame update.
+    ActionManager* getActionManager() const { return _actionManager; }
+    // Held like the scheduler; null is refused.
+    void setActionManager(ActionManager* actionManager);
+
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
     // One frame with the time measured since the previous one. Does nothing
     // while the animation is stopped or once the end has been requested.
@@ -73,8 +83,13 @@ private:
     Director& operator=(const Director&) = delete;
 
     float measureDeltaTime();
+    void scheduleActionManager();
+    template <class T>
+    void replaceFrameService(T*& held, T* replacement);
 
     Scheduler* _scheduler;
+    ActionManager* _actionManager;
+    EventDispatcher* _eventDispatcher;
     TextureCache* _textureCache;
     float _deltaTime = 0.0f;
     unsigned int _totalFrames = 0;

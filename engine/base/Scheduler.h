@@ -108,6 +108,9 @@ private:
 // same frame.
 class Scheduler : public Ref {
 public:
+    // The priority of the engine's own per-frame updates, which run first.
+    static const int PRIORITY_SYSTEM = INT_MIN;
+
     Scheduler();
     ~Scheduler() override;
 

@@ -126,6 +126,8 @@ TEST_F(FixtureBindings, WrongCountNamesDebugNameCountAndExpectedCount) {
         {"w:schedule(function() end, 1)", "fx.Widget:schedule has wrong number of arguments: 2, was expecting 1 \n"},
         // the debug name keeps the engine method where the Lua name differs
         {"w:getId(1)", "fx.Widget:getID has wrong number of arguments: 1, was expecting 0 \n"},
+        // forms that call different engine methods: the last form's method
+        {"w:clear(1)", "fx.Widget:clear has wrong number of arguments: 1, was expecting 0 \n"},
         {"w:doubledTag()", "fx.Widget:doubledTag has wrong number of arguments: 0, was expecting 1 \n"},
         {"fx.Widget:create()", "fx.Widget:create has wrong number of arguments: 0, was expecting 1\n "},
         {"fx.Widget:resetCounters(1)", "fx.Widget:resetCounters has wrong number of arguments: 1, was expecting 0\n "},
@@ -206,6 +208,9 @@ TEST_F(FixtureBindings, ResultsArePushedByTheirType) {
         {"w:getRatio()", "0.25"},
         {"w:getNote()", "nil"},
         {"w:getId()", "42"},
+        {"w:clear(true):getCleared()", "2"},
+        {"w:clear(nil):getCleared()", "1"},
+        {"w:clear():getCleared()", "3"},
         {"w:doubledTag(1)", "13"},
         // a result without a Lua form is nil, exactly one value
         {"w:getCommand('kept')", "nil"},

@@ -55,6 +55,9 @@ public:
     float getRatio() const { return 0.25f; }
     const char* getNote() const { return note; }
     int getID() const { return 42; }
+    void clearWith(bool deep) { cleared = deep ? 2 : 1; }
+    void clear() { cleared = 3; }
+    int getCleared() const { return cleared; }
 
     bool run(const Command& command, int times);
     Command* getCommand(const std::string& name);
@@ -77,6 +80,7 @@ public:
     const char* note = nullptr;
     int callbacksTaken = 0;
     float scheduledDelay = -1;
+    int cleared = 0;
     Command command{"kept"};
     static int resets;
 };

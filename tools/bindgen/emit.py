@@ -82,8 +82,7 @@ class _Function:
         self.res, self.cls, self.fn = res, cls, fn
         self.name = wrapper_name(res.module.word, cls, fn)
         self.lua_type = res.lua_type[cls.name]
-        method = cls.name if fn.kind == "constructor" else fn.method
-        self.debug = f"{self.lua_type}:{method}"
+        self.debug = self._debug_name(fn.overloads[-1])
         self.several = len(fn.overloads) > 1
         self.out = []
 
@@ -109,6 +108,12 @@ class _Function:
         self._line("    return 0;")
         self._line("}")
         return self.out
+
+    def _debug_name(self, overload):
+        """Readers name the form's own engine method; the wrong-count
+        message names the last form's."""
+        method = self.cls.name if self.fn.kind == "constructor" else overload.method
+        return f"{self.lua_type}:{method}"
 
     def _line(self, text):
         self.out.append(text)
@@ -148,9 +153,10 @@ class _Function:
             self._line("        return 0;")
             self._line("    }")
 
-    def _reads(self, args, indent, give_up):
+    def _reads(self, overload, args, indent, give_up):
         """Declares and reads the arguments; give_up is the statement after
         each read, or None to read every one and decide afterwards."""
+        debug = self._debug_name(overload)
         for index, (param, form) in enumerate(args):
             var = f"arg{index}"
             if form.local is not None:
@@ -161,7 +167,7 @@ class _Function:
             if form.rejected:
                 self._line(f"{indent}ok = false;  // {param.type}: no Lua form")
             elif form.reader is not None:
-                read = form.reader.format(L="L", i=index + 2, v=var, d=f'"{self.debug}"')
+                read = form.reader.format(L="L", i=index + 2, v=var, d=f'"{debug}"')
                 self._line(f"{indent}ok &= {read};")
                 if give_up:
                     self._line(f"{indent}{give_up}")
@@ -175,9 +181,9 @@ class _Function:
         if fn.hook:
             call = f"{fn.hook}({', '.join(filter(None, ['cobj' if fn.kind == 'method' else '', passed]))})"
         elif fn.kind == "method":
-            call = f"cobj->{fn.method}({passed})"
+            call = f"cobj->{overload.method}({passed})"
         else:
-            call = f"{cls.cpp}::{fn.method}({passed})"
+            call = f"{cls.cpp}::{overload.method}({passed})"
         if result.push is None:
             self._line(f"{indent}{call};")
             self._line(f"{indent}lua_settop(L, 1);")
@@ -200,7 +206,7 @@ class _Function:
 
     def _checked_form(self, overload, count, args, result):
         self._line(f"    if (argc == {count}) {{")
-        self._reads(args, "        ", None)
+        self._reads(overload, args, "        ", None)
         rejected = any(form.rejected for _, form in args)
         if _uses_ok(args, tried=False):
             self._line("        if (!ok) {")
@@ -216,7 +222,7 @@ class _Function:
         self._line(f"        if (argc != {count}) {{")
         self._line("            break;")
         self._line("        }")
-        self._reads(args, "        ", "if (!ok) { break; }")
+        self._reads(overload, args, "        ", "if (!ok) { break; }")
         if not any(form.rejected for _, form in args):
             self._call(overload, args, result, "        ")
         self._line("    } while (false);")

@@ -29,6 +29,7 @@ class Overload:
     params: List[Param]
     result: str  # C++ result type; "" for a constructor
     line: int
+    method: str = ""  # the engine method this form calls
 
     @property
     def required(self):
@@ -213,10 +214,27 @@ def _parse_row(path, line, text, cls):
         kind, lua_name = "constructor", "new"
     else:
         kind = "static" if static else "method"
-    return kind, name, lua_name, hook, Overload(params, result, line)
+    return kind, name, lua_name, hook, Overload(params, result, line, name)
+
+
+def _add_form(path, line, text, cls):
+    """A row that begins with '|': one more form of the function above,
+    which may call another engine method under the same Lua name."""
+    last = cls.functions[-1] if cls.functions else None
+    if not last:
+        raise TableError(path, line, "a '|' row continues the function above it, and there is none")
+    kind, name, lua_name, hook, overload = _parse_row(path, line, text, cls)
+    if kind != last.kind or hook != last.hook:
+        raise TableError(path, line, f"a '|' row is of the same kind and hook as '{last.lua_name}' above it")
+    if lua_name not in (name, last.lua_name):
+        raise TableError(path, line, f"a '|' row takes the Lua name '{last.lua_name}' of the function above it")
+    last.overloads.append(overload)
 
 
 def _add_row(path, line, text, cls):
+    if text.startswith("|"):
+        _add_form(path, line, text[1:].strip(), cls)
+        return
     kind, name, lua_name, hook, overload = _parse_row(path, line, text, cls)
     last = cls.functions[-1] if cls.functions else None
     if last and last.method == name and last.kind == kind and last.lua_name == lua_name:

@@ -96,6 +96,7 @@ _RESULTS = {
     "Color4B": ResultForm("color4BToLua({L}, {r});"),
     "Color4F": ResultForm("color4FToLua({L}, {r});"),
     "Mat4": ResultForm("mat4ToLua({L}, {r});"),
+    "AffineTransform": ResultForm("affineTransformToLua({L}, {r});"),
     "BlendFunc": ResultForm("blendFuncToLua({L}, {r});"),
     "TTFConfig": ResultForm("ttfConfigToLua({L}, {r});"),
     "FontDefinition": ResultForm("fontDefinitionToLua({L}, {r});"),
@@ -108,7 +109,7 @@ _RESULTS = {
 }
 for _number in ("int", "int32_t", "signed char", "short", "int16_t", "unsigned short", "uint16_t",
                 "unsigned char", "GLubyte", "unsigned int", "uint32_t", "GLuint", "GLenum", "GLint",
-                "long", "ssize_t", "unsigned long", "long long", "int64_t", "float", "GLfloat", "double"):
+                "long", "ssize_t", "size_t", "unsigned long", "long long", "int64_t", "float", "GLfloat", "double"):
     _RESULTS[_number] = ResultForm(_NUMBER)
 
 # The headers of the bridge that declare the readers and pushers above,

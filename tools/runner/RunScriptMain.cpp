@@ -2,7 +2,12 @@
 //
 // Runs a script headless in the script engine with every binding module
 // registered, then steps N frames of 1/60 s (default 1). Lua print and the
-// engine log go to standard output. Exits 0, or 1 when the script raised
+// engine log go to standard output.
+//
+// Until the director runs scenes, the script finds a running scene in the
+// global runnerScene: nodes added to it enter at once, and after the last
+// frame the runner ends the scene, so their exit and cleanup events reach
+// the script's handlers too. Exits 0, or 1 when the script raised
 // an error (printed with its traceback) or could not be loaded; 2 for a
 // wrong command line.
 #include <cstdio>
@@ -10,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
@@ -97,11 +103,22 @@ int main(int argc, char** argv) {
     lua_register(L, "__G__TRACKBACK__", reportWithTraceback);
     FileUtils::getInstance()->addSearchPath(path.parent_path().string());
 
+    Scene* scene = Scene::create();
+    scene->retain();
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+    engine->luaStack()->pushRef(scene, "cc.Scene");
+    lua_setglobal(L, "runnerScene");
+
     engine->runScriptFile(path.string().c_str());
     const float frameTime = 1.0f / 60;
     for (long frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
         director->stepFrame(frameTime);
     }
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    scene->cleanup();
+    scene->release();
     std::fflush(stdout);
     return g_scriptFailed ? 1 : 0;
 }
