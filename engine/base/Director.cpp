@@ -5,6 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
@@ -30,8 +31,10 @@ Director::Director()
       _actionManager(new ActionManager()),
       _eventDispatcher(new EventDispatcher()),
       _textureCache(new TextureCache()),
-      _lastUpdate(std::chrono::steady_clock::now()) {
+      _lastUpdate(std::chrono::steady_clock::now()),
+      _renderer(new Renderer()) {
     scheduleActionManager();
+    resetMatrixStack();
 }
 
 Director::~Director() {
@@ -40,6 +43,7 @@ Director::~Director() {
     _eventDispatcher->release();
     _textureCache->release();
     _scheduler->release();
+    delete _renderer;
 }
 
 // The actions move first in every frame, so that the other updates see
@@ -112,6 +116,93 @@ float Director::measureDeltaTime() {
     }
     _lastUpdate = now;
     return dt;
+}
+
+std::vector<Mat4>* Director::stackOf(MATRIX_STACK_TYPE type) {
+    switch (type) {
+        case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW: return &_modelViewMatrixStack;
+        case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION: return projectionStack(0);
+        case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE: return &_textureMatrixStack;
+    }
+    log("Director: unknown matrix stack type %d", static_cast<int>(type));
+    return nullptr;
+}
+
+std::vector<Mat4>* Director::projectionStack(size_t index) {
+    if (index >= _projectionMatrixStackList.size()) {
+        log("Director: no projection matrix stack %zu", index);
+        return nullptr;
+    }
+    return &_projectionMatrixStackList[index];
+}
+
+namespace {
+
+void pushTop(std::vector<Mat4>* stack) {
+    if (stack) {
+        stack->push_back(stack->back());
+    }
+}
+
+void popTop(std::vector<Mat4>* stack) {
+    if (!stack) {
+        return;
+    }
+    if (stack->size() <= 1) {
+        log("Director: the bottom matrix of a stack is not popped");
+        return;
+    }
+    stack->pop_back();
+}
+
+void loadTop(std::vector<Mat4>* stack, const Mat4& mat) {
+    if (stack) {
+        stack->back() = mat;
+    }
+}
+
+void multiplyTop(std::vector<Mat4>* stack, const Mat4& mat) {
+    if (stack) {
+        stack->back() = stack->back() * mat;
+    }
+}
+
+}  // namespace
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type) { pushTop(stackOf(type)); }
+void Director::popMatrix(MATRIX_STACK_TYPE type) { popTop(stackOf(type)); }
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) { loadTop(stackOf(type), Mat4::IDENTITY); }
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { loadTop(stackOf(type), mat); }
+void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { multiplyTop(stackOf(type), mat); }
+
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
+    auto* stack = const_cast<Director*>(this)->stackOf(type);
+    return stack ? stack->back() : Mat4::IDENTITY;
+}
+
+void Director::resetMatrixStack() {
+    _modelViewMatrixStack.assign(1, Mat4::IDENTITY);
+    _textureMatrixStack.assign(1, Mat4::IDENTITY);
+    initProjectionMatrixStack(1);
+}
+
+void Director::initProjectionMatrixStack(size_t stackCount) {
+    if (stackCount == 0) {
+        log("Director::initProjectionMatrixStack: at least one stack is kept");
+        stackCount = 1;
+    }
+    _projectionMatrixStackList.assign(stackCount, std::vector<Mat4>(1, Mat4::IDENTITY));
+}
+
+void Director::pushProjectionMatrix(size_t index) { pushTop(projectionStack(index)); }
+void Director::popProjectionMatrix(size_t index) { popTop(projectionStack(index)); }
+void Director::loadProjectionIdentityMatrix(size_t index) { loadTop(projectionStack(index), Mat4::IDENTITY); }
+void Director::loadProjectionMatrix(const Mat4& mat, size_t index) { loadTop(projectionStack(index), mat); }
+void Director::multiplyProjectionMatrix(const Mat4& mat, size_t index) { multiplyTop(projectionStack(index), mat); }
+
+const Mat4& Director::getProjectionMatrix(size_t index) const {
+    auto* stack = const_cast<Director*>(this)->projectionStack(index);
+    return stack ? stack->back() : Mat4::IDENTITY;
 }
 
 }  // namespace duroz2d

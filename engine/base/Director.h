@@ -1,14 +1,23 @@
 #pragma once
 #include <chrono>
+#include <vector>
 
+#include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 
 namespace duroz2d {
 
 class ActionManager;
 class EventDispatcher;
+class Renderer;
 class Scheduler;
 class TextureCache;
+
+enum class MATRIX_STACK_TYPE {
+    MATRIX_STACK_MODELVIEW,
+    MATRIX_STACK_PROJECTION,
+    MATRIX_STACK_TEXTURE,
+};
 
 // Runs the frames: it owns the scheduler and drains the autorelease pool at
 // the end of every frame. One instance lives for the process; tests tear it
@@ -76,6 +85,30 @@ public:
     // default 960 x 640 view.
     Vec2 convertToGL(const Vec2& point) const;
 
+    // Draws the frames' render commands; lives as long as the director.
+    Renderer* getRenderer() const { return _renderer; }
+
+    // ---- Matrix stacks ----
+    // Each stack keeps at least its bottom matrix: popping it is refused, as
+    // are unknown stack types and projection indices out of range (logged).
+    void pushMatrix(MATRIX_STACK_TYPE type);
+    void popMatrix(MATRIX_STACK_TYPE type);
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type);
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
+    // The top of the stack; the identity for an unknown type.
+    const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+    void resetMatrixStack();
+    // One projection stack per view (1 by default).
+    void initProjectionMatrixStack(size_t stackCount);
+    size_t getProjectionMatrixStackSize() const { return _projectionMatrixStackList.size(); }
+    void pushProjectionMatrix(size_t index);
+    void popProjectionMatrix(size_t index);
+    void loadProjectionIdentityMatrix(size_t index);
+    void loadProjectionMatrix(const Mat4& mat, size_t index);
+    void multiplyProjectionMatrix(const Mat4& mat, size_t index);
+    const Mat4& getProjectionMatrix(size_t index) const;
+
 private:
     Director();
     ~Director();
@@ -86,6 +119,8 @@ private:
     void scheduleActionManager();
     template <class T>
     void replaceFrameService(T*& held, T* replacement);
+    std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
+    std::vector<Mat4>* projectionStack(size_t index);
 
     Scheduler* _scheduler;
     ActionManager* _actionManager;
@@ -99,6 +134,11 @@ private:
     bool _invalid = false;
     bool _endRequested = false;
     std::chrono::steady_clock::time_point _lastUpdate;
+    Renderer* _renderer;
+
+    std::vector<Mat4> _modelViewMatrixStack;
+    std::vector<std::vector<Mat4>> _projectionMatrixStackList;
+    std::vector<Mat4> _textureMatrixStack;
 };
 
 }  // namespace duroz2d
