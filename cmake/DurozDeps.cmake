@@ -24,12 +24,20 @@ pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 find_package(JPEG REQUIRED)
 
+# RapidJSON is header-only: the simulator's project and language files.
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+add_library(duroz::rapidjson INTERFACE IMPORTED GLOBAL)
+set_target_properties(duroz::rapidjson PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${RAPIDJSON_INCLUDE_DIR})
+
 # GL through GLEW; the GL layer finds the current context through GLX or EGL.
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 # Tests that upload textures make their own GL context on the X display.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+
+# Glyph outlines, metrics and kerning of TrueType fonts for labels.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 # The desktop layer's window, dialogs and adapter query (platform/ only).
 find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)

@@ -40,6 +40,17 @@ bool CallFunc::initWithFunction(const std::function<void()>& func) {
     return true;
 }
 
+CallFunc::~CallFunc() { DUROZ_SAFE_RELEASE(_selectorTarget); }
+
+void CallFunc::setTargetCallback(Ref* sel) {
+    if (sel == _selectorTarget) {
+        return;
+    }
+    DUROZ_SAFE_RETAIN(sel);
+    DUROZ_SAFE_RELEASE(_selectorTarget);
+    _selectorTarget = sel;
+}
+
 void CallFunc::execute() {
     if (_function) {
         _function();

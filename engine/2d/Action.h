@@ -83,15 +83,22 @@ public:
 
     virtual void execute();
 
+    // An object the action keeps alive for its function (retained).
+    Ref* getTargetCallback() const { return _selectorTarget; }
+    void setTargetCallback(Ref* sel);
+
     void update(float time) override;
     CallFunc* clone() const override;
     CallFunc* reverse() const override;
 
-protected:
     CallFunc() = default;
+    ~CallFunc() override;
+
+protected:
     bool initWithFunction(const std::function<void()>& func);
 
     std::function<void()> _function;
+    Ref* _selectorTarget = nullptr;
 };
 DUROZ_REF_AT_OFFSET_ZERO(CallFunc);
 

@@ -22,8 +22,8 @@ class Node;
 // Actions and targets may be added, removed, paused and resumed from inside
 // an action's step: an action removed during a frame does not step again,
 // not even later in that frame, and one added during a frame first steps in
-// the next one. A target removed while its action steps lives until that
-// step has returned.
+// the next one; a target paused during a frame steps no further in it. A
+// target removed while its action steps lives until that step has returned.
 class ActionManager : public Ref {
 public:
     ActionManager();

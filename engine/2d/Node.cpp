@@ -536,6 +536,28 @@ void Node::setRotation3D(const Vec3& rotation) {
     markTransformDirty();
 }
 
+// The angles of R = Rz(-z) * Ry(y) * Rx(x): the screen's clockwise z
+// against the quaternion's counter-clockwise one.
+void Node::setRotationQuat(const Quaternion& quat) {
+    const float x = quat.x;
+    const float y = quat.y;
+    const float z = quat.z;
+    const float w = quat.w;
+    const float sinY = clampf(2.0f * (w * y - z * x), -1.0f, 1.0f);
+    _rotationX = DUROZ_RADIANS_TO_DEGREES(std::atan2(2.0f * (w * x + y * z), 1.0f - 2.0f * (x * x + y * y)));
+    _rotationY = DUROZ_RADIANS_TO_DEGREES(std::asin(sinY));
+    _rotationZ_X = _rotationZ_Y =
+        -DUROZ_RADIANS_TO_DEGREES(std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z)));
+    markTransformDirty();
+}
+
+Quaternion Node::getRotationQuat() const {
+    Quaternion aroundZ(Vec3(0.0f, 0.0f, 1.0f), -DUROZ_DEGREES_TO_RADIANS(_rotationZ_X));
+    Quaternion aroundY(Vec3(0.0f, 1.0f, 0.0f), DUROZ_DEGREES_TO_RADIANS(_rotationY));
+    Quaternion aroundX(Vec3(1.0f, 0.0f, 0.0f), DUROZ_DEGREES_TO_RADIANS(_rotationX));
+    return aroundZ * aroundY * aroundX;
+}
+
 void Node::setScale(float scale) {
     _scaleX = _scaleY = _scaleZ = scale;
     markTransformDirty();

@@ -10,6 +10,7 @@
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 
@@ -170,6 +171,10 @@ public:
     // Around the x, y and z axes; z is the 2D rotation.
     virtual void setRotation3D(const Vec3& rotation);
     virtual Vec3 getRotation3D() const { return Vec3(_rotationX, _rotationY, _rotationZ_X); }
+    // The same rotation as a quaternion (z, then y, then x, as the angles
+    // apply); setting one ends a rotation skew.
+    virtual void setRotationQuat(const Quaternion& quat);
+    virtual Quaternion getRotationQuat() const;
 
     virtual void setScale(float scale);
     virtual void setScale(float scaleX, float scaleY);

@@ -186,6 +186,23 @@ TEST_F(ActionManagerTest, ATargetMayBeRemovedForGoodFromInsideAStep) {
     EXPECT_EQ(manager->getNumberOfRunningActions(), 1);
 }
 
+TEST_F(ActionManagerTest, ATargetPausedDuringAFrameStepsNoFurther) {
+    StepAction* first = StepAction::create();
+    StepAction* second = StepAction::create();
+    first->onStep = [&] {
+        if (first->steps == 1) {
+            manager->pauseTarget(target);
+        }
+    };
+    manager->addAction(first, target, false);
+    manager->addAction(second, target, false);
+    manager->update(0.1f);
+    EXPECT_EQ(second->steps, 0);
+    manager->resumeTarget(target);
+    manager->update(0.1f);
+    EXPECT_EQ(second->steps, 1);
+}
+
 TEST_F(ActionManagerTest, AnActionAddedDuringAFrameFirstStepsInTheNext) {
     StepAction* late = StepAction::create();
     StepAction* first = StepAction::create();

@@ -184,6 +184,21 @@ TEST_F(NodeTransformTest, AFixedTransformHoldsUntilAPropertyChanges) {
                         kTolerance);
 }
 
+TEST_F(NodeTransformTest, AQuaternionGivesTheSameRotationAsItsAngles) {
+    Node* byAngles = Node::create();
+    byAngles->setRotation3D(Vec3(20, 30, 40));
+    Node* byQuat = Node::create();
+    byQuat->setRotationQuat(byAngles->getRotationQuat());
+    Vec3 angles = byQuat->getRotation3D();
+    EXPECT_NEAR(angles.x, 20.0f, kTolerance);
+    EXPECT_NEAR(angles.y, 30.0f, kTolerance);
+    EXPECT_NEAR(angles.z, 40.0f, kTolerance);
+    EXPECT_PRED_FORMAT3(mat4Near, byQuat->getNodeToParentTransform(), byAngles->getNodeToParentTransform(), kTolerance);
+    Mat4 rotation;
+    Mat4::createRotation(byAngles->getRotationQuat(), &rotation);
+    EXPECT_PRED_FORMAT3(mat4Near, rotation, byAngles->getNodeToParentTransform(), kTolerance);
+}
+
 TEST_F(NodeTransformTest, GettersGiveBackWhatWasSet) {
     Node* node = Node::create();
     node->setPosition3D(Vec3(1, 2, 3));

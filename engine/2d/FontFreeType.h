@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/2d/TTFConfig.h"
+#include "engine/base/Data.h"
+#include "engine/base/Ref.h"
+
+struct FT_FaceRec_;
+struct FT_StrokerRec_;
+
+namespace duroz2d {
+
+// One glyph as FreeType renders it: an 8-bit coverage bitmap, where its
+// top-left corner lies from the pen on the baseline (x right, y up), and
+// how far the pen moves on.
+struct GlyphBitmap {
+    std::vector<unsigned char> pixels;  // width * height, rows top down
+    int width = 0;
+    int height = 0;
+    int bearingX = 0;
+    int bearingY = 0;
+    int xAdvance = 0;
+};
+
+// A TrueType (or OpenType) face at one pixel size: its line metrics, its
+// glyphs as coverage bitmaps and the kerning between them. The file's bytes
+// stay in memory for as long as the face lives, since FreeType reads them
+// lazily.
+class FontFreeType : public Ref {
+public:
+    // Beyond this a single glyph no longer fits an atlas page.
+    static constexpr float kMaxFontSize = 512.0f;
+    static constexpr int kMaxOutlineSize = 32;
+
+    // Null, with a logged line, for a missing or unreadable file, a file
+    // that is no font FreeType reads, a face without Unicode map, or a size
+    // outside (0, kMaxFontSize].
+    static FontFreeType* create(const std::string& fontPath, float fontSize, GlyphCollection glyphs,
+                                const char* customGlyphs, bool distanceFieldEnabled = false, int outline = 0);
+    ~FontFreeType() override;
+
+    // The characters a collection prepares in the atlas up front: none for
+    // DYNAMIC, the custom text for CUSTOM.
+    static std::u32string glyphCollectionText(GlyphCollection glyphs, const char* customGlyphs);
+    const std::u32string& getPreparedGlyphs() const { return _preparedGlyphs; }
+
+    const std::string& getFontPath() const { return _fontPath; }
+    float getFontSize() const { return _fontSize; }
+    int getOutlineSize() const { return _outlineSize; }
+    bool isDistanceFieldEnabled() const { return _distanceFieldEnabled; }
+
+    // In pixels, rounded: from the baseline up to the tallest glyph's top,
+    // down to the lowest glyph's bottom (negative), and from baseline to
+    // baseline. The outline adds to each.
+    int getFontAscender() const { return _ascender; }
+    int getFontDescender() const { return _descender; }
+    int getFontMaxHeight() const { return _lineHeight; }
+
+    bool isGlyphInFont(char32_t code) const;
+
+    // For each character, the kerning in pixels between it and the one
+    // before it (0 for the first and for faces without kerning).
+    std::vector<int> getHorizontalKerningForTextUTF32(const std::u32string& text) const;
+
+    // False for a character the face has no glyph for, or a glyph larger
+    // than an atlas page; a blank glyph (a space) renders as 0 x 0.
+    bool renderGlyph(char32_t code, GlyphBitmap& out) const;
+
+private:
+    FontFreeType() = default;
+    bool initFace(const std::string& fontPath, float fontSize, int outline);
+
+    std::string _fontPath;
+    float _fontSize = 0.0f;
+    int _outlineSize = 0;
+    bool _distanceFieldEnabled = false;
+    int _ascender = 0;
+    int _descender = 0;
+    int _lineHeight = 0;
+    std::u32string _preparedGlyphs;
+    Data _fontData;
+    FT_FaceRec_* _face = nullptr;
+    FT_StrokerRec_* _stroker = nullptr;
+};
+
+}  // namespace duroz2d
+
+DUROZ_REF_AT_OFFSET_ZERO(duroz2d::FontFreeType);

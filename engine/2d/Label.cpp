@@ -1,0 +1,566 @@
+#include "engine/2d/Label.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/2d/FontAtlas.h"
+#include "engine/2d/FontFNT.h"
+#include "engine/2d/FontFreeType.h"
+#include "engine/2d/FontText.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace duroz2d {
+
+namespace {
+
+const char* const kDejaVuDirectory = "/usr/share/fonts/truetype/dejavu/";
+// Binary search steps for a shrinking scale: 1/1024 of the font size is finer than a pixel.
+constexpr int kShrinkSteps = 10;
+constexpr float kSmallestShrink = 0.05f;
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool isFontFileName(const std::string& lower) {
+    for (const char* extension : {".ttf", ".otf", ".ttc"}) {
+        const std::string ext(extension);
+        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The DejaVu face that stands in for a system font name: its family by
+// the name's kind (monospaced, serif, sans), its style by bold and slant.
+std::string dejaVuFaceFor(const std::string& lower) {
+    const bool bold = contains(lower, "bold") || contains(lower, "black") || contains(lower, "heavy");
+    const bool slanted = contains(lower, "italic") || contains(lower, "oblique");
+    std::string family = "DejaVuSans";
+    bool serif = false;
+    if (contains(lower, "mono") || contains(lower, "courier") || contains(lower, "consol")) {
+        family = "DejaVuSansMono";
+    } else if ((contains(lower, "serif") && !contains(lower, "sans")) || contains(lower, "times") ||
+               contains(lower, "georgia")) {
+        family = "DejaVuSerif";
+        serif = true;
+    }
+    std::string style;
+    if (bold) {
+        style += "Bold";
+    }
+    if (slanted) {
+        style += serif ? "Italic" : "Oblique";
+    }
+    return std::string(kDejaVuDirectory) + family + (style.empty() ? "" : "-" + style) + ".ttf";
+}
+
+}  // namespace
+
+// ---- Creation ----
+
+Label::Label() = default;
+
+Label::~Label() {
+    if (_fontAtlas) {
+        FontAtlasCache::releaseFontAtlas(_fontAtlas);
+    }
+}
+
+bool Label::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+Label* Label::create() { return initAndAutorelease(new Label()); }
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new Label();
+    if (!label->init()) {
+        delete label;
+        return nullptr;
+    }
+    label->_systemFont = font;
+    label->_systemFontSize = fontSize;
+    label->_labelDimensions = dimensions;
+    label->_hAlignment = hAlignment;
+    label->_vAlignment = vAlignment;
+    if (!label->refreshSystemFont()) {
+        delete label;
+        return nullptr;
+    }
+    label->setString(text);
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new Label();
+    if (!label->init() || !label->initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
+                            int maxLineWidth) {
+    auto* label = new Label();
+    if (!label->init() || !label->initWithTTF(ttfConfig, text, hAlignment, maxLineWidth)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text,
+                               const TextHAlignment& hAlignment, int maxLineWidth, const Vec2& imageOffset) {
+    auto* label = new Label();
+    if (!label->init() || !label->setBMFontFilePath(bmfontPath, imageOffset)) {
+        delete label;
+        return nullptr;
+    }
+    label->_hAlignment = hAlignment;
+    label->_maxLineWidth = static_cast<float>(std::max(0, maxLineWidth));
+    label->setString(text);
+    label->autorelease();
+    return label;
+}
+
+template <class... Source>
+Label* Label::createCharMapLabel(const Source&... source) {
+    auto* label = new Label();
+    if (!label->init() || !label->setCharMap(source...)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
+    return createCharMapLabel(texture, itemWidth, itemHeight, startCharMap);
+}
+
+Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
+    return createCharMapLabel(charMapFile, itemWidth, itemHeight, startCharMap);
+}
+
+Label* Label::createWithCharMap(const std::string& plistFile) { return createCharMapLabel(plistFile); }
+
+// ---- Fonts ----
+
+bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
+                        int maxLineWidth) {
+    if (!applyTTFConfig(ttfConfig, LabelType::TTF)) {
+        return false;
+    }
+    _hAlignment = hAlignment;
+    _maxLineWidth = static_cast<float>(std::max(0, maxLineWidth));
+    setString(text);
+    return true;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (!FileUtils::getInstance()->isFileExist(fontFilePath)) {
+        log("Label: font file '%s' does not exist", fontFilePath.c_str());
+        return false;
+    }
+    if (!applyTTFConfig(TTFConfig(fontFilePath, fontSize, GlyphCollection::DYNAMIC), LabelType::TTF)) {
+        return false;
+    }
+    _labelDimensions = dimensions;
+    _hAlignment = hAlignment;
+    _vAlignment = vAlignment;
+    setString(text);
+    return true;
+}
+
+bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
+    if (!applyTTFConfig(ttfConfig, LabelType::TTF)) {
+        return false;
+    }
+    updateContent();
+    return true;
+}
+
+bool Label::applyTTFConfig(const TTFConfig& config, LabelType type) {
+    FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(&config);
+    if (!atlas) {
+        log("Label: font '%s' at %g cannot be used", config.fontFilePath.c_str(), static_cast<double>(config.fontSize));
+        return false;
+    }
+    setFontAtlas(atlas);
+    _currentLabelType = type;
+    if (type == LabelType::TTF) {
+        _fontConfig = config;
+    }
+    if (config.outlineSize > 0) {
+        _outlineSize = config.outlineSize;
+        _currLabelEffect = LabelEffect::OUTLINE;
+    }
+    return true;
+}
+
+void Label::setFontAtlas(FontAtlas* atlas) {
+    if (_fontAtlas) {
+        FontAtlasCache::releaseFontAtlas(_fontAtlas);
+    }
+    _fontAtlas = atlas;
+    if (!_blendFuncSet) {
+        // Page textures hold coverage that is not premultiplied.
+        _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    }
+}
+
+std::string Label::systemFontFile(const std::string& font) {
+    const std::string lower = lowerCase(font);
+    if (isFontFileName(lower) && FileUtils::getInstance()->isFileExist(font)) {
+        return font;
+    }
+    const std::string face = dejaVuFaceFor(lower);
+    if (FileUtils::getInstance()->isFileExist(face)) {
+        return face;
+    }
+    const std::string plain = std::string(kDejaVuDirectory) + "DejaVuSans.ttf";
+    return FileUtils::getInstance()->isFileExist(plain) ? plain : std::string();
+}
+
+bool Label::refreshSystemFont() {
+    const std::string file = systemFontFile(_systemFont);
+    if (file.empty()) {
+        log("Label: no installed face stands in for system font '%s'", _systemFont.c_str());
+        return false;
+    }
+    TTFConfig config(file, _systemFontSize, GlyphCollection::DYNAMIC);
+    config.outlineSize = _currLabelEffect == LabelEffect::OUTLINE ? std::max(0, _outlineSize) : 0;
+    return applyTTFConfig(config, LabelType::STRING_TEXTURE);
+}
+
+void Label::setSystemFont(const std::string& font) {
+    if (font == _systemFont && _currentLabelType == LabelType::STRING_TEXTURE && _fontAtlas) {
+        return;
+    }
+    _systemFont = font;
+    _currentLabelType = LabelType::STRING_TEXTURE;
+    requestSystemFontRefresh();
+}
+
+void Label::setSystemFontSize(float fontSize) {
+    if (fontSize == _systemFontSize && _currentLabelType == LabelType::STRING_TEXTURE && _fontAtlas) {
+        return;
+    }
+    _systemFontSize = fontSize;
+    _currentLabelType = LabelType::STRING_TEXTURE;
+    requestSystemFontRefresh();
+}
+
+void Label::requestSystemFontRefresh() {
+    if (_currentLabelType != LabelType::STRING_TEXTURE) {
+        return;  // the label has a font of its own
+    }
+    refreshSystemFont();
+    updateContent();
+}
+
+bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset, float fontSize) {
+    FontAtlas* atlas = FontAtlasCache::getFontAtlasFNT(bmfontFilePath, imageOffset);
+    if (!atlas) {
+        log("Label: bitmap font '%s' cannot be used", bmfontFilePath.c_str());
+        return false;
+    }
+    setFontAtlas(atlas);
+    _currentLabelType = LabelType::BMFONT;
+    _bmFontPath = bmfontFilePath;
+    _bmFontSize = fontSize > 0.0f ? fontSize : atlas->getFontSize();
+    updateContent();
+    return true;
+}
+
+void Label::setBMFontSize(float fontSize) {
+    _bmFontSize = fontSize;
+    updateContent();
+}
+
+bool Label::useCharMap(FontAtlas* atlas) {
+    if (!atlas) {
+        log("Label: the character map cannot be used");
+        return false;
+    }
+    setFontAtlas(atlas);
+    _currentLabelType = LabelType::CHARMAP;
+    updateContent();
+    return true;
+}
+
+bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
+    return useCharMap(FontCharMap::newFontAtlas(texture, itemWidth, itemHeight, startCharMap));
+}
+
+bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
+    return useCharMap(FontCharMap::newFontAtlas(charMapFile, itemWidth, itemHeight, startCharMap));
+}
+
+bool Label::setCharMap(const std::string& plistFile) { return useCharMap(FontCharMap::newFontAtlas(plistFile)); }
+
+// ---- Text and layout ----
+
+void Label::setString(const std::string& text) {
+    _utf8Text = text;
+    if (!FontText::utf8ToUtf32(text, _utf32Text)) {
+        log("Label: the text is not UTF-8; nothing of it is shown");
+    }
+    if (_currentLabelType == LabelType::STRING_TEXTURE && !_fontAtlas) {
+        refreshSystemFont();
+    }
+    updateContent();
+}
+
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    _hAlignment = hAlignment;
+    _vAlignment = vAlignment;
+    updateContent();
+}
+
+void Label::setDimensions(float width, float height) {
+    _labelDimensions = Size(std::max(0.0f, width), std::max(0.0f, height));
+    updateContent();
+}
+
+void Label::setMaxLineWidth(float maxLineWidth) {
+    _maxLineWidth = std::max(0.0f, maxLineWidth);
+    updateContent();
+}
+
+void Label::enableWrap(bool enable) {
+    _enableWrap = enable;
+    updateContent();
+}
+
+void Label::setLineBreakWithoutSpace(bool breakWithoutSpace) {
+    _lineBreakWithoutSpaces = breakWithoutSpace;
+    updateContent();
+}
+
+void Label::setLineHeight(float height) {
+    _lineHeight = std::max(0.0f, height);
+    updateContent();
+}
+
+float Label::getLineHeight() const {
+    if (_lineHeight > 0.0f) {
+        return _lineHeight;
+    }
+    return _fontAtlas ? _fontAtlas->getLineHeight() * bitmapFontScale() : 0.0f;
+}
+
+void Label::setLineSpacing(float height) {
+    _lineSpacing = height;
+    updateContent();
+}
+
+void Label::setAdditionalKerning(float space) {
+    _additionalKerning = space;
+    updateContent();
+}
+
+void Label::setOverflow(Overflow overflow) {
+    _overflow = overflow;
+    updateContent();
+}
+
+void Label::layoutOnce(float scale, LabelLayoutResult& result) const {
+    LabelLayoutInput input;
+    input.text = _utf32Text;
+    input.atlas = _fontAtlas;
+    input.kerning = _fontAtlas->getKerningForText(_utf32Text);
+    input.lineHeight = getLineHeight() * scale;
+    input.lineSpacing = _lineSpacing;
+    input.additionalKerning = _additionalKerning;
+    if (_enableWrap) {
+        input.wrapWidth = _labelDimensions.width > 0.0f ? _labelDimensions.width : _maxLineWidth;
+    }
+    input.breakWithoutSpace = _lineBreakWithoutSpaces;
+    input.hAlignment = _hAlignment;
+    input.vAlignment = _vAlignment;
+    input.dimensions = _labelDimensions;
+    if (_overflow == Overflow::RESIZE_HEIGHT && _labelDimensions.width > 0.0f) {
+        input.dimensions.height = 0.0f;  // the lines' own height
+    }
+    input.scale = scale * bitmapFontScale();
+    result = layoutLabelText(input);
+}
+
+float Label::bitmapFontScale() const {
+    const float drawnAt = _fontAtlas ? _fontAtlas->getFontSize() : 0.0f;
+    if (_currentLabelType != LabelType::BMFONT || _bmFontSize <= 0.0f || drawnAt <= 0.0f) {
+        return 1.0f;
+    }
+    return _bmFontSize / drawnAt;
+}
+
+void Label::updateContent() {
+    _renderingScale = 1.0f;
+    if (!_fontAtlas) {
+        _letterQuads.clear();
+        _numberOfLines = 0;
+        setContentSize(_labelDimensions);
+        return;
+    }
+    _fontAtlas->prepareLetterDefinitions(_utf32Text);
+    LabelLayoutResult result;
+    layoutOnce(1.0f, result);
+    const bool bounded = _labelDimensions.width > 0.0f && _labelDimensions.height > 0.0f;
+    const auto fits = [this](const LabelLayoutResult& laid) {
+        return laid.textSize.height <= _labelDimensions.height &&
+               std::all_of(laid.lineWidths.begin(), laid.lineWidths.end(),
+                           [this](float width) { return width <= _labelDimensions.width; });
+    };
+    if (_overflow == Overflow::SHRINK && bounded && !fits(result)) {
+        // The largest scale at which the text fits, or the smallest tried.
+        float low = kSmallestShrink;
+        float high = 1.0f;
+        LabelLayoutResult best;
+        layoutOnce(low, best);
+        for (int step = 0; step < kShrinkSteps; ++step) {
+            const float middle = (low + high) / 2.0f;
+            LabelLayoutResult trial;
+            layoutOnce(middle, trial);
+            if (fits(trial)) {
+                low = middle;
+                best = std::move(trial);
+            } else {
+                high = middle;
+            }
+        }
+        _renderingScale = low;
+        result = std::move(best);
+    }
+    _letterQuads = std::move(result.quads);
+    _numberOfLines = result.numberOfLines;
+    setContentSize(result.contentSize);
+    if (_overflow == Overflow::CLAMP && bounded) {
+        clampToDimensions();
+    }
+}
+
+// Letters that do not lie wholly inside the dimensions are not drawn.
+void Label::clampToDimensions() {
+    const float slack = 0.5f;  // glyph edges fall between pixels
+    const float width = _labelDimensions.width + slack;
+    const float height = _labelDimensions.height + slack;
+    _letterQuads.erase(std::remove_if(_letterQuads.begin(), _letterQuads.end(),
+                                      [&](const LabelLetterQuad& quad) {
+                                          return quad.position.x < -slack || quad.position.y < -slack ||
+                                                 quad.position.x + quad.size.width > width ||
+                                                 quad.position.y + quad.size.height > height;
+                                      }),
+                       _letterQuads.end());
+}
+
+Sprite* Label::getLetter(int letterIndex) { return nullptr; }
+
+// ---- Colour and effects ----
+
+void Label::setBlendFunc(const BlendFunc& blendFunc) {
+    _blendFunc = blendFunc;
+    _blendFuncSet = true;
+}
+
+void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blurRadius) {
+    _shadowEnabled = true;
+    _shadowColor4F = Color4F(shadowColor);
+    _shadowOffset = offset;
+    _shadowBlurRadius = static_cast<float>(std::max(0, blurRadius));
+}
+
+void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
+    _effectColorF = Color4F(outlineColor);
+    _currLabelEffect = LabelEffect::OUTLINE;
+    if (outlineSize <= 0 || outlineSize == _outlineSize) {
+        return;
+    }
+    const int before = _outlineSize;
+    _outlineSize = outlineSize;
+    bool applied = true;
+    if (_currentLabelType == LabelType::TTF) {
+        TTFConfig config = _fontConfig;
+        config.outlineSize = outlineSize;
+        applied = applyTTFConfig(config, LabelType::TTF);
+    } else if (_currentLabelType == LabelType::STRING_TEXTURE) {
+        applied = refreshSystemFont();
+    }
+    if (!applied) {
+        _outlineSize = before;
+    }
+    updateContent();
+}
+
+void Label::enableGlow(const Color4B& glowColor) {
+    _effectColorF = Color4F(glowColor);
+    _currLabelEffect = LabelEffect::GLOW;
+}
+
+void Label::enableItalics() { _italicsEnabled = true; }
+void Label::enableBold() { _boldEnabled = true; }
+void Label::enableUnderline() { _underlineEnabled = true; }
+void Label::enableStrikethrough() { _strikethroughEnabled = true; }
+
+void Label::disableEffect() { disableEffect(LabelEffect::ALL); }
+
+void Label::disableEffect(LabelEffect effect) {
+    const bool all = effect == LabelEffect::ALL;
+    if ((all || effect == LabelEffect::OUTLINE) && _currLabelEffect == LabelEffect::OUTLINE) {
+        _currLabelEffect = LabelEffect::NORMAL;
+        const bool grown = _outlineSize > 0;
+        _outlineSize = 0;
+        if (grown && _currentLabelType == LabelType::TTF) {
+            TTFConfig config = _fontConfig;
+            config.outlineSize = 0;
+            applyTTFConfig(config, LabelType::TTF);
+        } else if (grown && _currentLabelType == LabelType::STRING_TEXTURE) {
+            refreshSystemFont();
+        }
+        updateContent();
+    }
+    if ((all || effect == LabelEffect::GLOW) && _currLabelEffect == LabelEffect::GLOW) {
+        _currLabelEffect = LabelEffect::NORMAL;
+    }
+    if (all || effect == LabelEffect::SHADOW) {
+        _shadowEnabled = false;
+    }
+    if (all || effect == LabelEffect::ITALICS) {
+        _italicsEnabled = false;
+    }
+    if (all || effect == LabelEffect::BOLD) {
+        _boldEnabled = false;
+    }
+    if (all || effect == LabelEffect::UNDERLINE) {
+        _underlineEnabled = false;
+    }
+    if (all || effect == LabelEffect::STRIKETHROUGH) {
+        _strikethroughEnabled = false;
+    }
+}
+
+void Label::removeAllChildrenWithCleanup(bool cleanup) { Node::removeAllChildrenWithCleanup(cleanup); }
+
+std::string Label::getDescription() const {
+    return "<Label | Tag = " + std::to_string(_tag) + ", Label = '" + _utf8Text + "'>";
+}
+
+}  // namespace duroz2d

@@ -1,0 +1,242 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/2d/LabelLayout.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/TTFConfig.h"
+#include "engine/base/Types.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
+
+namespace duroz2d {
+
+class FontAtlas;
+class Sprite;
+class Texture2D;
+
+// Scripts pass these as their integer values.
+enum class LabelEffect { NORMAL, OUTLINE, SHADOW, GLOW, ITALICS, BOLD, UNDERLINE, STRIKETHROUGH, ALL };
+
+// A text node. Its text is laid out with a glyph atlas (a TrueType font, a
+// system font name mapped to one of the DejaVu faces, a text .fnt bitmap
+// font or a character map) into letter quads that a renderer draws page by
+// page; the layout also gives the node its content size. Every change that
+// moves letters lays the text out again at once, so sizes and quads are
+// always current.
+//
+// Text effects (shadow, outline colour, glow, bold, italics, underline,
+// strikethrough) are kept for the renderer; only an outline size on a
+// TrueType or system font changes the glyphs themselves.
+class Label : public Node {
+public:
+    // What text beyond the dimensions does. CLAMP and SHRINK need both
+    // dimensions, RESIZE_HEIGHT a width; otherwise the text is not bounded.
+    enum class Overflow { NONE, CLAMP, SHRINK, RESIZE_HEIGHT };
+    enum class LabelType { TTF, BMFONT, CHARMAP, STRING_TEXTURE };
+
+    // A system-font label ("Helvetica", 12) with no text.
+    static Label* create();
+    static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                       const Size& dimensions = Size::ZERO,
+                                       TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                       TextVAlignment vAlignment = TextVAlignment::TOP);
+    static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                TextVAlignment vAlignment = TextVAlignment::TOP);
+    static Label* createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
+    static Label* createWithBMFont(const std::string& bmfontPath, const std::string& text,
+                                   const TextHAlignment& hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0,
+                                   const Vec2& imageOffset = Vec2::ZERO);
+    static Label* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
+    static Label* createWithCharMap(const std::string& plistFile);
+
+    Label();
+    ~Label() override;
+    bool init() override;
+
+    // ---- Fonts ----
+    virtual bool initWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                             TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
+    virtual bool initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                             const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
+                             TextVAlignment vAlignment = TextVAlignment::TOP);
+    // False (logged), keeping the font before, when the font cannot be read.
+    virtual bool setTTFConfig(const TTFConfig& ttfConfig);
+    virtual const TTFConfig& getTTFConfig() const { return _fontConfig; }
+    virtual bool setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset = Vec2::ZERO,
+                                   float fontSize = 0);
+    const std::string& getBMFontFilePath() const { return _bmFontPath; }
+    virtual void setBMFontSize(float fontSize);
+    float getBMFontSize() const { return _bmFontSize; }
+    virtual bool setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMap(const std::string& plistFile);
+    // A system font name or size makes the label a system-font label.
+    // The system font: a name ("Arial", "Courier New", a bold or serif
+    // name) picks the DejaVu face that stands in for it; a font file that
+    // exists is used as it is.
+    virtual void setSystemFont(const std::string& font);
+    virtual void setSystemFontName(const std::string& font) { setSystemFont(font); }
+    virtual const std::string& getSystemFontName() const { return _systemFont; }
+    virtual void setSystemFontSize(float fontSize);
+    virtual float getSystemFontSize() const { return _systemFontSize; }
+    virtual void requestSystemFontRefresh();
+    // The face file a system font name stands for; "" when none is installed.
+    static std::string systemFontFile(const std::string& font);
+
+    LabelType getLabelType() const { return _currentLabelType; }
+    // The atlas the letters come from; null before a font could be read.
+    FontAtlas* getFontAtlas() const { return _fontAtlas; }
+
+    // ---- Text ----
+    virtual void setString(const std::string& text);
+    virtual const std::string& getString() const { return _utf8Text; }
+    // In characters (code points).
+    virtual int getStringLength() const { return static_cast<int>(_utf32Text.size()); }
+    // 0 for an empty text.
+    virtual int getStringNumLines() const { return _numberOfLines; }
+
+    // ---- Layout ----
+    virtual void setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
+    virtual void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
+    virtual TextHAlignment getTextAlignment() const { return _hAlignment; }
+    virtual void setHorizontalAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
+    virtual TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
+    virtual void setVerticalAlignment(TextVAlignment vAlignment) { setAlignment(_hAlignment, vAlignment); }
+    virtual TextVAlignment getVerticalAlignment() const { return _vAlignment; }
+
+    // Lines break at the width (with wrapping on); a zero height takes the
+    // text's own.
+    virtual void setDimensions(float width, float height);
+    virtual const Size& getDimensions() const { return _labelDimensions; }
+    virtual void setWidth(float width) { setDimensions(width, _labelDimensions.height); }
+    virtual float getWidth() const { return _labelDimensions.width; }
+    virtual void setHeight(float height) { setDimensions(_labelDimensions.width, height); }
+    virtual float getHeight() const { return _labelDimensions.height; }
+    // Where lines break when no dimensions are set; 0 for never.
+    virtual void setMaxLineWidth(float maxLineWidth);
+    virtual float getMaxLineWidth() const { return _maxLineWidth; }
+    virtual void enableWrap(bool enable);
+    virtual bool isWrapEnabled() const { return _enableWrap; }
+    // Lets lines break between any two characters, not only at spaces.
+    virtual void setLineBreakWithoutSpace(bool breakWithoutSpace);
+    // From one baseline to the next; the font's own (at the bitmap font
+    // size, for bitmap fonts) until set.
+    virtual void setLineHeight(float height);
+    virtual float getLineHeight() const;
+    // Added between lines.
+    virtual void setLineSpacing(float height);
+    virtual float getLineSpacing() const { return _lineSpacing; }
+    // Added after every character.
+    virtual void setAdditionalKerning(float space);
+    virtual float getAdditionalKerning() const { return _additionalKerning; }
+    virtual void setOverflow(Overflow overflow);
+    virtual Overflow getOverflow() const { return _overflow; }
+    virtual void setClipMarginEnabled(bool clipEnabled) { _clipEnabled = clipEnabled; }
+    virtual bool isClipMarginEnabled() const { return _clipEnabled; }
+
+    // Lays the text out now (it already is after every change).
+    virtual void updateContent();
+    // The letters to draw, in text order.
+    const std::vector<LabelLetterQuad>& getLetterQuads() const { return _letterQuads; }
+    // The glyph scale that SHRINK settled on; 1 otherwise.
+    float getRenderingScale() const { return _renderingScale; }
+    // Letters become sprites of their own only once the sprite class
+    // exists; until then no label has one, and this gives null.
+    virtual Sprite* getLetter(int letterIndex);
+
+    // ---- Colour and effects ----
+    virtual void setTextColor(const Color4B& color) { _textColor = color; }
+    virtual const Color4B& getTextColor() const { return _textColor; }
+    virtual void setBlendFunc(const BlendFunc& blendFunc);
+    virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
+
+    virtual void enableShadow(const Color4B& shadowColor = Color4B::BLACK, const Size& offset = Size(2, -2),
+                              int blurRadius = 0);
+    // A positive size on a TrueType font grows the glyphs by it; -1 keeps
+    // the glyphs and sets the colour only.
+    virtual void enableOutline(const Color4B& outlineColor, int outlineSize = -1);
+    virtual void enableGlow(const Color4B& glowColor);
+    virtual void enableItalics();
+    virtual void enableBold();
+    virtual void enableUnderline();
+    virtual void enableStrikethrough();
+    virtual void disableEffect();
+    virtual void disableEffect(LabelEffect effect);
+    LabelEffect getLabelEffectType() const { return _currLabelEffect; }
+    Color4F getEffectColor() const { return _effectColorF; }
+    Color4F getShadowColor() const { return _shadowColor4F; }
+    Size getShadowOffset() const { return _shadowOffset; }
+    float getShadowBlurRadius() const { return _shadowBlurRadius; }
+    bool isShadowEnabled() const { return _shadowEnabled; }
+    int getOutlineSize() const { return _outlineSize; }
+    bool isItalicsEnabled() const { return _italicsEnabled; }
+    bool isBoldEnabled() const { return _boldEnabled; }
+    bool isUnderlineEnabled() const { return _underlineEnabled; }
+    bool isStrikethroughEnabled() const { return _strikethroughEnabled; }
+
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    std::string getDescription() const override;
+
+private:
+    // Takes the atlas (already retained for this label) in place of the one before.
+    void setFontAtlas(FontAtlas* atlas);
+    bool applyTTFConfig(const TTFConfig& config, LabelType type);
+    bool refreshSystemFont();
+    bool useCharMap(FontAtlas* atlas);
+    template <class... Source>
+    static Label* createCharMapLabel(const Source&... source);
+    // Glyph metrics of a bitmap font drawn at one size, shown at another.
+    float bitmapFontScale() const;
+    void layoutOnce(float scale, LabelLayoutResult& result) const;
+    void clampToDimensions();
+
+    LabelType _currentLabelType = LabelType::STRING_TEXTURE;
+    FontAtlas* _fontAtlas = nullptr;
+    TTFConfig _fontConfig;
+    std::string _systemFont = "Helvetica";
+    float _systemFontSize = 12.0f;
+    std::string _bmFontPath;
+    float _bmFontSize = 0.0f;
+
+    std::string _utf8Text;
+    std::u32string _utf32Text;
+    int _numberOfLines = 0;
+    std::vector<LabelLetterQuad> _letterQuads;
+    float _renderingScale = 1.0f;
+
+    TextHAlignment _hAlignment = TextHAlignment::LEFT;
+    TextVAlignment _vAlignment = TextVAlignment::TOP;
+    Size _labelDimensions;
+    float _maxLineWidth = 0.0f;
+    bool _enableWrap = true;
+    bool _lineBreakWithoutSpaces = false;
+    float _lineHeight = 0.0f;  // 0: the font's own
+    float _lineSpacing = 0.0f;
+    float _additionalKerning = 0.0f;
+    Overflow _overflow = Overflow::NONE;
+    bool _clipEnabled = false;
+
+    Color4B _textColor = Color4B::WHITE;
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool _blendFuncSet = false;
+    LabelEffect _currLabelEffect = LabelEffect::NORMAL;
+    Color4F _effectColorF = Color4F::BLACK;
+    bool _shadowEnabled = false;
+    Color4F _shadowColor4F = Color4F::BLACK;
+    Size _shadowOffset;
+    float _shadowBlurRadius = 0.0f;
+    int _outlineSize = 0;
+    bool _italicsEnabled = false;
+    bool _boldEnabled = false;
+    bool _underlineEnabled = false;
+    bool _strikethroughEnabled = false;
+};
+
+}  // namespace duroz2d
+
+DUROZ_REF_AT_OFFSET_ZERO(duroz2d::Label);

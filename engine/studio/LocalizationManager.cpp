@@ -1,0 +1,96 @@
+#include "engine/studio/LocalizationManager.h"
+
+#include <rapidjson/document.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace durozstudio {
+
+namespace {
+JsonLocalizationManager* jsonManager = nullptr;
+BinLocalizationManager* binManager = nullptr;
+ILocalizationManager* currentManager = nullptr;
+bool currentIsBinary = false;
+
+template <class Manager>
+void destroyManager(Manager*& manager) {
+    if (currentManager == manager) {
+        currentManager = nullptr;
+    }
+    delete manager;
+    manager = nullptr;
+}
+}  // namespace
+
+ILocalizationManager* JsonLocalizationManager::getInstance() {
+    if (!jsonManager) {
+        jsonManager = new JsonLocalizationManager();
+    }
+    return jsonManager;
+}
+
+void JsonLocalizationManager::destroyInstance() {
+    destroyManager(jsonManager);
+}
+
+bool JsonLocalizationManager::initLanguageData(std::string file) {
+    _strings.clear();
+    const std::string text = duroz2d::FileUtils::getInstance()->getStringFromFile(file);
+    if (text.empty()) {
+        return false;
+    }
+    rapidjson::Document document;
+    // Iterative parsing: a deeply nested file cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        duroz2d::log("GetParseError %d\n", static_cast<int>(document.GetParseError()));
+        return false;
+    }
+    for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
+        if (member->value.IsString()) {
+            _strings[member->name.GetString()] = member->value.GetString();
+        }
+    }
+    return true;
+}
+
+std::string JsonLocalizationManager::getLocalizationString(std::string key) {
+    auto found = _strings.find(key);
+    return found == _strings.end() ? key : found->second;
+}
+
+ILocalizationManager* BinLocalizationManager::getInstance() {
+    if (!binManager) {
+        binManager = new BinLocalizationManager();
+    }
+    return binManager;
+}
+
+void BinLocalizationManager::destroyInstance() {
+    destroyManager(binManager);
+}
+
+bool BinLocalizationManager::initLanguageData(std::string file) {
+    _file = std::move(file);
+    return duroz2d::FileUtils::getInstance()->isFileExist(_file);
+}
+
+std::string BinLocalizationManager::getLocalizationString(std::string key) {
+    return key;
+}
+
+ILocalizationManager* LocalizationHelper::getCurrentManager() {
+    return currentManager;
+}
+
+void LocalizationHelper::setCurrentManager(ILocalizationManager* manager, bool isBinary) {
+    currentManager = manager;
+    currentIsBinary = isBinary;
+}
+
+bool LocalizationHelper::isBinManager() {
+    return currentIsBinary;
+}
+
+}  // namespace durozstudio

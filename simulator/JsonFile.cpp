@@ -1,0 +1,37 @@
+#include "simulator/JsonFile.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+// The simulator's files are a few lines; anything this large is not one.
+constexpr long kMaxJsonFileSize = 16L << 20;
+}  // namespace
+
+bool loadJsonFile(const std::string& fileName, rapidjson::Document& document) {
+    duroz2d::FileUtils* files = duroz2d::FileUtils::getInstance();
+    if (!files->isFileExist(fileName)) {
+        duroz2d::log("[WARNING]:not find %s", fileName.c_str());
+        return false;
+    }
+    if (files->getFileSize(fileName) > kMaxJsonFileSize) {
+        duroz2d::log("[WARNING]:json file %s is larger than %ld bytes, ignored", fileName.c_str(), kMaxJsonFileSize);
+        return false;
+    }
+    const std::string text = files->getStringFromFile(files->fullPathForFilename(fileName));
+    if (text.empty()) {
+        duroz2d::log("[WARNING]:read json file %s failed because of %d", fileName.c_str(),
+                     static_cast<int>(rapidjson::kParseErrorDocumentEmpty));
+        return false;
+    }
+    rapidjson::Document parsed;
+    // Iterative parsing: a deeply nested file cannot exhaust the stack.
+    parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (parsed.HasParseError()) {
+        duroz2d::log("[WARNING]:read json file %s failed because of %d", fileName.c_str(),
+                     static_cast<int>(parsed.GetParseError()));
+        return false;
+    }
+    document.Swap(parsed);
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "platform/FileDialog.h"
+#include "simulator/player/PlayerFileDialogServiceProtocol.h"
+
+namespace player {
+
+// File and folder choosers of the desktop over the main window.
+class PlayerFileDialogServiceWin : public PlayerFileDialogServiceProtocol {
+public:
+    // Null dialogs answer as if cancelled.
+    explicit PlayerFileDialogServiceWin(platform::FileDialog* dialog) : _dialog(dialog) {}
+
+    std::string openSingleFile(const std::string& title, const std::string& directory,
+                               const std::string& filter) override;
+    std::vector<std::string> openFileList(const std::string& title, const std::string& directory,
+                                          const std::string& filter) override;
+    std::string saveFile(const std::string& title, const std::string& path) override;
+    std::string chooseDirectory(const std::string& title, const std::string& directory) override;
+
+    // The dialog's file-type list of a filter; "All Files" with "*.*" for an
+    // empty one. Empty groups offer nothing.
+    static std::vector<platform::FileFilter> buildFilters(const std::string& filter);
+
+private:
+    platform::FileDialog* _dialog;
+};
+
+}  // namespace player
