@@ -344,7 +344,12 @@ protected:
     // The create functions' shared tail: init, then autorelease or delete.
     template <class T>
     static T* initAndAutorelease(T* node) {
-        if (!node->init()) {
+        return initAndAutorelease(node, [](T* made) { return made->init(); });
+    }
+    // The same with another init function, called with the node.
+    template <class T, class Init>
+    static T* initAndAutorelease(T* node, Init init) {
+        if (!init(node)) {
             delete node;
             return nullptr;
         }

@@ -53,10 +53,13 @@ void Director::scheduleActionManager() {
 }
 
 namespace {
+const float kDefaultViewWidth = 960.0f;
 const float kDefaultViewHeight = 640.0f;
 }  // namespace
 
 Vec2 Director::convertToGL(const Vec2& point) const { return Vec2(point.x, kDefaultViewHeight - point.y); }
+
+Size Director::getWinSize() const { return Size(kDefaultViewWidth, kDefaultViewHeight); }
 
 // Holds the replacement in place of the held one, with the action
 // manager's update moved to where it now belongs.

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 
@@ -84,6 +85,9 @@ public:
     // left). Until the director holds a GL view it flips against the
     // default 960 x 640 view.
     Vec2 convertToGL(const Vec2& point) const;
+    // The design size in points; the default 960 x 640 until the director
+    // holds a GL view.
+    Size getWinSize() const;
 
     // Draws the frames' render commands; lives as long as the director.
     Renderer* getRenderer() const { return _renderer; }

@@ -441,6 +441,20 @@ void vertexAttribPointer(GLuint index, GLint size, GLenum type, bool normalized,
     }
 }
 
+void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positionSize, size_t colorOffset,
+                              size_t texCoordOffset) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    // The fixed indices every program binds: position, colour, texture coordinate.
+    const auto* data = static_cast<const unsigned char*>(vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    enableVertexAttribs((1u << 0) | (1u << 1) | (1u << 2));
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, stride, data);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, data + colorOffset);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, data + texCoordOffset);
+}
+
 void drawArrays(GLenum mode, GLint first, GLsizei count) {
     if (count > 0 && isContextCurrent()) {
         glDrawArrays(mode, first, count);

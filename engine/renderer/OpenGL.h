@@ -95,6 +95,11 @@ void bindBuffer(GLenum target, GLuint buffer);
 // Points the attribute at client memory (with the array buffer 0) or at an
 // offset into the bound array buffer.
 void vertexAttribPointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, const void* pointer);
+// Enables the position, colour and texture coordinate arrays alone and
+// points them at interleaved client vertices: float positions of the size,
+// byte colours, float texture coordinates at their offsets.
+void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positionSize, size_t colorOffset,
+                              size_t texCoordOffset);
 void drawArrays(GLenum mode, GLint first, GLsizei count);
 void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
 // The RGBA bytes of one pixel of the bound read framebuffer.

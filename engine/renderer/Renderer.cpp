@@ -224,17 +224,9 @@ void Renderer::drawBatchedTriangles() {
         first->useMaterial();
         // The material may have pointed attributes of its own: the batch's
         // arrays are pointed after it.
-        const auto* data = reinterpret_cast<const unsigned char*>(_verts.data());
-        const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-        GL::bindBuffer(GL_ARRAY_BUFFER, 0);
         GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, false, stride,
-                                data + offsetof(V3F_C4B_T2F, vertices));
-        GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, true, stride,
-                                data + offsetof(V3F_C4B_T2F, colors));
-        GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, false, stride,
-                                data + offsetof(V3F_C4B_T2F, texCoords));
+        GL::pointInterleavedVertices(_verts.data(), sizeof(V3F_C4B_T2F), 3, offsetof(V3F_C4B_T2F, colors),
+                                     offsetof(V3F_C4B_T2F, texCoords));
         GL::drawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices), GL_UNSIGNED_SHORT,
                          _indices.data() + indexOffset);
         ++_drawnBatches;

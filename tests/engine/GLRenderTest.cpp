@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/renderer/BuiltinShaders.h"
 #include "engine/renderer/CustomCommand.h"
@@ -12,6 +16,7 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/OpenGL.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/OffscreenGLContext.h"
@@ -36,7 +41,8 @@ protected:
     }
 
     void TearDown() override {
-        // Programs go while their context is current.
+        // Programs and textures go while their context is current.
+        PoolManager::getInstance()->getCurrentPool()->clear();
         GLProgramStateCache::destroyInstance();
         GLProgramCache::destroyInstance();
         GL::deleteTexture(white);
@@ -172,6 +178,70 @@ TEST_F(GLRenderTest, TheMVPProgramMovesVerticesByTheModelView) {
     GL::drawArrays(GL_TRIANGLES, 0, 3);
     expectColor(target->pixel(42, 42), Color4B::YELLOW);
     expectColor(target->pixel(2, 2), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ARedSpriteIsDrawnWhereItStands) {
+    auto* red = new Texture2D();
+    ASSERT_TRUE(red->initWithCustomData(test::makeSolidTexture(Color4B::RED), 1, 1, true, Size(1, 1),
+                                        PixelFormat::RGBA8888));
+    red->autorelease();
+    Sprite* sprite = Sprite::createWithTexture(red);
+    sprite->setScale(20);
+    sprite->setPosition(32, 32);
+    sprite->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(32, 32), Color4B::RED);
+    expectColor(target->pixel(24, 40), Color4B::RED);
+    expectColor(target->pixel(18, 32), Color4B::BLACK);
+    expectColor(target->pixel(32, 46), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, AColourLayerFillsItsRectangle) {
+    LayerColor* layer = LayerColor::create(Color4B(0, 0, 255, 255), 32, 16);
+    layer->setPosition(16, 8);
+    layer->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(20, 10), Color4B::BLUE);
+    expectColor(target->pixel(47, 23), Color4B::BLUE);
+    expectColor(target->pixel(50, 10), Color4B::BLACK);
+    expectColor(target->pixel(20, 30), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, AGradientLayerGoesFromItsStartColourAtTheTopToItsEnd) {
+    LayerGradient* layer = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
+    layer->setContentSize(Size(64, 64));
+    layer->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    const Color4B top = target->pixel(32, 62);
+    const Color4B bottom = target->pixel(32, 1);
+    EXPECT_GT(top.r, 240);
+    EXPECT_LT(top.b, 15);
+    EXPECT_GT(bottom.b, 240);
+    EXPECT_LT(bottom.r, 15);
+}
+
+TEST_F(GLRenderTest, ADrawNodeDrawsALineAndAFilledRectangle) {
+    DrawNode* node = DrawNode::create(1);
+    node->drawLine(Vec2(0, 10.5f), Vec2(64, 10.5f), Color4F::GREEN);
+    node->drawSolidRect(Vec2(40, 40), Vec2(60, 60), Color4F::RED);
+    node->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(5, 10), Color4B::GREEN);
+    expectColor(target->pixel(50, 10), Color4B::GREEN);
+    expectColor(target->pixel(5, 20), Color4B::BLACK);
+    expectColor(target->pixel(50, 50), Color4B::RED);
+    expectColor(target->pixel(30, 50), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ADrawNodeDotIsRound) {
+    DrawNode* node = DrawNode::create();
+    node->drawDot(Vec2(32, 32), 20, Color4F::WHITE);
+    node->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(32, 32), Color4B::WHITE);
+    expectColor(target->pixel(32, 50), Color4B::WHITE);
+    // The corner of its square lies outside the circle.
+    expectColor(target->pixel(14, 14), Color4B::BLACK);
 }
 
 }  // namespace
