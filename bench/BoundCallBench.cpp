@@ -6,6 +6,11 @@
 // plain ones. One more case calls the bound method through a local that
 // looked it up once: the difference to "bound" is tolua++'s __index event,
 // the rest is the wrapper and its readers.
+//
+// Two subjects: BenchPoint, a class of this benchmark bound directly under
+// cc.Ref on a state of its own, and the engine's cc.Node in the script
+// engine the application runs, with every module registered and the node
+// made by cc.Node:create() as a script makes it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,40 +25,51 @@
 
 #include "bench/BenchPoint.h"
 #include "bindings/benchpoint/GeneratedBindings.h"
+#include "engine/2d/Node.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "script/LuaEngine.h"
 #include "script/LuaObjectConversions.h"
+#include "script/LuaStack.h"
 #include "script/ToluaFix.h"
 
 namespace {
 
+using duroz2d::Node;
+using duroz2d::Ref;
 using duroz2d::bench::BenchPoint;
 
 constexpr int kCallsPerLoop = 1000;
-constexpr const char* kBoundType = "bench.BenchPoint";
-constexpr const char* kPlainType = "BenchPlainPoint";
+constexpr const char* kBoundPointType = "bench.BenchPoint";
+constexpr char kPlainPointType[] = "BenchPlainPoint";
+constexpr char kPlainNodeType[] = "BenchPlainNode";
 
-// The hand-written method: a full userdata boxing the same object, checked
+// The hand-written methods: a full userdata boxing the same object, checked
 // by luaL_checkudata, its numbers by luaL_checknumber.
-BenchPoint* plainSelf(lua_State* L) {
-    return *static_cast<BenchPoint**>(luaL_checkudata(L, 1, kPlainType));
+template <class T, const char* Type>
+T* plainSelf(lua_State* L) {
+    return *static_cast<T**>(luaL_checkudata(L, 1, Type));
 }
 
-int plainSetValue(lua_State* L) {
-    BenchPoint* self = plainSelf(L);
-    self->setValue(static_cast<float>(luaL_checknumber(L, 2)), static_cast<float>(luaL_checknumber(L, 3)));
+template <class T, const char* Type, void (T::*Set)(float, float)>
+int plainSetter(lua_State* L) {
+    T* self = plainSelf<T, Type>(L);
+    (self->*Set)(static_cast<float>(luaL_checknumber(L, 2)), static_cast<float>(luaL_checknumber(L, 3)));
     return 0;
 }
 
-int plainGetX(lua_State* L) {
-    lua_pushnumber(L, plainSelf(L)->getX());
+template <class T, const char* Type, float (T::*Get)() const>
+int plainGetter(lua_State* L) {
+    lua_pushnumber(L, (plainSelf<T, Type>(L)->*Get)());
     return 1;
 }
 
 int bareFunction(lua_State*) { return 0; }
 
-void pushPlainObject(lua_State* L, BenchPoint* point) {
-    *static_cast<BenchPoint**>(lua_newuserdata(L, sizeof(BenchPoint*))) = point;
-    if (luaL_newmetatable(L, kPlainType)) {
-        const luaL_Reg methods[] = {{"setValue", plainSetValue}, {"getX", plainGetX}, {nullptr, nullptr}};
+template <class T>
+void pushPlainObject(lua_State* L, T* object, const char* type, const luaL_Reg* methods) {
+    *static_cast<T**>(lua_newuserdata(L, sizeof(T*))) = object;
+    if (luaL_newmetatable(L, type)) {
         luaL_register(L, nullptr, methods);
         lua_pushvalue(L, -1);
         lua_setfield(L, -2, "__index");
@@ -61,6 +77,7 @@ void pushPlainObject(lua_State* L, BenchPoint* point) {
     lua_setmetatable(L, -2);
 }
 
+enum class Subject { BenchPoint, Node };
 enum class Path { Bare, Plain, Bound, BoundLookedUpOnce };
 enum class Call { Setter, Getter };
 
@@ -74,48 +91,76 @@ const char* pathName(Path path) {
     return "";
 }
 
+const char* methodName(Subject subject, Call call) {
+    if (subject == Subject::Node) {
+        return call == Call::Setter ? "setPosition" : "getPositionX";
+    }
+    return call == Call::Setter ? "setValue" : "getX";
+}
+
 // The loop each case runs: (object, count, function) -> the last value read.
-std::string loopSource(Path path, Call call) {
+std::string loopSource(Subject subject, Path path, Call call) {
     const bool setter = call == Call::Setter;
+    const std::string method = methodName(subject, call);
     std::string prologue;
     std::string body;
     if (path == Path::BoundLookedUpOnce) {
-        prologue = setter ? "f = o.setValue\n" : "f = o.getX\n";
+        prologue = "f = o." + method + "\n";
     }
     if (path == Path::Bare || path == Path::BoundLookedUpOnce) {
         body = setter ? "f(o, 1.5, 2.5)" : "x = f(o)";
     } else {
-        body = setter ? "o:setValue(1.5, 2.5)" : "x = o:getX()";
+        body = "o:" + method + (setter ? "(1.5, 2.5)" : "()");
+        body = setter ? body : "x = " + body;
     }
     return "local o, n, f = ...\nlocal x\n" + prologue + "for i = 1, n do " + body + " end\nreturn x";
 }
 
-// One Lua state with the bound class registered, the object to call in the
-// form the path asks for, and the compiled loop.
+// The script engine as the application installs it, made on first use and
+// kept for every cc.Node case; main() removes it at the end.
+lua_State* scriptEngineState() {
+    duroz2d::ScriptEngineManager* manager = duroz2d::ScriptEngineManager::getInstance();
+    if (!manager->getScriptEngine()) {
+        manager->setScriptEngine(duroz2d::LuaEngine::instance());
+    }
+    return duroz2d::LuaEngine::instance()->luaStack()->luaState();
+}
+
+// A Lua state with the subject's class registered, the object to call in
+// the form the path asks for, and the compiled loop. The BenchPoint cases
+// own their state; the cc.Node cases borrow the script engine's.
 class CallLoop {
 public:
-    CallLoop(Path path, Call call) : L(luaL_newstate()), _point(new BenchPoint) {
-        luaL_openlibs(L);
-        lua_pushvalue(L, LUA_GLOBALSINDEX);
-        lua_durozbench_registerModule(L);
-        lua_settop(L, 0);
-        const std::string source = loopSource(path, call);
-        if (luaL_loadbuffer(L, source.data(), source.size(), "=loop") != 0) {
+    CallLoop(Subject subject, Path path, Call call) : _subject(subject) {
+        if (subject == Subject::Node) {
+            L = scriptEngineState();
+            lua_settop(L, 0);
+        } else {
+            L = luaL_newstate();
+            luaL_openlibs(L);
+            lua_pushvalue(L, LUA_GLOBALSINDEX);
+            lua_durozbench_registerModule(L);
+            lua_settop(L, 0);
+        }
+        const std::string source = loopSource(subject, path, call);
+        if (luaL_loadbuffer(L, source.data(), source.size(), "=loop") != 0 || !pushObject(path)) {
             _error = lua_tostring(L, -1);
             return;
-        }
-        if (path == Path::Plain) {
-            pushPlainObject(L, _point);
-        } else {
-            duroz2d::nativeObjectToLua(L, kBoundType, _point);
         }
         lua_pushcfunction(L, bareFunction);
         _bare = lua_gettop(L);
     }
 
     ~CallLoop() {
-        lua_close(L);
-        _point->release();
+        if (_subject == Subject::Node) {
+            lua_settop(L, 0);
+        } else {
+            lua_close(L);
+        }
+        if (_object) {
+            _object->release();
+        }
+        duroz2d::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
     // Runs the loop `count` times; false, with the error kept, when it raised.
@@ -134,23 +179,66 @@ public:
     }
 
     const std::string& error() const { return _error; }
-    BenchPoint& point() { return *_point; }
+
+    // The second number the last setter call gave the object.
+    float lastY() const {
+        return _subject == Subject::Node ? static_cast<Node*>(_object)->getPositionY()
+                                         : static_cast<BenchPoint*>(_object)->getY();
+    }
 
 private:
-    lua_State* L;
-    BenchPoint* _point;
+    // Pushes the object; false, with the error message pushed, when the
+    // script that makes the node raised.
+    bool pushObject(Path path) {
+        if (_subject == Subject::BenchPoint) {
+            auto* point = new BenchPoint;
+            _object = point;
+            if (path == Path::Plain) {
+                const luaL_Reg methods[] = {
+                    {"setValue", plainSetter<BenchPoint, kPlainPointType, &BenchPoint::setValue>},
+                    {"getX", plainGetter<BenchPoint, kPlainPointType, &BenchPoint::getX>},
+                    {nullptr, nullptr}};
+                pushPlainObject(L, point, kPlainPointType, methods);
+            } else {
+                duroz2d::nativeObjectToLua(L, kBoundPointType, point);
+            }
+            return true;
+        }
+        if (luaL_loadstring(L, "return cc.Node:create()") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+            return false;
+        }
+        _object = duroz2d::proxyRefObject(L, -1);
+        if (!_object) {
+            lua_pushstring(L, "cc.Node:create() gave no node");
+            return false;
+        }
+        _object->retain();
+        if (path == Path::Plain) {
+            lua_pop(L, 1);
+            const luaL_Reg methods[] = {
+                {"setPosition", plainSetter<Node, kPlainNodeType, &Node::setPosition>},
+                {"getPositionX", plainGetter<Node, kPlainNodeType, &Node::getPositionX>},
+                {nullptr, nullptr}};
+            pushPlainObject(L, static_cast<Node*>(_object), kPlainNodeType, methods);
+        }
+        return true;
+    }
+
+    Subject _subject;
+    lua_State* L = nullptr;
+    Ref* _object = nullptr;
     int _bare = 0;
     std::string _error;
 };
 
-void runCallLoop(benchmark::State& state, Path path, Call call) {
-    CallLoop loop(path, call);
+void runCallLoop(benchmark::State& state, Subject subject, Path path, Call call) {
+    CallLoop loop(subject, path, call);
     // One checked call first: a benchmark of a call that raised measures nothing.
     if (!loop.error().empty() || !loop.run(1)) {
         state.SkipWithError(loop.error().c_str());
         return;
     }
-    if (path != Path::Bare && call == Call::Setter && loop.point().getY() != 2.5f) {
+    if (path != Path::Bare && call == Call::Setter && loop.lastY() != 2.5f) {
         state.SkipWithError("the setter did not reach the object");
         return;
     }
@@ -164,8 +252,8 @@ void runCallLoop(benchmark::State& state, Path path, Call call) {
         kCallsPerLoop, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-std::string benchmarkName(Call call, Path path) {
-    return std::string("BoundCall/") + (call == Call::Setter ? "setValue" : "getX") + "/" + pathName(path);
+std::string benchmarkName(Subject subject, Call call, Path path) {
+    return std::string("BoundCall/") + methodName(subject, call) + "/" + pathName(path);
 }
 
 // Keeps the best (lowest) time per call of every case, over repetitions.
@@ -187,22 +275,28 @@ public:
     }
 
     void printSummary() const {
-        for (Call call : {Call::Setter, Call::Getter}) {
-            const double bare = lookup(benchmarkName(call, Path::Bare));
-            const double plain = lookup(benchmarkName(call, Path::Plain));
-            const double bound = lookup(benchmarkName(call, Path::Bound));
-            const double once = lookup(benchmarkName(call, Path::BoundLookedUpOnce));
-            if (bare <= 0 || plain <= 0 || bound <= 0) {
-                continue;
+        for (Subject subject : {Subject::BenchPoint, Subject::Node}) {
+            for (Call call : {Call::Setter, Call::Getter}) {
+                printSummary(subject, call);
             }
-            const char* method = call == Call::Setter ? "setValue" : "getX";
-            std::printf("%s ns/call: bare %.1f, plain-C-API %.1f, bound %.1f, bound-looked-up-once %.1f\n", method,
-                        bare, plain, bound, once);
-            std::printf("%s bound/plain-C-API = %.2f, bound/bare = %.2f\n", method, bound / plain, bound / bare);
         }
     }
 
 private:
+    void printSummary(Subject subject, Call call) const {
+        const double bare = lookup(benchmarkName(subject, call, Path::Bare));
+        const double plain = lookup(benchmarkName(subject, call, Path::Plain));
+        const double bound = lookup(benchmarkName(subject, call, Path::Bound));
+        const double once = lookup(benchmarkName(subject, call, Path::BoundLookedUpOnce));
+        if (bare <= 0 || plain <= 0 || bound <= 0) {
+            return;
+        }
+        const char* method = methodName(subject, call);
+        std::printf("%s ns/call: bare %.1f, plain-C-API %.1f, bound %.1f, bound-looked-up-once %.1f\n", method, bare,
+                    plain, bound, once);
+        std::printf("%s bound/plain-C-API = %.2f, bound/bare = %.2f\n", method, bound / plain, bound / bare);
+    }
+
     double lookup(const std::string& name) const {
         auto found = _nsPerCall.find(name);
         return found == _nsPerCall.end() ? 0 : found->second;
@@ -223,10 +317,13 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, {repetitions, interleaving});
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
-    for (Call call : {Call::Setter, Call::Getter}) {
-        for (Path path : {Path::Bare, Path::Plain, Path::Bound, Path::BoundLookedUpOnce}) {
-            benchmark::RegisterBenchmark(benchmarkName(call, path).c_str(),
-                                         [path, call](benchmark::State& state) { runCallLoop(state, path, call); });
+    for (Subject subject : {Subject::BenchPoint, Subject::Node}) {
+        for (Call call : {Call::Setter, Call::Getter}) {
+            for (Path path : {Path::Bare, Path::Plain, Path::Bound, Path::BoundLookedUpOnce}) {
+                benchmark::RegisterBenchmark(
+                    benchmarkName(subject, call, path).c_str(),
+                    [subject, path, call](benchmark::State& state) { runCallLoop(state, subject, path, call); });
+            }
         }
     }
     benchmark::Initialize(&count, args.data());
@@ -236,6 +333,7 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printSummary();
+    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
     benchmark::Shutdown();
     return 0;
 }

@@ -22,7 +22,9 @@ function(duroz_layer_library name dir)
 endfunction()
 
 # One GoogleTest executable per test folder, every .cpp in it; further
-# arguments are the libraries it tests.
+# arguments are the libraries it tests. Folders listed in
+# DUROZ_DISPLAY_TEST_FOLDERS share the one X display the suite runs under
+# and take turns on it.
 function(duroz_test_folder name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
@@ -32,6 +34,10 @@ function(duroz_test_folder name dir)
   target_link_libraries(${name} PRIVATE duroz_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   duroz_warnings(${name})
   target_compile_definitions(${name} PRIVATE DUROZ_TEST_DATA_DIR="${dir}")
+  set(properties TIMEOUT 120)
+  if(name IN_LIST DUROZ_DISPLAY_TEST_FOLDERS)
+    list(APPEND properties RESOURCE_LOCK x-display)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${dir} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES ${properties})
 endfunction()

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/Data.h"
 #include "engine/base/Log.h"
 #include "script/ToluaFix.h"
 
@@ -58,19 +59,45 @@ bool readConverted(lua_State* L, int lo, Out* outValue, const char* funcName, Co
 
 }  // namespace
 
-bool luaToStdString(lua_State* L, int lo, std::string* outValue, const char* funcName) {
-    if (!L || !outValue) {
-        return false;
-    }
+namespace {
+
+// A string, a number or nil: its bytes and their count (null for nil), or
+// false after the logged report.
+bool readStringBytes(lua_State* L, int lo, const char* funcName, const char** bytes, size_t* length) {
     tolua_Error err;
     if (!tolua_isstring(L, lo, 0, &err)) {
         logConversionError(L, "#ferror:", &err, funcName);
         return false;
     }
-    const char* text = lua_tostring(L, lo);  // null for nil
+    *bytes = lua_tolstring(L, lo, length);
+    return true;
+}
+
+}  // namespace
+
+bool luaToStdString(lua_State* L, int lo, std::string* outValue, const char* funcName) {
+    const char* text = nullptr;
+    size_t length = 0;
+    if (!L || !outValue || !readStringBytes(L, lo, funcName, &text, &length)) {
+        return false;
+    }
     outValue->assign(text ? text : "");
     return true;
 }
+
+bool luaToData(lua_State* L, int lo, Data* outValue, const char* funcName) {
+    const char* bytes = nullptr;
+    size_t length = 0;
+    if (!L || !outValue || !readStringBytes(L, lo, funcName, &bytes, &length)) {
+        return false;
+    }
+    outValue->clear();
+    if (bytes && length > 0) {
+        outValue->copy(reinterpret_cast<const unsigned char*>(bytes), static_cast<ssize_t>(length));
+    }
+    return true;
+}
+
 
 bool luaToNumber(lua_State* L, int lo, double* outValue, const char* funcName) {
     return readConverted(L, lo, outValue, funcName, [](double v) { return v; });

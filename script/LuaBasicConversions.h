@@ -6,6 +6,8 @@
 
 namespace duroz2d {
 
+class Data;
+
 // Argument readers. Shape: (state, stack index, result, calling function's
 // Lua name, used in the report only). They return false, leaving the result
 // untouched, for a null state or result, and after one logged report for a
@@ -18,6 +20,9 @@ namespace duroz2d {
 
 // string, number or nil; the text ends at the first zero byte; nil is "".
 bool luaToStdString(lua_State* L, int lo, std::string* outValue, const char* funcName = "");
+// The same values as luaToStdString, but the whole string, zero bytes and
+// all: for bytes that must not be cut short (a file's contents).
+bool luaToData(lua_State* L, int lo, Data* outValue, const char* funcName = "");
 // A number, or a string that Lua reads as one.
 bool luaToNumber(lua_State* L, int lo, double* outValue, const char* funcName = "");
 // Truncated toward zero; NaN and values outside 32 bits give INT32_MIN.

@@ -18,6 +18,8 @@
 #include "engine/studio/Armature.h"
 #include "script/LuaEventRecords.h"
 #include "script/LuaStack.h"
+#include "script/LuaTypeNames.h"
+#include "script/ToluaFix.h"
 
 namespace duroz2d {
 
@@ -122,6 +124,16 @@ void LuaEngine::forgetObject(Ref* object) {
         _stack->forgetRefObject(object);
     }
     ScriptHandlerMgr::getInstance()->removeObjectAllHandlers(object);
+}
+
+void LuaEngine::forgetPlainObject(void* object, const char* className) {
+    if (!_stack || !object || !className) {
+        return;
+    }
+    auto found = luaTypeByClassName.find(className);
+    if (found != luaTypeByClassName.end()) {
+        forgetPlainProxy(_stack->luaState(), object, found->second.c_str());
+    }
 }
 
 void LuaEngine::releaseHandler(int handler) {

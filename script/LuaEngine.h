@@ -26,6 +26,7 @@ public:
 
     int scriptKind() override;
     void forgetObject(Ref* object) override;
+    void forgetPlainObject(void* object, const char* className) override;
     void releaseHandler(int handler) override;
     int copyHandler(int handler) override;
     int runString(const char* code) override;

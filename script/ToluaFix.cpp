@@ -451,6 +451,25 @@ int removeRefObject(lua_State* L, int32_t refid) {
     return 0;
 }
 
+void forgetPlainProxy(lua_State* L, void* object, const char* typeName) {
+    if (!L || !object || !typeName) {
+        return;
+    }
+    int top = lua_gettop(L);
+    luaL_getmetatable(L, typeName);
+    pushProxyCache(L, -1);  // mt cache
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, -2);
+    if (void** box = proxyBox(L, -1)) {
+        *box = nullptr;
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, object);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_settop(L, top);
+}
+
 int refLuaFunction(lua_State* L, int index) {
     if (!lua_isfunction(L, index) || g_lastHandlerId == INT32_MAX) {
         return 0;

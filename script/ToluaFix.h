@@ -89,6 +89,9 @@ void unpinValue(lua_State* L, void* address);
 // 0 forgotten; -1 refid 0, no type recorded or the cached value is no
 // userdata; -2 no address recorded; -3 no proxy left in the cache.
 int removeRefObject(lua_State* L, int32_t refid);
+// Clears the proxy of a plain (not reference-counted) object of that Lua
+// type and drops it from tolua++'s cache: it reads as null from then on.
+void forgetPlainProxy(lua_State* L, void* object, const char* typeName);
 
 // Stores the Lua function at the absolute stack index under a new handler
 // id (1, 2, ... never reused) and returns it; 0 when it is no function.

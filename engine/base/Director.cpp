@@ -1,10 +1,17 @@
 #include "engine/base/Director.h"
 
+#include <algorithm>
+
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Console.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -12,7 +19,10 @@ namespace duroz2d {
 
 namespace {
 Director* g_director = nullptr;
-}
+
+// The window size while no GL view is set: the runner's and the simulator's default.
+const Size kDefaultWinSize(960.0f, 640.0f);
+}  // namespace
 
 Director* Director::getInstance() {
     if (!g_director) {
@@ -22,6 +32,9 @@ Director* Director::getInstance() {
 }
 
 void Director::destroyInstance() {
+    if (g_director) {
+        g_director->purgeScenes();
+    }
     delete g_director;
     g_director = nullptr;
 }
@@ -38,28 +51,37 @@ Director::Director()
 }
 
 Director::~Director() {
+    if (_notificationNode) {
+        _notificationNode->release();
+    }
+    if (_openGLView) {
+        _openGLView->release();
+    }
+    if (_console) {
+        _console->release();
+    }
     _scheduler->unscheduleUpdate(_actionManager);
     _actionManager->release();
     _eventDispatcher->release();
     _textureCache->release();
     _scheduler->release();
-    delete _renderer;
 }
+
+bool Director::init() {
+    setDefaultValues();
+    resetMatrixStack();
+    _paused = false;
+    _nextDeltaTimeZero = true;
+    return true;
+}
+
+// ---- services ------------------------------------------------------------
 
 // The actions move first in every frame, so that the other updates see
 // where they have put the nodes.
 void Director::scheduleActionManager() {
     _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
 }
-
-namespace {
-const float kDefaultViewWidth = 960.0f;
-const float kDefaultViewHeight = 640.0f;
-}  // namespace
-
-Vec2 Director::convertToGL(const Vec2& point) const { return Vec2(point.x, kDefaultViewHeight - point.y); }
-
-Size Director::getWinSize() const { return Size(kDefaultViewWidth, kDefaultViewHeight); }
 
 // Holds the replacement in place of the held one, with the action
 // manager's update moved to where it now belongs.
@@ -85,7 +107,177 @@ void Director::setActionManager(ActionManager* actionManager) {
     replaceFrameService(_actionManager, actionManager);
 }
 
+void Director::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (!dispatcher) {
+        log("Director::setEventDispatcher: the dispatcher should not be null");
+        return;
+    }
+    if (dispatcher == _eventDispatcher) {
+        return;
+    }
+    dispatcher->retain();
+    _eventDispatcher->release();
+    _eventDispatcher = dispatcher;
+}
+
+Console* Director::getConsole() {
+    if (!_console) {
+        _console = new Console();
+    }
+    return _console;
+}
+
+// ---- scenes --------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director::runWithScene: the scene should not be null");
+        return;
+    }
+    if (_runningScene || !_scenesStack.empty()) {
+        log("Director::runWithScene: a scene is already running; it is replaced");
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: the scene should not be null");
+        return;
+    }
+    if (_scenesStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene) {
+        return;
+    }
+    // A scene that was to come next and never ran is dropped cleanly.
+    if (_nextScene && _nextScene != _runningScene) {
+        if (_nextScene->isRunning()) {
+            _nextScene->onExit();
+        }
+        _nextScene->cleanup();
+    }
+    _sendCleanupToScene = true;
+    _scenesStack.replace(_scenesStack.size() - 1, scene);
+    _nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director::pushScene: the scene should not be null");
+        return;
+    }
+    _sendCleanupToScene = false;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_scenesStack.empty()) {
+        log("Director::popScene: no scene to pop");
+        return;
+    }
+    _scenesStack.popBack();
+    if (_scenesStack.empty()) {
+        end();
+        return;
+    }
+    _sendCleanupToScene = true;
+    _nextScene = _scenesStack.back();
+}
+
+void Director::popToSceneStackLevel(int level) {
+    if (level <= 0) {
+        end();
+        return;
+    }
+    ssize_t count = _scenesStack.size();
+    if (level >= count) {
+        return;
+    }
+    if (_scenesStack.back() == _runningScene) {
+        _scenesStack.popBack();
+        --count;
+    }
+    while (count > level) {
+        Scene* current = _scenesStack.back();
+        if (current->isRunning()) {
+            current->onExit();
+        }
+        current->cleanup();
+        _scenesStack.popBack();
+        --count;
+    }
+    _nextScene = _scenesStack.back();
+    _sendCleanupToScene = true;
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node) {
+        node->retain();
+    }
+    if (_notificationNode) {
+        _notificationNode->release();
+    }
+    _notificationNode = node;
+}
+
+void Director::setNextScene() {
+    Scene* leaving = _runningScene;
+    if (leaving) {
+        leaving->onExitTransitionDidStart();
+        leaving->onExit();
+        if (_sendCleanupToScene) {
+            leaving->cleanup();
+        }
+    }
+    _runningScene = _nextScene;
+    _nextScene = nullptr;
+    if (_runningScene) {
+        _runningScene->retain();
+    }
+    // Released after the new scene is held: the stack may no longer keep it.
+    if (leaving) {
+        leaving->release();
+    }
+    if (_runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::purgeScenes() {
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+        _runningScene = nullptr;
+    }
+    _nextScene = nullptr;
+    _scenesStack.clear();
+}
+
+// ---- frames --------------------------------------------------------------
+
 void Director::mainLoop() {
+    if (_purgeInNextLoop) {
+        _purgeInNextLoop = false;
+        purgeScenes();
+        if (_endInNextLoop) {
+            _endInNextLoop = false;
+            _invalid = true;
+            if (_openGLView) {
+                _openGLView->end();
+            }
+        }
+        return;
+    }
     if (_endRequested || _invalid) {
         return;
     }
@@ -94,20 +286,83 @@ void Director::mainLoop() {
 
 void Director::stepFrame(float dt) {
     _deltaTime = dt;
+    if (_nextScene) {
+        setNextScene();
+    }
     if (!_paused) {
         _scheduler->update(dt);
     } else {
         _scheduler->runFunctionsToBePerformedInDurozThread();
     }
-    // The running scene will be drawn here, after the scheduler and before the drain.
+    // A change asked for during this frame waits for the next one.
+    renderScenes();
     ++_totalFrames;
+    _secondsPerFrame = dt;
+    _frameRate = dt > 0.0f ? 1.0f / dt : 0.0f;
     PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void Director::drawScene() {
+    if (_nextScene) {
+        setNextScene();
+    }
+    renderScenes();
+}
+
+// The scenes queue their commands while they are visited; the renderer
+// draws them once the whole frame is queued. Without a GL context the
+// commands are still queued, ordered and run, and only GL is skipped.
+void Director::renderScenes() {
+    _renderer->clearDrawStats();
+    _renderer->setClearColor(_clearColor);
+    _renderer->clear();
+    pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    if (_runningScene) {
+        _runningScene->render(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), nullptr);
+    }
+    if (_notificationNode) {
+        _notificationNode->visit(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
+    }
+    _renderer->render();
+    popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    if (_openGLView) {
+        _openGLView->swapBuffers();
+    }
+}
+
+void Director::setAlphaBlending(bool on) {
+    _alphaBlending = on;
+    const BlendFunc blend = on ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::DISABLE;
+    GL::blendFunc(blend.src, blend.dst);
+}
+
+void Director::setDepthTest(bool on) {
+    _depthTest = on;
+    _renderer->setDepthTest(on);
+}
+
+void Director::resume() {
+    if (_paused) {
+        // The pause does not count as frame time.
+        _nextDeltaTimeZero = true;
+    }
+    _paused = false;
 }
 
 void Director::startAnimation() {
     _invalid = false;
     _nextDeltaTimeZero = true;
 }
+
+void Director::end() {
+    _endRequested = true;
+    _purgeInNextLoop = true;
+    _endInNextLoop = true;
+}
+
+void Director::restart() { _purgeInNextLoop = true; }
+
+void Director::purgeCachedData() { FileUtils::getInstance()->purgeCachedEntries(); }
 
 float Director::measureDeltaTime() {
     const auto now = std::chrono::steady_clock::now();
@@ -119,6 +374,106 @@ float Director::measureDeltaTime() {
     }
     _lastUpdate = now;
     return dt;
+}
+
+// ---- view ----------------------------------------------------------------
+
+void Director::setOpenGLView(GLView* view) {
+    if (!view) {
+        log("Director::setOpenGLView: the view should not be null");
+        return;
+    }
+    if (view == _openGLView) {
+        return;
+    }
+    view->retain();
+    if (_openGLView) {
+        _openGLView->release();
+    }
+    _openGLView = view;
+    setGLDefaultValues();
+}
+
+Size Director::getWinSize() const { return _openGLView ? _openGLView->getDesignResolutionSize() : kDefaultWinSize; }
+
+Size Director::getWinSizeInPixels() const {
+    Size size = getWinSize();
+    return Size(size.width * _contentScaleFactor, size.height * _contentScaleFactor);
+}
+
+Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : getWinSize(); }
+
+Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
+
+Vec2 Director::convertToGL(const Vec2& point) const { return Vec2(point.x, getWinSize().height - point.y); }
+
+Vec2 Director::convertToUI(const Vec2& point) const { return Vec2(point.x, getWinSize().height - point.y); }
+
+void Director::setContentScaleFactor(float scaleFactor) {
+    if (!(scaleFactor > 0.0f)) {
+        log("Director::setContentScaleFactor: %g is no scale factor", scaleFactor);
+        return;
+    }
+    _contentScaleFactor = scaleFactor;
+}
+
+float Director::getZEye() const { return getWinSize().height / 1.1566f; }
+
+void Director::setViewport() {
+    if (_openGLView) {
+        Size size = getWinSize();
+        _openGLView->setViewPortInPoints(0, 0, size.width, size.height);
+    }
+}
+
+void Director::setGLDefaultValues() {
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(_projection);
+}
+
+void Director::setDefaultValues() {
+    _animationInterval = 1.0 / 60;
+    _displayStats = false;
+    _projection = Projection::DEFAULT;
+}
+
+// ---- matrix stacks -------------------------------------------------------
+
+void Director::setProjection(Projection projection) {
+    Size size = getWinSize();
+    setViewport();
+    Mat4 matrix;
+    switch (projection) {
+        case Projection::_2D:
+            Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &matrix);
+            break;
+        case Projection::_3D: {
+            const float zeye = getZEye();
+            Mat4 perspective;
+            Mat4 view;
+            const float aspect = size.height > 0 ? size.width / size.height : 1.0f;
+            Mat4::createPerspective(60, aspect, 10, zeye + size.height / 2, &perspective);
+            Vec3 eye(size.width / 2, size.height / 2, zeye);
+            Vec3 center(size.width / 2, size.height / 2, 0.0f);
+            Vec3 up(0.0f, 1.0f, 0.0f);
+            Mat4::createLookAt(eye, center, up, &view);
+            matrix = perspective * view;
+            break;
+        }
+        case Projection::CUSTOM:
+            // The projection stays as the application loaded it.
+            _projection = projection;
+            return;
+        default:
+            log("Director::setProjection: unknown projection %d", static_cast<int>(projection));
+            return;
+    }
+    _projection = projection;
+    for (size_t i = 0; i < _projectionMatrixStackList.size(); ++i) {
+        loadProjectionMatrix(matrix, i);
+    }
+    loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
 std::vector<Mat4>* Director::stackOf(MATRIX_STACK_TYPE type) {

@@ -1,7 +1,11 @@
 #pragma once
 #include <chrono>
+#include <memory>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/base/Vector.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
@@ -9,8 +13,12 @@
 namespace duroz2d {
 
 class ActionManager;
+class Console;
 class EventDispatcher;
+class GLView;
+class Node;
 class Renderer;
+class Scene;
 class Scheduler;
 class TextureCache;
 
@@ -20,16 +28,31 @@ enum class MATRIX_STACK_TYPE {
     MATRIX_STACK_TEXTURE,
 };
 
-// Runs the frames: it owns the scheduler and drains the autorelease pool at
-// the end of every frame. One instance lives for the process; tests tear it
-// down with destroyInstance.
+// Runs the frames: it owns the scheduler and the event dispatcher, holds the
+// running scene and the stack of pushed scenes, and drains the autorelease
+// pool at the end of every frame. One instance lives for the process; tests
+// tear it down with destroyInstance.
+//
+// Scene changes take effect at the start of the next frame: the scene that
+// leaves gets its exit steps (exit transition start, exit, and cleanup
+// unless it stays on the stack), then the new one its enter steps (enter,
+// enter transition finished).
 //
 // The host loop calls mainLoop once per animation interval and stops once
 // isEndRequested() is true.
-class Director {
+class Director : public Ref {
 public:
+    enum class Projection {
+        _2D,
+        _3D,
+        CUSTOM,
+        DEFAULT = _3D,
+    };
+
     static Director* getInstance();
     static void destroyInstance();
+    // Sets the defaults up again; true.
+    bool init();
 
     Scheduler* getScheduler() const { return _scheduler; }
     // The director holds a reference to its scheduler; null is refused.
@@ -37,26 +60,56 @@ public:
     void setScheduler(Scheduler* scheduler);
     // The shared texture cache, which lives as long as the director.
     TextureCache* getTextureCache() const { return _textureCache; }
-
     // Runs the actions of the nodes, before any other per-frame update.
     ActionManager* getActionManager() const { return _actionManager; }
     // Held like the scheduler; null is refused.
     void setActionManager(ActionManager* actionManager);
-
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    // Held like the scheduler; null is refused.
+    void setEventDispatcher(EventDispatcher* dispatcher);
+    // Made when first asked for.
+    Console* getConsole();
+    // Takes the frame's render commands; the director's own.
+    Renderer* getRenderer() const { return _renderer.get(); }
 
+    // ---- Scenes ----
+    // Null scenes are refused (logged). runWithScene needs a director without
+    // a running scene; with one it replaces instead.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // Suspends the running scene on the stack (no cleanup) for the new one.
+    void pushScene(Scene* scene);
+    // Back to the scene below; popping the last scene ends the director.
+    void popScene();
+    void popToRootScene() { popToSceneStackLevel(1); }
+    // Pops every scene above the level; level 0 ends the director.
+    void popToSceneStackLevel(int level);
+    Scene* getRunningScene() const { return _runningScene; }
+    // Whether the scene that leaves at the next switch is cleaned up.
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // Drawn over the running scene; retained, null for none.
+    Node* getNotificationNode() const { return _notificationNode; }
+    void setNotificationNode(Node* node);
+
+    // ---- Frames ----
     // One frame with the time measured since the previous one. Does nothing
     // while the animation is stopped or once the end has been requested.
     void mainLoop();
-    // One frame with the given time: the scheduler, then the pool drain.
-    // While paused the scheduler's timers and updates stand still, but the
-    // functions other threads queued for the main thread still run: a
-    // console command or a finished download must not wait for a resume
-    // that may be among them.
+    // One frame with the given time: the pending scene switch, the
+    // scheduler, the drawing, then the pool drain. While paused the
+    // scheduler's timers and updates stand still, but the functions other
+    // threads queued for the main thread still run: a console command or a
+    // finished download must not wait for a resume that may be among them.
     void stepFrame(float dt);
+    // The drawing part of a frame on its own: the pending scene switch, then
+    // the scene.
+    void drawScene();
 
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
+    // Frames per second over the last frame, and the seconds it took.
+    float getFrameRate() const { return _frameRate; }
+    float getSecondsPerFrame() const { return _secondsPerFrame; }
 
     // Seconds between frames, 1/60 by default; the host loop's timer runs at it.
     void setAnimationInterval(double interval) { _animationInterval = interval; }
@@ -68,7 +121,7 @@ public:
     bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
 
     void pause() { _paused = true; }
-    void resume() { _paused = false; }
+    void resume();
     bool isPaused() const { return _paused; }
 
     // A stopped animation runs no frames in mainLoop; isValid() tells whether it runs.
@@ -76,25 +129,56 @@ public:
     void stopAnimation() { _invalid = true; }
     bool isValid() const { return !_invalid; }
 
-    // Asks the host loop to stop after the current frame. Scene clean-up
-    // will hook in here once the director holds scenes.
-    void end() { _endRequested = true; }
+    // Asks the host loop to stop: the scenes leave and are cleaned up at the
+    // next mainLoop, the GL view ends and no frame runs after that.
+    void end();
     bool isEndRequested() const { return _endRequested; }
+    // Leaves the scenes as end does, but keeps the director running.
+    void restart();
+    void purgeCachedData();
 
-    // View coordinates (origin top left) to GL coordinates (origin bottom
-    // left). Until the director holds a GL view it flips against the
-    // default 960 x 640 view.
-    Vec2 convertToGL(const Vec2& point) const;
-    // The design size in points; the default 960 x 640 until the director
-    // holds a GL view.
+    // ---- View ----
+    GLView* getOpenGLView() const { return _openGLView; }
+    // Retains the view and takes its design size as the window size; null
+    // is refused.
+    void setOpenGLView(GLView* view);
+    // The design size in points; without a view the default 960 x 640.
     Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    // The part of the design area that the view shows; the window size
+    // without a view.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // View coordinates (points, origin top left) to GL coordinates (origin
+    // bottom left) and back, against the window size.
+    Vec2 convertToGL(const Vec2& point) const;
+    Vec2 convertToUI(const Vec2& point) const;
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+    // Positive factors only; others are refused.
+    void setContentScaleFactor(float scaleFactor);
+    // The eye's distance from the scene in the 3D projection.
+    float getZEye() const;
+    void setViewport();
 
-    // Draws the frames' render commands; lives as long as the director.
-    Renderer* getRenderer() const { return _renderer; }
+    // ---- Drawing state ----
+    // The colour every frame starts from.
+    void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
+    const Color4F& getClearColor() const { return _clearColor; }
+    // Blending of premultiplied alpha, or none; set on GL at once.
+    void setAlphaBlending(bool on);
+    void setDepthTest(bool on);
+    bool isDepthTest() const { return _depthTest; }
+    void setGLDefaultValues();
+    void setDefaultValues();
+    bool isDisplayStats() const { return _displayStats; }
+    void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
 
     // ---- Matrix stacks ----
     // Each stack keeps at least its bottom matrix: popping it is refused, as
     // are unknown stack types and projection indices out of range (logged).
+    Projection getProjection() const { return _projection; }
+    // Builds the projection for the window size and loads it.
+    void setProjection(Projection projection);
     void pushMatrix(MATRIX_STACK_TYPE type);
     void popMatrix(MATRIX_STACK_TYPE type);
     void loadIdentityMatrix(MATRIX_STACK_TYPE type);
@@ -115,7 +199,7 @@ public:
 
 private:
     Director();
-    ~Director();
+    ~Director() override;
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
@@ -123,6 +207,9 @@ private:
     void scheduleActionManager();
     template <class T>
     void replaceFrameService(T*& held, T* replacement);
+    void setNextScene();
+    void renderScenes();
+    void purgeScenes();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     std::vector<Mat4>* projectionStack(size_t index);
 
@@ -138,11 +225,32 @@ private:
     bool _invalid = false;
     bool _endRequested = false;
     std::chrono::steady_clock::time_point _lastUpdate;
-    Renderer* _renderer;
 
+    Console* _console = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    GLView* _openGLView = nullptr;
+
+    Scene* _runningScene = nullptr;  // retained
+    Scene* _nextScene = nullptr;     // held by the stack
+    Vector<Scene*> _scenesStack;
+    bool _sendCleanupToScene = false;
+    bool _purgeInNextLoop = false;
+    bool _endInNextLoop = false;
+    Node* _notificationNode = nullptr;
+
+    float _frameRate = 0.0f;
+    float _secondsPerFrame = 0.0f;
+    float _contentScaleFactor = 1.0f;
+    Color4F _clearColor{0, 0, 0, 0};
+    bool _alphaBlending = true;
+    bool _depthTest = false;
+    bool _displayStats = false;
+
+    Projection _projection = Projection::DEFAULT;
     std::vector<Mat4> _modelViewMatrixStack;
     std::vector<std::vector<Mat4>> _projectionMatrixStackList;
     std::vector<Mat4> _textureMatrixStack;
 };
+DUROZ_REF_AT_OFFSET_ZERO(Director);
 
 }  // namespace duroz2d

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Event.h"
+#include "engine/math/Vec2.h"
 
 namespace duroz2d {
 
@@ -10,10 +11,9 @@ public:
     explicit EventMouse(MouseEventType mouseEventCode) : Event(Type::MOUSE), _mouseEventType(mouseEventCode) {}
 
     MouseEventType getMouseEventType() const { return _mouseEventType; }
-    void setCursorPosition(float x, float y) {
-        _x = x;
-        _y = y;
-    }
+    // The cursor in GL coordinates (origin bottom left); the first
+    // position set is where the mouse event started.
+    void setCursorPosition(float x, float y);
     float getCursorX() const { return _x; }
     float getCursorY() const { return _y; }
     void setMouseButton(int button) { _mouseButton = button; }
@@ -25,6 +25,16 @@ public:
     float getScrollX() const { return _scrollX; }
     float getScrollY() const { return _scrollY; }
 
+    Vec2 getLocation() const { return _point; }
+    Vec2 getPreviousLocation() const { return _prevPoint; }
+    Vec2 getStartLocation() const { return _startPoint; }
+    // The last move.
+    Vec2 getDelta() const { return _point - _prevPoint; }
+    // The same points in view coordinates (origin top left), through the director.
+    Vec2 getLocationInView() const;
+    Vec2 getPreviousLocationInView() const;
+    Vec2 getStartLocationInView() const;
+
 private:
     MouseEventType _mouseEventType;
     int _mouseButton = -1;
@@ -32,6 +42,10 @@ private:
     float _y = 0.0f;
     float _scrollX = 0.0f;
     float _scrollY = 0.0f;
+    bool _startPointCaptured = false;
+    Vec2 _point;
+    Vec2 _prevPoint;
+    Vec2 _startPoint;
 };
 DUROZ_REF_AT_OFFSET_ZERO(EventMouse);
 

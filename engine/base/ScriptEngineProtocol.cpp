@@ -21,6 +21,12 @@ CommonScriptData::CommonScriptData(int32_t h, const char* name, Ref* source, con
     copyText64(eventSourceClassName, className);
 }
 
+void forgetPlainObjectInScripts(void* object, const char* className) {
+    if (g_manager && g_manager->getScriptEngine()) {
+        g_manager->getScriptEngine()->forgetPlainObject(object, className);
+    }
+}
+
 ScriptEngineManager* ScriptEngineManager::getInstance() {
     if (!g_manager) {
         g_manager = new ScriptEngineManager();

@@ -131,9 +131,17 @@ public:
     virtual void unrootObject(Ref* object) {}
     virtual void garbageCollect() {}
 
+    // An object that is not reference counted (a singleton of the engine)
+    // is being destroyed; `className` is its short class name. Its proxies
+    // must read as null from now on.
+    virtual void forgetPlainObject(void* object, const char* className) {}
+
 private:
     bool _calledFromScript = false;
 };
+
+// Tells the installed script engine, if any, that the plain object goes.
+void forgetPlainObjectInScripts(void* object, const char* className);
 
 // Holds the one installed script engine, which it owns.
 class ScriptEngineManager {

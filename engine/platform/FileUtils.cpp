@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/Plist.h"
 
 namespace duroz2d {
@@ -92,6 +93,9 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::destroyInstance() {
+    if (s_sharedFileUtils) {
+        forgetPlainObjectInScripts(s_sharedFileUtils, "FileUtils");
+    }
     delete s_sharedFileUtils;
     s_sharedFileUtils = nullptr;
 }

@@ -146,6 +146,8 @@ TEST_F(FixtureBindings, RejectedValuesOfOneOverloadRaiseInvalidArguments) {
         {"w:setLabel({})", "invalid arguments in function 'lua_bindfix_Widget_setLabel'"},
         {"w:describe(1, 5)", "invalid arguments in function 'lua_bindfix_Widget_describe'"},
         {"w:setPeer(5)", "invalid arguments in function 'lua_bindfix_Widget_setPeer'"},
+        // an object the engine dereferences: nil is an invalid value there
+        {"w:follow(nil)", "invalid arguments in function 'lua_bindfix_Widget_follow'"},
         // parameters without a Lua form reject whatever they are given
         {"w:run(nil, 1)", "invalid arguments in function 'lua_bindfix_Widget_run'"},
         {"w:setCallback(function() end)", "invalid arguments in function 'lua_bindfix_Widget_setCallback'"},

@@ -41,6 +41,8 @@ public:
     std::string combine(int a, int b, int c = 30) { return "sum " + std::to_string(a + b + c); }
 
     void setPeer(Gauge* gauge) { peer = gauge; }
+    // Bound with its gauge marked _Nonnull: nil never reaches it.
+    void follow(Gauge* gauge) { peer = gauge; }
     Gauge* getPeer() const { return peer; }
 
     void setGauges(const Vector<Gauge*>& list) { gauges = list; }

@@ -35,6 +35,7 @@ class TableFaults(unittest.TestCase):
         ("class A\n    void f(int x)\n", "t.bind:1", "no module block"),
         (MODULE + "class A\n    void f(int)\n", "t.bind:5", "needs a type and a name"),
         (MODULE + "class A\n    void f(int x = 1, int y)\n", "t.bind:5", "follows one with a default"),
+        (MODULE + "class A\n    void f(int _Nonnull x)\n", "t.bind:5", "_Nonnull marks an object pointer"),
         (MODULE + "class A\n    void f(int x)\n    void g()\n    void f()\n", "t.bind:7", "must follow each other"),
         (MODULE + "class A\n    void f()\n    void g() as f\n", "t.bind:6", "registered twice"),
         (MODULE + "class A\n    void f()\n    static void f(int x)\n", "t.bind:6", "both static and not"),

@@ -239,6 +239,7 @@ protected:
 TEST_F(NodeActionsTest, TheDirectorStepsNodeActionsBeforeOtherUpdates) {
     Director* director = Director::getInstance();
     Node* node = Node::create();
+    node->retain();  // the frame drains the pool; the test keeps using the node after it
     node->onEnter();
     std::vector<std::string> order;
     StepAction* action = StepAction::create();
@@ -250,6 +251,7 @@ TEST_F(NodeActionsTest, TheDirectorStepsNodeActionsBeforeOtherUpdates) {
     director->getScheduler()->unscheduleUpdate(node);
     node->onExit();
     node->cleanup();
+    node->release();
 }
 
 TEST_F(NodeActionsTest, TheDirectorStepsTheActionManagerItHolds) {

@@ -11,7 +11,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/FileFixtures.h"
-#include "tests/engine/NetworkFixtures.h"
+#include "tests/support/NetworkFixtures.h"
 
 namespace duroz2d {
 namespace network {

@@ -113,7 +113,8 @@ TEST_F(TypedEventTest, AMouseListenerGetsTheEvent) {
     MouseEventValue noEvent{nullptr};
     EXPECT_EQ(deliver(HandlerType::EVENT_MOUSE_WHEEL, &noEvent), 0);
     deliver(HandlerType::EVENT_MOUSE_WHEEL, &value);
-    EXPECT_EQ(eval("calls[1].n .. ':' .. tolua.type(calls[1][1])"), "1:cc.Event");
+    // Pushed as "cc.Event", it arrives as its own registered class.
+    EXPECT_EQ(eval("calls[1].n .. ':' .. tolua.type(calls[1][1])"), "1:cc.EventMouse");
 }
 
 TEST_F(TypedEventTest, ArmatureEventsReachTheHandlerButItsResultDoesNot) {

@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "engine/base/AutoreleasePool.h"
 #include "services/ScriptCallback.h"
-#include "tests/script/LuaEngineFixture.h"
+#include "tests/services/ServiceScriptFixture.h"
 
 namespace duroz2d {
 namespace brinmar {
@@ -15,31 +14,27 @@ namespace {
 // Results reach Lua through the callbacks, so the slot is tested on the real
 // script engine. `answer(code, result, text)` and `destroySlot()` let a
 // script's own callback re-enter the slot.
-class PluginSlotTest : public test::LuaEngineFixture {
+class PluginSlotTest : public test::ServiceScriptFixture {
 protected:
     void SetUp() override {
-        test::LuaEngineFixture::SetUp();
+        test::ServiceScriptFixture::SetUp();
         lua_register(L, "answer", &answerFromLua);
         lua_register(L, "destroySlot", &destroyFromLua);
     }
 
     void TearDown() override {
         PluginSlot::destoryInstance();
-        test::LuaEngineFixture::TearDown();
+        test::ServiceScriptFixture::TearDown();
     }
 
     PluginSlot* slot() { return PluginSlot::getInstance(); }
 
     // A retained callback whose call function is `expression`; its release
     // function records "released" and the id.
-    ScriptCallback* callback(int id, const std::string& expression = "function(...) record(...) end") {
-        int callKey = nextKey++;
-        int releaseKey = nextKey++;
-        ScriptCallback::registerScriptFunc(callKey, handlerOf(expression));
-        ScriptCallback::registerScriptFunc(releaseKey, handlerOf("function(id) record('released', id) end"));
-        ScriptCallback* made = ScriptCallback::create(callKey, releaseKey, id);
+    ScriptCallback* callback(int id, const std::string& expression = "record") {
+        ScriptCallback* made = makeCallback(id, expression);
         made->retain();
-        PoolManager::getInstance()->getCurrentPool()->clear();
+        drain();
         return made;
     }
 
@@ -53,11 +48,7 @@ protected:
         PluginSlot::destoryInstance();
         return 0;
     }
-
-    static int nextKey;
 };
-
-int PluginSlotTest::nextKey = 80000;
 
 TEST_F(PluginSlotTest, RequestCodesAreTheSmallestNotWaiting) {
     ScriptCallback* cb = callback(1);

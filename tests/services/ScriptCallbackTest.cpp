@@ -4,30 +4,23 @@
 
 #include <string>
 
-#include "engine/base/AutoreleasePool.h"
 #include "script/ToluaFix.h"
-#include "tests/script/LuaEngineFixture.h"
+#include "tests/services/ServiceScriptFixture.h"
 #include "tests/support/Counted.h"
 
 namespace duroz2d {
 namespace brinmar {
 namespace {
 
-// Keys are process-wide and never removed, so every test takes keys of its own.
-int freshKey() {
-    static int next = 70000;
-    return next++;
-}
-
 const char* kMissing = "does not reference a Lua function";
 
 // The real script engine, plus `registerScriptFunc(key, f)` and
 // `invokeAndEcho(callKey, releaseKey, id, ...)` as Lua globals: the way the
 // scripts will reach the callbacks, written out here by hand.
-class ScriptCallbackTest : public test::LuaEngineFixture {
+class ScriptCallbackTest : public test::ServiceScriptFixture {
 protected:
     void SetUp() override {
-        test::LuaEngineFixture::SetUp();
+        test::ServiceScriptFixture::SetUp();
         lua_register(L, "registerScriptFunc", &registerFromLua);
         lua_register(L, "invokeAndEcho", &invokeAndEcho);
     }
@@ -61,8 +54,6 @@ protected:
         lua_pushvalue(S, 1);
         return 1;
     }
-
-    static void drain() { PoolManager::getInstance()->getCurrentPool()->clear(); }
 };
 
 TEST_F(ScriptCallbackTest, InvokePassesTheIdThenEveryValueInOrder) {

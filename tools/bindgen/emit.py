@@ -169,6 +169,8 @@ class _Function:
             elif form.reader is not None:
                 read = form.reader.format(L="L", i=index + 2, v=var, d=f'"{debug}"')
                 self._line(f"{indent}ok &= {read};")
+                if param.nonnull:
+                    self._line(f"{indent}ok &= {var} != nullptr;  // the engine dereferences it")
                 if give_up:
                     self._line(f"{indent}{give_up}")
 

@@ -22,6 +22,9 @@ class Param:
     type: str  # the C++ type as written, without the name
     name: str
     default: Optional[str] = None  # kept for the reader; C++ supplies the value
+    # An object the engine dereferences: nil is refused as an invalid value
+    # instead of reaching the engine as a null pointer.
+    nonnull: bool = False
 
 
 @dataclass
@@ -155,10 +158,14 @@ def _parse_param(path, line, text):
             raise TableError(path, line, f"empty default in '{text} ='")
     elif len(pieces) > 2:
         raise TableError(path, line, f"cannot read parameter '{text}'")
+    nonnull = re.search(r"\b_Nonnull\b", text) is not None
+    text = re.sub(r"\s*\b_Nonnull\b", "", text)
     match = re.match(r"(.*?)([A-Za-z_][A-Za-z0-9_]*)$", text)
     if not match or not match.group(1).strip() or match.group(1).rstrip().endswith("::"):
         raise TableError(path, line, f"parameter '{text}' needs a type and a name")
-    return Param(match.group(1).strip(), match.group(2), default)
+    if nonnull and not match.group(1).strip().endswith("*"):
+        raise TableError(path, line, f"_Nonnull marks an object pointer, not '{match.group(1).strip()}'")
+    return Param(match.group(1).strip(), match.group(2), default, nonnull)
 
 
 _TAIL = re.compile(r"^(?:\s*const)?(?:\s+as\s+(?P<lua>\S+))?(?:\s+hook\s+(?P<hook>\S+))?\s*$")

@@ -44,6 +44,7 @@ _ARGS = {
     "GLubyte": _value("uint16_t", "luaToUint16", "static_cast<unsigned char>({v})"),
     "unsigned int": _value("uint32_t", "luaToUint32"),
     "uint32_t": _value("uint32_t", "luaToUint32"),
+    "size_t": _value("uint32_t", "luaToUint32"),
     "GLuint": _value("uint32_t", "luaToUint32"),
     "GLenum": _value("uint32_t", "luaToUint32"),
     "GLint": _value("int32_t", "luaToInt32"),
@@ -68,6 +69,8 @@ _ARGS = {
     "Color4B": _value("Color4B", "luaToColor4B"),
     "Color4F": _value("Color4F", "luaToColor4F"),
     "Mat4": _value("Mat4", "luaToMat4"),
+    # a Lua string whole, zero bytes included
+    "Data": _value("Data", "luaToData"),
     "BlendFunc": _value("BlendFunc", "luaToBlendFunc"),
     "Texture2D::TexParams": _value("Texture2D::TexParams", "luaToTexParams"),
     "FontDefinition": _value("FontDefinition", "luaToFontDefinition"),

@@ -1,25 +1,29 @@
 // duroz-run-script [--frames N] FILE.lua
 //
 // Runs a script headless in the script engine with every binding module
-// registered, then steps N frames of 1/60 s (default 1). Lua print and the
-// engine log go to standard output.
+// registered, on a headless 960 x 640 view, then steps N frames of 1/60 s
+// (default 1); the global table "runner" lets the script touch the view
+// (runner.touch(phase, id, x, y)). Lua print and the engine log go to
+// standard output.
 //
-// Until the director runs scenes, the script finds a running scene in the
-// global runnerScene: nodes added to it enter at once, and after the last
-// frame the runner ends the scene, so their exit and cleanup events reach
-// the script's handlers too. Exits 0, or 1 when the script raised
+// The director runs a first scene, which the script finds in the global
+// runnerScene: nodes added to it enter at once. After the last frame the
+// director ends, so the scenes' exit and cleanup events reach the script's
+// handlers too. Exits 0, or 1 when the script raised
 // an error (printed with its traceback) or could not be loaded; 2 for a
 // wrong command line.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLViewImpl.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"
 
@@ -48,6 +52,36 @@ int reportWithTraceback(lua_State* L) {
     lua_call(L, 2, 1);
     duroz2d::log("[LUA ERROR] %s", lua_tostring(L, -1));
     return 1;
+}
+
+// runner.touch(phase, id, x, y): a finger on the headless view, as the
+// window would report it (frame pixels, origin top left); phase is
+// "began", "moved", "ended" or "cancelled".
+int injectTouch(lua_State* L) {
+    using duroz2d::GLView;
+    const char* phase = luaL_checkstring(L, 1);
+    intptr_t id = static_cast<intptr_t>(luaL_checknumber(L, 2));
+    float x = static_cast<float>(luaL_checknumber(L, 3));
+    float y = static_cast<float>(luaL_checknumber(L, 4));
+    GLView* view = duroz2d::Director::getInstance()->getOpenGLView();
+    using Handler = void (GLView::*)(int, intptr_t[], float[], float[]);
+    const std::pair<const char*, Handler> phases[] = {{"began", &GLView::handleTouchesBegin},
+                                                      {"moved", &GLView::handleTouchesMove},
+                                                      {"ended", &GLView::handleTouchesEnd},
+                                                      {"cancelled", &GLView::handleTouchesCancel}};
+    for (const auto& entry : phases) {
+        if (std::string(entry.first) == phase) {
+            (view->*entry.second)(1, &id, &x, &y);
+            return 0;
+        }
+    }
+    return luaL_error(L, "runner.touch: unknown phase '%s'", phase);
+}
+
+void openRunnerTable(lua_State* L) {
+    static const luaL_Reg functions[] = {{"touch", injectTouch}, {nullptr, nullptr}};
+    luaL_register(L, "runner", functions);
+    lua_pop(L, 1);
 }
 
 int usage(const char* program) {
@@ -96,17 +130,21 @@ int main(int argc, char** argv) {
     }
 
     Director* director = Director::getInstance();
+    // Headless: the simulator's default frame, with its design size.
+    GLView* view = GLViewImpl::createHeadless("duroz-run-script", Size(960, 640));
+    view->setDesignResolutionSize(960, 640, ResolutionPolicy::SHOW_ALL);
+    director->setOpenGLView(view);
     LuaEngine* engine = LuaEngine::instance();
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     lua_State* L = engine->luaStack()->luaState();
     registerBindingModules(L);
     lua_register(L, "__G__TRACKBACK__", reportWithTraceback);
+    openRunnerTable(L);
     FileUtils::getInstance()->addSearchPath(path.parent_path().string());
 
     Scene* scene = Scene::create();
-    scene->retain();
-    scene->onEnter();
-    scene->onEnterTransitionDidFinish();
+    director->runWithScene(scene);
+    director->drawScene();  // the switch, so that the scene runs from the start
     engine->luaStack()->pushRef(scene, "cc.Scene");
     lua_setglobal(L, "runnerScene");
 
@@ -115,10 +153,9 @@ int main(int argc, char** argv) {
     for (long frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
         director->stepFrame(frameTime);
     }
-    scene->onExitTransitionDidStart();
-    scene->onExit();
-    scene->cleanup();
-    scene->release();
+    // The scenes leave before the run stops.
+    director->end();
+    director->mainLoop();
     std::fflush(stdout);
     return g_scriptFailed ? 1 : 0;
 }

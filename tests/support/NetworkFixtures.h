@@ -15,12 +15,13 @@ namespace test {
 // per connection, every connection closed after its answer. At most
 // kMaxConnections are served in its life; later ones are closed unanswered.
 //
-// Paths:
+// Paths (a query after them is allowed and ignored):
 //   /echo            200, the whole request as received (head and body) as
 //                    the body, with the header "X-Test: yes"
 //   /status/N        status N, body "status N"
 //   /bytes/N         N bytes of patternBytes, with their Content-Length,
 //                    written in chunks
+//   /unsized/N       N bytes of patternBytes without a Content-Length
 //   /cookie          200 with "Set-Cookie: flavour=oat; Path=/"
 //   /redirect/TARGET 302 to TARGET (the rest of the path, as it is)
 //   /hang            reads the request and never answers while the server lives

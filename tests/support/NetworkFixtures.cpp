@@ -1,4 +1,4 @@
-#include "tests/engine/NetworkFixtures.h"
+#include "tests/support/NetworkFixtures.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -177,7 +177,10 @@ void LoopbackHttpServer::serve(int connection) {
 
 void LoopbackHttpServer::answer(int connection, const std::string& request) {
     const size_t space = request.find(' ');
-    const std::string path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+    const std::string target = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+    // Paths are matched without their query, so a request may carry one;
+    // a redirect keeps its whole target.
+    const std::string path = target.substr(0, target.find('?'));
     if (path == "/echo") {
         sendAll(connection, head(200, request.size(), "X-Test: yes\r\n") + request);
     } else if (startsWith(path, "/status/")) {
@@ -190,10 +193,14 @@ void LoopbackHttpServer::answer(int connection, const std::string& request) {
         for (size_t at = 0; at < body.size(); at += kChunkSize) {
             sendAll(connection, body.substr(at, kChunkSize));
         }
+    } else if (startsWith(path, "/unsized/")) {
+        // No Content-Length: the body ends where the connection does.
+        const std::string body = patternBytes(std::strtoul(path.c_str() + 9, nullptr, 10));
+        sendAll(connection, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
     } else if (path == "/cookie") {
         sendAll(connection, head(200, 10, "Set-Cookie: flavour=oat; Path=/\r\n") + "cookie set");
     } else if (startsWith(path, "/redirect/")) {
-        sendAll(connection, head(302, 0, "Location: " + path.substr(10) + "\r\n"));
+        sendAll(connection, head(302, 0, "Location: " + target.substr(10) + "\r\n"));
     } else if (path == "/hang") {
         hang();
     } else {

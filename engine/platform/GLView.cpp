@@ -1,0 +1,193 @@
+#include "engine/platform/GLView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Log.h"
+#include "engine/base/Touch.h"
+
+namespace duroz2d {
+
+namespace {
+GLContextAttrs g_glContextAttrs;
+}
+
+void GLView::setGLContextAttrs(GLContextAttrs& glContextAttrs) { g_glContextAttrs = glContextAttrs; }
+
+GLContextAttrs GLView::getGLContextAttrs() { return g_glContextAttrs; }
+
+GLView::~GLView() {
+    for (auto& active : _touches) {
+        active.touch->release();
+    }
+}
+
+void GLView::setFrameSize(float width, float height) {
+    _screenSize = Size(width, height);
+    updateDesignResolutionSize();
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) {
+    if (!(width > 0.0f) || !(height > 0.0f)) {
+        log("GLView::setDesignResolutionSize: %g x %g is no design size", width, height);
+        return;
+    }
+    if (resolutionPolicy < ResolutionPolicy::EXACT_FIT || resolutionPolicy >= ResolutionPolicy::UNKNOWN) {
+        log("GLView::setDesignResolutionSize: unknown resolution policy %d", static_cast<int>(resolutionPolicy));
+        return;
+    }
+    _designResolutionSize = Size(width, height);
+    _resolutionPolicy = resolutionPolicy;
+    updateDesignResolutionSize();
+}
+
+void GLView::updateDesignResolutionSize() {
+    if (!(_screenSize.width > 0.0f) || !(_screenSize.height > 0.0f) || !(_designResolutionSize.width > 0.0f) ||
+        !(_designResolutionSize.height > 0.0f) || _resolutionPolicy == ResolutionPolicy::UNKNOWN) {
+        return;
+    }
+    _scaleX = _screenSize.width / _designResolutionSize.width;
+    _scaleY = _screenSize.height / _designResolutionSize.height;
+    switch (_resolutionPolicy) {
+        case ResolutionPolicy::NO_BORDER:
+            _scaleX = _scaleY = std::max(_scaleX, _scaleY);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            _scaleX = _scaleY = std::min(_scaleX, _scaleY);
+            break;
+        case ResolutionPolicy::FIXED_HEIGHT:
+            _scaleX = _scaleY;
+            _designResolutionSize.width = std::ceil(_screenSize.width / _scaleX);
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            _scaleY = _scaleX;
+            _designResolutionSize.height = std::ceil(_screenSize.height / _scaleY);
+            break;
+        default:
+            break;
+    }
+    const float viewPortW = _designResolutionSize.width * _scaleX;
+    const float viewPortH = _designResolutionSize.height * _scaleY;
+    _viewPortRect = Rect((_screenSize.width - viewPortW) / 2, (_screenSize.height - viewPortH) / 2, viewPortW, viewPortH);
+    // The director's window size is the design size; its projection follows.
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() == this) {
+        director->setProjection(director->getProjection());
+    }
+}
+
+Size GLView::getVisibleSize() const {
+    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER) {
+        return Size(_screenSize.width / _scaleX, _screenSize.height / _scaleY);
+    }
+    return _designResolutionSize;
+}
+
+Vec2 GLView::getVisibleOrigin() const {
+    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER) {
+        return Vec2((_designResolutionSize.width - _screenSize.width / _scaleX) / 2,
+                    (_designResolutionSize.height - _screenSize.height / _scaleY) / 2);
+    }
+    return Vec2::ZERO;
+}
+
+Rect GLView::getVisibleRect() const {
+    Vec2 origin = getVisibleOrigin();
+    Size size = getVisibleSize();
+    return Rect(origin.x, origin.y, size.width, size.height);
+}
+
+// The GL viewport itself is set by the renderer; the view keeps the design area.
+void GLView::setViewPortInPoints(float x, float y, float w, float h) {}
+
+void GLView::setScissorInPoints(float x, float y, float w, float h) {
+    _scissorRect = Rect(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
+                        h * _scaleY);
+    _scissorEnabled = true;
+}
+
+Rect GLView::getScissorRect() const {
+    if (_scaleX == 0.0f || _scaleY == 0.0f) {
+        return Rect::ZERO;
+    }
+    return Rect((_scissorRect.origin.x - _viewPortRect.origin.x) / _scaleX,
+                (_scissorRect.origin.y - _viewPortRect.origin.y) / _scaleY, _scissorRect.size.width / _scaleX,
+                _scissorRect.size.height / _scaleY);
+}
+
+// ---- touches -------------------------------------------------------------
+
+Vec2 GLView::toPoints(float x, float y) const {
+    return Vec2((x - _viewPortRect.origin.x) / _scaleX, (y - _viewPortRect.origin.y) / _scaleY);
+}
+
+void GLView::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[]) {
+    dispatchTouches(TouchPhase::BEGAN, num, ids, xs, ys);
+}
+
+void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]) {
+    dispatchTouches(TouchPhase::MOVED, num, ids, xs, ys);
+}
+
+void GLView::handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[]) {
+    dispatchTouches(TouchPhase::ENDED, num, ids, xs, ys);
+}
+
+void GLView::handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[]) {
+    dispatchTouches(TouchPhase::CANCELLED, num, ids, xs, ys);
+}
+
+std::vector<Touch*> GLView::getAllTouches() const {
+    std::vector<Touch*> touches;
+    for (const auto& active : _touches) {
+        touches.push_back(active.touch);
+    }
+    return touches;
+}
+
+void GLView::dispatchTouches(TouchPhase phase, int num, intptr_t ids[], float xs[], float ys[]) {
+    std::vector<Touch*> touches;
+    std::vector<Touch*> finished;
+    for (int i = 0; i < num && static_cast<int>(touches.size()) < EventTouch::MAX_TOUCHES; ++i) {
+        auto found = std::find_if(_touches.begin(), _touches.end(),
+                                  [&](const ActiveTouch& active) { return active.id == ids[i]; });
+        Vec2 point = toPoints(xs[i], ys[i]);
+        if (phase == TouchPhase::BEGAN) {
+            if (found != _touches.end() || static_cast<int>(_touches.size()) >= EventTouch::MAX_TOUCHES) {
+                continue;  // already down, or no room for another finger
+            }
+            auto* touch = new Touch();
+            touch->setTouchInfo(static_cast<int>(ids[i]), point.x, point.y);
+            _touches.push_back({ids[i], touch});
+            touches.push_back(touch);
+            continue;
+        }
+        if (found == _touches.end()) {
+            continue;
+        }
+        found->touch->setTouchInfo(found->touch->getID(), point.x, point.y);
+        touches.push_back(found->touch);
+        if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) {
+            finished.push_back(found->touch);
+            _touches.erase(found);
+        }
+    }
+    if (touches.empty()) {
+        return;
+    }
+    auto* event = new EventTouch();
+    static const EventTouch::EventCode codes[] = {EventTouch::EventCode::BEGAN, EventTouch::EventCode::MOVED,
+                                                  EventTouch::EventCode::ENDED, EventTouch::EventCode::CANCELLED};
+    event->setEventCode(codes[static_cast<int>(phase)]);
+    event->setTouches(touches);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+    event->release();
+    for (Touch* touch : finished) {
+        touch->release();
+    }
+}
+
+}  // namespace duroz2d

@@ -1,0 +1,231 @@
+#include "engine/platform/GLViewImpl.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/EventMouse.h"
+#include "engine/base/Log.h"
+#include "platform/Desktop.h"
+#include "platform/KeyCodes.h"
+#include "platform/Window.h"
+
+namespace duroz2d {
+
+namespace {
+
+const Size kDefaultFrameSize(960.0f, 640.0f);
+
+// The mouse is touch 0 while its left button is down.
+intptr_t g_mouseTouchId = 0;
+
+template <class Event>
+void dispatchAndRelease(Event* event) {
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+    event->release();
+}
+
+int mouseButtonNumber(platform::MouseButton button) {
+    switch (button) {
+        case platform::MouseButton::Left: return 0;
+        case platform::MouseButton::Right: return 1;
+        case platform::MouseButton::Middle: return 2;
+        default: return 3;
+    }
+}
+
+// The desktop's keys that have an engine number; others are not passed on.
+bool engineKeyCode(int key, EventKeyboard::KeyCode* code) {
+    switch (key) {
+        case platform::key::Escape: *code = EventKeyboard::KeyCode::KEY_ESCAPE; return true;
+        case platform::key::Backspace: *code = EventKeyboard::KeyCode::KEY_BACKSPACE; return true;
+        case platform::key::Menu: *code = EventKeyboard::KeyCode::KEY_MENU; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, Rect size, float frameZoomFactor, bool resizable) {
+    auto* view = new GLViewImpl();
+    if (!view->initWithRect(viewName, size, frameZoomFactor, resizable, false)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLViewImpl* GLViewImpl::create(const std::string& viewName) {
+    return createWithRect(viewName, Rect(0, 0, kDefaultFrameSize.width, kDefaultFrameSize.height));
+}
+
+GLViewImpl* GLViewImpl::createWithFullScreen(const std::string& viewName) { return create(viewName); }
+
+GLViewImpl* GLViewImpl::createHeadless(const std::string& viewName, const Size& frameSize) {
+    auto* view = new GLViewImpl();
+    if (!view->initWithRect(viewName, Rect(0, 0, frameSize.width, frameSize.height), 1.0f, false, true)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLViewImpl::~GLViewImpl() {
+    if (_window) {
+        _window->setCallbacks({});
+    }
+}
+
+bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor, bool resizable,
+                              bool headless) {
+    if (!(rect.size.width > 0.0f) || !(rect.size.height > 0.0f) || !(frameZoomFactor > 0.0f)) {
+        log("GLViewImpl: %g x %g at zoom %g is no frame", rect.size.width, rect.size.height, frameZoomFactor);
+        return false;
+    }
+    _viewName = viewName;
+    _frameZoomFactor = frameZoomFactor;
+    platform::Desktop* desktop = headless ? nullptr : platform::Desktop::getInstance();
+    if (desktop) {
+        platform::WindowOptions options;
+        options.title = viewName;
+        options.width = static_cast<int>(rect.size.width * frameZoomFactor);
+        options.height = static_cast<int>(rect.size.height * frameZoomFactor);
+        options.resizable = resizable;
+        GLContextAttrs attrs = getGLContextAttrs();
+        options.context = {attrs.redBits,  attrs.greenBits,   attrs.blueBits,          attrs.alphaBits,
+                           attrs.depthBits, attrs.stencilBits, attrs.multisamplingCount};
+        _window = desktop->createWindow(options);
+        if (!_window) {
+            log("GLViewImpl: the desktop gave no window for \"%s\"", viewName.c_str());
+            return false;
+        }
+        installCallbacks();
+    }
+    GLView::setFrameSize(rect.size.width, rect.size.height);
+    return true;
+}
+
+void GLViewImpl::installCallbacks() {
+    platform::WindowCallbacks callbacks;
+    callbacks.mousePressed = [this](platform::MouseButton button, double x, double y) {
+        if (button == platform::MouseButton::Left) {
+            onMouse(0, x, y);
+        }
+        sendMouseEvent(static_cast<int>(EventMouse::MouseEventType::MOUSE_DOWN), x, y, mouseButtonNumber(button));
+    };
+    callbacks.mouseReleased = [this](platform::MouseButton button, double x, double y) {
+        if (button == platform::MouseButton::Left) {
+            onMouse(2, x, y);
+        }
+        sendMouseEvent(static_cast<int>(EventMouse::MouseEventType::MOUSE_UP), x, y, mouseButtonNumber(button));
+    };
+    callbacks.mouseMoved = [this](double x, double y) {
+        onMouse(1, x, y);
+        sendMouseEvent(static_cast<int>(EventMouse::MouseEventType::MOUSE_MOVE), x, y, -1);
+    };
+    callbacks.scrolled = [](double dx, double dy) {
+        auto* event = new EventMouse(EventMouse::MouseEventType::MOUSE_SCROLL);
+        event->setScrollData(static_cast<float>(dx), static_cast<float>(-dy));
+        dispatchAndRelease(event);
+    };
+    callbacks.keyPressed = [](int key) {
+        EventKeyboard::KeyCode code;
+        if (engineKeyCode(key, &code)) {
+            dispatchAndRelease(new EventKeyboard(code, true));
+        }
+    };
+    callbacks.keyReleased = [](int key) {
+        EventKeyboard::KeyCode code;
+        if (engineKeyCode(key, &code)) {
+            dispatchAndRelease(new EventKeyboard(code, false));
+        }
+    };
+    callbacks.resized = [this](int width, int height) {
+        if (width > 0 && height > 0) {
+            GLView::setFrameSize(width / _frameZoomFactor, height / _frameZoomFactor);
+        }
+    };
+    callbacks.closeRequested = [] { Director::getInstance()->end(); };
+    _window->setCallbacks(std::move(callbacks));
+}
+
+void GLViewImpl::sendMouseEvent(int type, double x, double y, int button) {
+    auto* event = new EventMouse(static_cast<EventMouse::MouseEventType>(type));
+    Vec2 point = toPoints(static_cast<float>(x / _frameZoomFactor), static_cast<float>(y / _frameZoomFactor));
+    Vec2 gl = Director::getInstance()->convertToGL(point);
+    event->setCursorPosition(gl.x, gl.y);
+    event->setMouseButton(button);
+    dispatchAndRelease(event);
+}
+
+// phase: 0 down, 1 move, 2 up; only a pressed mouse is a touch.
+void GLViewImpl::onMouse(int phase, double x, double y) {
+    if (phase != 0 && !_mouseDown) {
+        return;
+    }
+    float fx = static_cast<float>(x / _frameZoomFactor);
+    float fy = static_cast<float>(y / _frameZoomFactor);
+    intptr_t id = g_mouseTouchId;
+    if (phase == 0) {
+        _mouseDown = true;
+        handleTouchesBegin(1, &id, &fx, &fy);
+    } else if (phase == 1) {
+        handleTouchesMove(1, &id, &fx, &fy);
+    } else {
+        _mouseDown = false;
+        handleTouchesEnd(1, &id, &fx, &fy);
+    }
+}
+
+void GLViewImpl::end() {
+    _closed = true;
+    if (_window) {
+        _window->setCallbacks({});
+        _window->close();
+        _window = nullptr;
+    }
+}
+
+bool GLViewImpl::isOpenGLReady() { return _window && _window->isOpen(); }
+
+// The window composes between frames with a context of its own: the frame
+// takes the view's context before it shows what was drawn.
+void GLViewImpl::swapBuffers() {
+    if (isOpenGLReady() && _window->makeCurrent()) {
+        _window->swapBuffers();
+    }
+}
+
+bool GLViewImpl::windowShouldClose() { return _closed || (_window && !_window->isOpen()); }
+
+void GLViewImpl::setCursorVisible(bool isVisible) {
+    if (_window) {
+        _window->setCursorVisible(isVisible);
+    }
+}
+
+void GLViewImpl::setFrameSize(float width, float height) {
+    GLView::setFrameSize(width, height);
+    if (_window) {
+        _window->setContentSize(static_cast<int>(width * _frameZoomFactor), static_cast<int>(height * _frameZoomFactor));
+    }
+}
+
+void GLViewImpl::setFrameZoomFactor(float zoomFactor) {
+    if (!(zoomFactor > 0.0f)) {
+        log("GLViewImpl::setFrameZoomFactor: %g is no zoom factor", zoomFactor);
+        return;
+    }
+    _frameZoomFactor = zoomFactor;
+    setFrameSize(_screenSize.width, _screenSize.height);
+}
+
+void GLViewImpl::setViewName(const std::string& viewname) {
+    GLView::setViewName(viewname);
+    if (_window) {
+        _window->setTitle(viewname);
+    }
+}
+
+}  // namespace duroz2d

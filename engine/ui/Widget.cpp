@@ -1,0 +1,9 @@
+#include "engine/ui/Widget.h"
+
+namespace duroz2d {
+namespace ui {
+
+Widget* Widget::create() { return initAndAutorelease(new Widget()); }
+
+}  // namespace ui
+}  // namespace duroz2d

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
+#include "tests/support/OffscreenGLContext.h"
+#include "tests/support/RenderTarget.h"
+
+namespace duroz2d {
+namespace {
+
+class DirectorDrawTest : public ::testing::Test {
+protected:
+    ~DirectorDrawTest() override {
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        Director::destroyInstance();
+    }
+
+    // A scene with a colour layer and a draw node over it.
+    Scene* layeredScene() {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 32, 32));
+        DrawNode* node = DrawNode::create();
+        node->drawSolidRect(Vec2(8, 8), Vec2(16, 16), Color4F::RED);
+        scene->addChild(node);
+        return scene;
+    }
+
+    Director* director = Director::getInstance();
+};
+
+TEST_F(DirectorDrawTest, AFrameDrawsTheRunningSceneThroughTheRenderer) {
+    director->setProjection(Director::Projection::_2D);
+    director->runWithScene(layeredScene());
+    director->stepFrame(0.0f);
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 2);
+    // Every frame counts afresh.
+    director->stepFrame(0.0f);
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 2);
+}
+
+TEST_F(DirectorDrawTest, TheSceneIsDrawnOverTheClearColour) {
+    test::OffscreenGLContext context;
+    if (!context.available()) {
+        GTEST_SKIP() << "no GL context on this display";
+    }
+    auto target = std::make_unique<test::RenderTarget>(64, 64);
+    if (!target->valid()) {
+        GTEST_SKIP() << "no framebuffers in this GL context";
+    }
+    director->setClearColor(Color4F(0, 1, 0, 1));
+    director->runWithScene(layeredScene());
+    director->stepFrame(0.0f);
+    const Color4B clear = target->pixel(48, 48);
+    const Color4B layer = target->pixel(24, 24);
+    const Color4B node = target->pixel(12, 12);
+    EXPECT_EQ(clear.g, 255);
+    EXPECT_EQ(layer.b, 255);
+    EXPECT_EQ(node.r, 255);
+    EXPECT_EQ(node.b, 0);
+    // Programs go while their context is current.
+    director->end();
+    director->mainLoop();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    GLProgramStateCache::destroyInstance();
+    GLProgramCache::destroyInstance();
+}
+
+}  // namespace
+}  // namespace duroz2d
