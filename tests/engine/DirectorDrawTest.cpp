@@ -7,6 +7,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
@@ -15,6 +16,16 @@
 
 namespace duroz2d {
 namespace {
+
+// A view of a frame size, drawing wherever the test has made a context current.
+class FrameView : public GLView {
+public:
+    FrameView(float width, float height) { setFrameSize(width, height); }
+    void end() override {}
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+};
 
 class DirectorDrawTest : public ::testing::Test {
 protected:
@@ -68,6 +79,37 @@ TEST_F(DirectorDrawTest, TheSceneIsDrawnOverTheClearColour) {
     EXPECT_EQ(node.r, 255);
     EXPECT_EQ(node.b, 0);
     // Programs go while their context is current.
+    director->end();
+    director->mainLoop();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    GLProgramStateCache::destroyInstance();
+    GLProgramCache::destroyInstance();
+}
+
+TEST_F(DirectorDrawTest, TheViewportMapsTheDesignAreaOntoTheFrame) {
+    test::OffscreenGLContext context;
+    if (!context.available()) {
+        GTEST_SKIP() << "no GL context on this display";
+    }
+    auto target = std::make_unique<test::RenderTarget>(64, 64);
+    if (!target->valid()) {
+        GTEST_SKIP() << "no framebuffers in this GL context";
+    }
+    // A frame twice as wide as high: the square design area shows in its middle.
+    auto* view = new FrameView(64, 32);
+    view->setDesignResolutionSize(32, 32, ResolutionPolicy::SHOW_ALL);
+    director->setOpenGLView(view);
+    view->release();
+    director->setProjection(Director::Projection::_2D);
+    Scene* scene = Scene::create();
+    // The bottom-left quarter of the design area: pixels 16 to 32 across, 0 to 16 up.
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 16, 16));
+    director->runWithScene(scene);
+    director->stepFrame(0.0f);
+    EXPECT_EQ(target->pixel(20, 8).r, 255);
+    EXPECT_EQ(target->pixel(31, 15).r, 255);
+    EXPECT_EQ(target->pixel(8, 8).r, 0);
+    EXPECT_EQ(target->pixel(20, 20).r, 0);
     director->end();
     director->mainLoop();
     PoolManager::getInstance()->getCurrentPool()->clear();
