@@ -49,6 +49,33 @@ protected:
     Director* director = Director::getInstance();
 };
 
+// Frames drawn into a 64 x 64 framebuffer under Xvfb.
+class DirectorDrawGLTest : public DirectorDrawTest {
+protected:
+    void SetUp() override {
+        if (!context.available()) {
+            GTEST_SKIP() << "no GL context on this display";
+        }
+        target = std::make_unique<test::RenderTarget>(64, 64);
+        if (!target->valid()) {
+            GTEST_SKIP() << "no framebuffers in this GL context";
+        }
+    }
+
+    // The scenes and programs go while their context is current.
+    void TearDown() override {
+        director->end();
+        director->mainLoop();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        target.reset();
+    }
+
+    test::OffscreenGLContext context;
+    std::unique_ptr<test::RenderTarget> target;
+};
+
 TEST_F(DirectorDrawTest, AFrameDrawsTheRunningSceneThroughTheRenderer) {
     director->setProjection(Director::Projection::_2D);
     director->runWithScene(layeredScene());
@@ -59,15 +86,7 @@ TEST_F(DirectorDrawTest, AFrameDrawsTheRunningSceneThroughTheRenderer) {
     EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 2);
 }
 
-TEST_F(DirectorDrawTest, TheSceneIsDrawnOverTheClearColour) {
-    test::OffscreenGLContext context;
-    if (!context.available()) {
-        GTEST_SKIP() << "no GL context on this display";
-    }
-    auto target = std::make_unique<test::RenderTarget>(64, 64);
-    if (!target->valid()) {
-        GTEST_SKIP() << "no framebuffers in this GL context";
-    }
+TEST_F(DirectorDrawGLTest, TheSceneIsDrawnOverTheClearColour) {
     director->setClearColor(Color4F(0, 1, 0, 1));
     director->runWithScene(layeredScene());
     director->stepFrame(0.0f);
@@ -78,23 +97,9 @@ TEST_F(DirectorDrawTest, TheSceneIsDrawnOverTheClearColour) {
     EXPECT_EQ(layer.b, 255);
     EXPECT_EQ(node.r, 255);
     EXPECT_EQ(node.b, 0);
-    // Programs go while their context is current.
-    director->end();
-    director->mainLoop();
-    PoolManager::getInstance()->getCurrentPool()->clear();
-    GLProgramStateCache::destroyInstance();
-    GLProgramCache::destroyInstance();
 }
 
-TEST_F(DirectorDrawTest, TheViewportMapsTheDesignAreaOntoTheFrame) {
-    test::OffscreenGLContext context;
-    if (!context.available()) {
-        GTEST_SKIP() << "no GL context on this display";
-    }
-    auto target = std::make_unique<test::RenderTarget>(64, 64);
-    if (!target->valid()) {
-        GTEST_SKIP() << "no framebuffers in this GL context";
-    }
+TEST_F(DirectorDrawGLTest, TheViewportMapsTheDesignAreaOntoTheFrame) {
     // A frame twice as wide as high: the square design area shows in its middle.
     auto* view = new FrameView(64, 32);
     view->setDesignResolutionSize(32, 32, ResolutionPolicy::SHOW_ALL);
@@ -110,11 +115,6 @@ TEST_F(DirectorDrawTest, TheViewportMapsTheDesignAreaOntoTheFrame) {
     EXPECT_EQ(target->pixel(31, 15).r, 255);
     EXPECT_EQ(target->pixel(8, 8).r, 0);
     EXPECT_EQ(target->pixel(20, 20).r, 0);
-    director->end();
-    director->mainLoop();
-    PoolManager::getInstance()->getCurrentPool()->clear();
-    GLProgramStateCache::destroyInstance();
-    GLProgramCache::destroyInstance();
 }
 
 }  // namespace
