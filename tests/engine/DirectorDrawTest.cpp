@@ -11,7 +11,6 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
-#include "tests/support/OffscreenGLContext.h"
 #include "tests/support/RenderTarget.h"
 
 namespace duroz2d {
@@ -53,13 +52,10 @@ protected:
 class DirectorDrawGLTest : public DirectorDrawTest {
 protected:
     void SetUp() override {
-        if (!context.available()) {
-            GTEST_SKIP() << "no GL context on this display";
+        if (const char* why = frame.unavailable()) {
+            GTEST_SKIP() << why;
         }
-        target = std::make_unique<test::RenderTarget>(64, 64);
-        if (!target->valid()) {
-            GTEST_SKIP() << "no framebuffers in this GL context";
-        }
+        target = &frame.target();
     }
 
     // The scenes and programs go while their context is current.
@@ -69,11 +65,10 @@ protected:
         PoolManager::getInstance()->getCurrentPool()->clear();
         GLProgramStateCache::destroyInstance();
         GLProgramCache::destroyInstance();
-        target.reset();
     }
 
-    test::OffscreenGLContext context;
-    std::unique_ptr<test::RenderTarget> target;
+    test::OffscreenFrame frame{64, 64};
+    test::RenderTarget* target = nullptr;
 };
 
 TEST_F(DirectorDrawTest, AFrameDrawsTheRunningSceneThroughTheRenderer) {

@@ -19,7 +19,6 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/OffscreenGLContext.h"
 #include "tests/support/RenderTarget.h"
 
 namespace duroz2d {
@@ -29,13 +28,10 @@ namespace {
 class GLRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!context.available()) {
-            GTEST_SKIP() << "no GL context on this display";
+        if (const char* why = frame.unavailable()) {
+            GTEST_SKIP() << why;
         }
-        target = std::make_unique<test::RenderTarget>(64, 64);
-        if (!target->valid()) {
-            GTEST_SKIP() << "no framebuffers in this GL context";
-        }
+        target = &frame.target();
         target->clear(Color4F(0, 0, 0, 1));
         white = test::makeSolidTexture(Color4B::WHITE);
     }
@@ -46,7 +42,6 @@ protected:
         GLProgramStateCache::destroyInstance();
         GLProgramCache::destroyInstance();
         GL::deleteTexture(white);
-        target.reset();
         Director::destroyInstance();
     }
 
@@ -75,8 +70,8 @@ protected:
         EXPECT_NEAR(actual.b, expected.b, 2);
     }
 
-    test::OffscreenGLContext context;
-    std::unique_ptr<test::RenderTarget> target;
+    test::OffscreenFrame frame{64, 64};
+    test::RenderTarget* target = nullptr;
     GLuint white = 0;
     Renderer renderer;
     std::vector<std::unique_ptr<V3F_C4B_T2F_Quad>> quadData;

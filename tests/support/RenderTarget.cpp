@@ -25,8 +25,9 @@ RenderTarget::RenderTarget(int width, int height) {
 RenderTarget::~RenderTarget() {
     GL::bindFramebuffer(0);
     GL::deleteFramebuffer(_framebuffer);
+    // The director's projection stays: the tests end their director, and
+    // asking for it here would make a new one after that.
     GL::deleteTexture(_texture);
-    Director::getInstance()->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
 }
 
 void RenderTarget::clear(const Color4F& color) {
@@ -38,6 +39,21 @@ Color4B RenderTarget::pixel(int x, int y) const {
     GLubyte rgba[4] = {0, 0, 0, 0};
     GL::readPixels(x, y, 1, 1, rgba);
     return Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+OffscreenFrame::OffscreenFrame(int width, int height) {
+    if (_context.available()) {
+        _target = std::make_unique<RenderTarget>(width, height);
+    }
+}
+
+OffscreenFrame::~OffscreenFrame() { _target.reset(); }
+
+const char* OffscreenFrame::unavailable() const {
+    if (!_context.available()) {
+        return "no GL context on this display";
+    }
+    return _target->valid() ? nullptr : "no framebuffers in this GL context";
 }
 
 GLuint makeSolidTexture(const Color4B& color) {

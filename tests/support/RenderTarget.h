@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "tests/support/OffscreenGLContext.h"
 #include "engine/base/GLTypes.h"
 #include "engine/base/Types.h"
 
@@ -7,9 +10,9 @@ namespace test {
 
 // A framebuffer with a colour texture of its own, bound and made the
 // viewport while it lives, and the director's projection set to its pixels
-// (origin bottom left, one unit a pixel). Needs a current GL context
-// (OffscreenGLContext); valid() is false when the context offers no
-// framebuffers.
+// (origin bottom left, one unit a pixel) until the director goes. Needs a
+// current GL context (OffscreenGLContext); valid() is false when the
+// context offers no framebuffers.
 class RenderTarget {
 public:
     RenderTarget(int width, int height);
@@ -26,6 +29,22 @@ private:
     GLuint _texture = 0;
     GLuint _framebuffer = 0;
     bool _valid = false;
+};
+
+// An offscreen GL context with a render target of the size in it, the
+// target going before the context.
+class OffscreenFrame {
+public:
+    OffscreenFrame(int width, int height);
+    ~OffscreenFrame();
+
+    // Null when drawing can go ahead; otherwise why it cannot, for a skip.
+    const char* unavailable() const;
+    RenderTarget& target() { return *_target; }
+
+private:
+    OffscreenGLContext _context;
+    std::unique_ptr<RenderTarget> _target;
 };
 
 // A GL texture of one pixel of the colour, nearest sampled; 0 without a context.
