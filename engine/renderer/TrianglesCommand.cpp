@@ -61,18 +61,13 @@ void TrianglesCommand::useMaterial() const {
     }
 }
 
-namespace {
-// Vertex indices are 16 bits wide: a command holds at most 16384 quads.
-constexpr ptrdiff_t kMaxQuadsPerCommand = 65536 / 4;
-}  // namespace
-
-unsigned short* QuadCommand::sharedIndices(ptrdiff_t) {
+unsigned short* QuadCommand::sharedIndices() {
     // Made once for the most quads a command holds: commands of a frame keep
     // pointers into it, which growing it would leave dangling.
     static std::vector<unsigned short> indices = [] {
         std::vector<unsigned short> all;
-        all.reserve(static_cast<size_t>(kMaxQuadsPerCommand) * 6);
-        for (ptrdiff_t quad = 0; quad < kMaxQuadsPerCommand; ++quad) {
+        all.reserve(static_cast<size_t>(MAX_QUADS) * 6);
+        for (ptrdiff_t quad = 0; quad < MAX_QUADS; ++quad) {
             const auto first = static_cast<unsigned short>(quad * 4);
             for (unsigned short offset : {0, 1, 2, 3, 2, 1}) {
                 all.push_back(static_cast<unsigned short>(first + offset));
@@ -86,10 +81,10 @@ unsigned short* QuadCommand::sharedIndices(ptrdiff_t) {
 void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* glProgramState,
                        const BlendFunc& blendType, V3F_C4B_T2F_Quad* quads, ptrdiff_t quadCount, const Mat4& mv,
                        uint32_t flags) {
-    if (quadCount > kMaxQuadsPerCommand) {
+    if (quadCount > MAX_QUADS) {
         log("QuadCommand: %td quads are more than one command draws; %td are drawn", quadCount,
-            kMaxQuadsPerCommand);
-        quadCount = kMaxQuadsPerCommand;
+            MAX_QUADS);
+        quadCount = MAX_QUADS;
     }
     if (quadCount < 0 || !quads) {
         quadCount = 0;
@@ -97,7 +92,7 @@ void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* glPr
     Triangles triangles;
     triangles.verts = quads ? &quads->tl : nullptr;
     triangles.vertCount = static_cast<int>(quadCount * 4);
-    triangles.indices = sharedIndices(quadCount);
+    triangles.indices = sharedIndices();
     triangles.indexCount = static_cast<int>(quadCount * 6);
     TrianglesCommand::init(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags);
 }

@@ -84,10 +84,12 @@ public:
     V3F_C4B_T2F_Quad* getQuads() const { return reinterpret_cast<V3F_C4B_T2F_Quad*>(_triangles.verts); }
     ptrdiff_t getQuadCount() const { return _triangles.vertCount / 4; }
 
-private:
-    // Indices for at least the quads, (0, 1, 2) and (3, 2, 1) from each
-    // quad's first vertex.
-    static unsigned short* sharedIndices(ptrdiff_t quadCount);
+    // The most quads one command (or one draw of quads) holds: their
+    // vertex indices are 16 bits wide.
+    static constexpr ptrdiff_t MAX_QUADS = 65536 / 4;
+    // Indices of MAX_QUADS quads, (0, 1, 2) and (3, 2, 1) from each quad's
+    // first vertex, for the life of the program.
+    static unsigned short* sharedIndices();
 };
 
 }  // namespace duroz2d

@@ -17,6 +17,7 @@
 #include "engine/renderer/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RenderTarget.h"
@@ -226,6 +227,30 @@ TEST_F(GLRenderTest, ADrawNodeDrawsALineAndAFilledRectangle) {
     expectColor(target->pixel(5, 20), Color4B::BLACK);
     expectColor(target->pixel(50, 50), Color4B::RED);
     expectColor(target->pixel(30, 50), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, AnAtlasDrawsItsQuadsWithTheProgramInUse) {
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithCustomData(test::makeSolidTexture(Color4B::WHITE), 1, 1, true, Size(1, 1),
+                                            PixelFormat::RGBA8888));
+    TextureAtlas* atlas = TextureAtlas::createWithTexture(texture, 2);
+    texture->release();
+    atlas->updateQuad(*solidQuad(0, 0, 16, 16, Color4B::RED), 0);
+    atlas->updateQuad(*solidQuad(32, 32, 48, 48, Color4B::GREEN), 1);
+    CustomCommand command;
+    command.init(0);
+    command.func = [atlas] {
+        GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        program->use();
+        program->setUniformsForBuiltins(Mat4::IDENTITY);
+        GL::blendFunc(GL_ONE, GL_ZERO);
+        atlas->drawQuads();
+    };
+    renderer.addCommand(&command);
+    renderer.render();
+    expectColor(target->pixel(8, 8), Color4B::RED);
+    expectColor(target->pixel(40, 40), Color4B::GREEN);
+    expectColor(target->pixel(24, 24), Color4B::BLACK);
 }
 
 TEST_F(GLRenderTest, ADrawNodeDotIsRound) {
