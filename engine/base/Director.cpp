@@ -313,6 +313,9 @@ void Director::drawScene() {
 // draws them once the whole frame is queued. Without a GL context the
 // commands are still queued, ordered and run, and only GL is skipped.
 void Director::renderScenes() {
+    if (_openGLView) {
+        _openGLView->makeContextCurrent();
+    }
     // The window may have been resized, or the host may have set a viewport
     // of its own, since the last frame.
     setViewport();
