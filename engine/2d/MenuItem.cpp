@@ -1,8 +1,14 @@
 #include "engine/2d/MenuItem.h"
 
+#include "engine/2d/FontAtlas.h"
 #include "engine/2d/Label.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
 
@@ -357,11 +363,25 @@ bool MenuItemImage::init() { return initWithNormalImage("", "", "", Callback());
 
 namespace {
 
-// The engine makes no sprites yet: an image item's looks cannot come from
-// files or frames, and asking is logged.
+// A sprite of the whole image in the file, its texture shared through the
+// director's texture cache under the file's full path; null, logged, when
+// the file gives no image.
 Node* spriteFromFile(const std::string& file) {
-    log("MenuItemImage: no sprite can be made from '%s'", file.c_str());
-    return nullptr;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    Texture2D* texture = path.empty() ? nullptr : cache->getTextureForKey(path);
+    if (!texture && !path.empty()) {
+        texture = FontAtlas::newTextureFromFile(path);
+        if (texture && !cache->addTexture(texture, path)) {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    Sprite* sprite = texture ? Sprite::createWithTexture(texture) : nullptr;
+    if (!sprite) {
+        log("MenuItemImage: no sprite can be made from '%s'", file.c_str());
+    }
+    return sprite;
 }
 
 }  // namespace
@@ -385,6 +405,7 @@ bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const st
     return initWithNormalSprite(looks[0], looks[1], looks[2], callback);
 }
 
+// The engine has no sprite frames yet: nothing can be made from one.
 void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
     if (frame) {
         log("MenuItemImage: no sprite can be made from a sprite frame");

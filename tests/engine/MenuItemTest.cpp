@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItem.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ScriptEngineProtocol.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingScriptEngine.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace duroz2d {
 namespace test {
@@ -209,15 +217,55 @@ TEST_F(MenuItemTest, OneNodeMayServeAsTwoLooksAndAnotherNodesChildAsNone) {
     EXPECT_EQ(item->getContentSize(), Size(90, 45));
 }
 
-TEST_F(MenuItemTest, ImageItemsFromFilesWaitForSprites) {
+// A w x h RGBA image file in the scratch folder.
+void writeImage(const ScratchDirectory& scratch, const std::string& name, uint32_t width, uint32_t height) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = PNG_COLOR_TYPE_RGBA;
+    spec.samples.assign(width * height * 4, 0xff);
+    const std::vector<unsigned char> png = encodePng(spec);
+    std::ofstream(scratch.path() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+TEST_F(MenuItemTest, ImageItemsTakeTheirLooksFromImageFiles) {
+    ScratchDirectory scratch;
+    writeImage(scratch, "play.png", 40, 16);
+    writeImage(scratch, "play-down.png", 44, 18);
+    MenuItemImage* item = MenuItemImage::create("play.png", "play-down.png");
+    ASSERT_NE(item, nullptr);
+    auto* normal = dynamic_cast<Sprite*>(item->getNormalImage());
+    auto* selected = dynamic_cast<Sprite*>(item->getSelectedImage());
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(40, 16));
+    EXPECT_EQ(selected->getContentSize(), Size(44, 18));
+    EXPECT_EQ(item->getNormalImageName(), "play.png");
+    // One texture per file, however many items show it.
+    MenuItemImage* again = MenuItemImage::create("play.png", "play.png", "play.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(static_cast<Sprite*>(again->getDisabledImage())->getTexture(), normal->getTexture());
+    Director::destroyInstance();
+}
+
+TEST_F(MenuItemTest, AnImageItemWhoseFileGivesNoImageIsNotMade) {
+    ScratchDirectory scratch;
+    writeImage(scratch, "play.png", 4, 4);
+    std::ofstream(scratch.path() / "broken.png") << "not an image";
     LogCapture logs;
-    EXPECT_EQ(MenuItemImage::create("play.png", "play-down.png"), nullptr);
-    EXPECT_TRUE(logs.contains("play.png"));
+    EXPECT_EQ(MenuItemImage::create("play.png", "missing.png"), nullptr);
+    EXPECT_TRUE(logs.contains("no sprite can be made from 'missing.png'"));
+    EXPECT_EQ(MenuItemImage::create("broken.png", ""), nullptr);
+    EXPECT_TRUE(logs.contains("no sprite can be made from 'broken.png'"));
+
     MenuItemImage* empty = MenuItemImage::create();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getNormalImage(), nullptr);
     empty->setNormalImage(look(30, 30));
     EXPECT_EQ(empty->getContentSize(), Size(30, 30));
+    Director::destroyInstance();
 }
 
 class MenuItemToggleTest : public MenuItemTest {
