@@ -74,6 +74,10 @@ void MenuItemLabel::setLabel(Node* label) {
     if (label == _label) {
         return;
     }
+    if (label && label->getParent()) {
+        log("MenuItemLabel: a label that belongs to another node is not taken");
+        return;
+    }
     if (_label) {
         removeChild(_label, true);
     }

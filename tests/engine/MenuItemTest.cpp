@@ -117,6 +117,12 @@ TEST_F(MenuItemTest, ALabelItemWithoutALabelOrWithAPlainNodeHasNoText) {
     MenuItemLabel* item = MenuItemLabel::create(look(10, 10));
     item->setString("ignored");
     EXPECT_EQ(item->getString(), "");
+    LogCapture logs;
+    Node* owned = look(5, 5);
+    Node::create()->addChild(owned);
+    item->setLabel(owned);
+    EXPECT_NE(item->getLabel(), owned);
+    EXPECT_TRUE(logs.contains("another node"));
     item->setLabel(nullptr);
     EXPECT_EQ(item->getChildrenCount(), 0);
     EXPECT_EQ(item->getContentSize(), Size::ZERO);
