@@ -127,4 +127,4 @@ runner.touch("began", 7, x, y)
 runner.touch("ended", 7, x, y)
 heardOnly("label:true", "a tap on the label item in the row")
 
-print("menus: ok")
+print("menu_items: ok")
