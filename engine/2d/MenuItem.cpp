@@ -390,23 +390,15 @@ Node* spriteFromFile(const std::string& file) {
 
 }  // namespace
 
+// A file that gives no sprite leaves its look out, logged: the item stays,
+// with the names it was given.
 bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
                                         const std::string& disabledImage, const Callback& callback) {
     _normalName = normalImage;
     _selectedName = selectedImage;
     _disabledName = disabledImage;
-    Node* looks[3] = {nullptr, nullptr, nullptr};
-    const std::string* names[3] = {&normalImage, &selectedImage, &disabledImage};
-    for (int i = 0; i < 3; ++i) {
-        if (names[i]->empty()) {
-            continue;
-        }
-        looks[i] = spriteFromFile(*names[i]);
-        if (!looks[i]) {
-            return false;
-        }
-    }
-    return initWithNormalSprite(looks[0], looks[1], looks[2], callback);
+    auto lookOf = [](const std::string& file) { return file.empty() ? nullptr : spriteFromFile(file); };
+    return initWithNormalSprite(lookOf(normalImage), lookOf(selectedImage), lookOf(disabledImage), callback);
 }
 
 // The engine has no sprite frames yet: nothing can be made from one.

@@ -170,7 +170,8 @@ public:
                                  const std::string& disabledImage, const Callback& callback);
     MenuItemImage() = default;
     bool init() override;
-    // An empty name leaves its look out; a file that gives no sprite fails.
+    // An empty name leaves its look out, and so does a file that gives no
+    // sprite (logged).
     bool initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
                              const std::string& disabledImage, const Callback& callback);
 

@@ -256,15 +256,21 @@ TEST_F(MenuItemTest, ImageItemsTakeTheirLooksFromImageFiles) {
     Director::destroyInstance();
 }
 
-TEST_F(MenuItemTest, AnImageItemWhoseFileGivesNoImageIsNotMade) {
+TEST_F(MenuItemTest, AFileThatGivesNoImageLeavesItsLookOut) {
     ScratchDirectory scratch;
     writeImage(scratch, "play.png", 4, 4);
     std::ofstream(scratch.path() / "broken.png") << "not an image";
     LogCapture logs;
-    EXPECT_EQ(MenuItemImage::create("play.png", "missing.png"), nullptr);
+    MenuItemImage* item = MenuItemImage::create("play.png", "missing.png", "broken.png");
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->getNormalImage(), nullptr);
+    EXPECT_EQ(item->getSelectedImage(), nullptr);
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    EXPECT_EQ(item->getSelectedImageName(), "missing.png");
     EXPECT_TRUE(logs.contains("no sprite can be made from 'missing.png'"));
-    EXPECT_EQ(MenuItemImage::create("broken.png", ""), nullptr);
     EXPECT_TRUE(logs.contains("no sprite can be made from 'broken.png'"));
+    item->selected();
+    EXPECT_TRUE(item->getNormalImage()->isVisible());
 
     MenuItemImage* empty = MenuItemImage::create();
     ASSERT_NE(empty, nullptr);
