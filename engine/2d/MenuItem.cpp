@@ -1,12 +1,11 @@
 #include "engine/2d/MenuItem.h"
 
-#include "engine/2d/FontAtlas.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -368,23 +367,26 @@ bool MenuItemImage::init() { return initWithNormalImage("", "", "", Callback());
 namespace {
 
 // A sprite of the whole image in the file, its texture shared through the
-// director's texture cache under the file's full path; null, logged, when
-// the file gives no image.
+// director's texture cache; null, logged, when the file gives no image.
 Node* spriteFromFile(const std::string& file) {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    Texture2D* texture = path.empty() ? nullptr : cache->getTextureForKey(path);
-    if (!texture && !path.empty()) {
-        texture = FontAtlas::newTextureFromFile(path);
-        if (texture && !cache->addTexture(texture, path)) {
-            texture->release();
-            texture = nullptr;
-        }
-    }
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
     Sprite* sprite = texture ? Sprite::createWithTexture(texture) : nullptr;
     if (!sprite) {
         log("MenuItemImage: no sprite can be made from '%s'", file.c_str());
     }
+    return sprite;
+}
+
+// A sprite of the frame's part of its texture, the size of the untrimmed
+// frame; null, logged, when the frame has no texture.
+Node* spriteFromFrame(SpriteFrame* frame) {
+    Texture2D* texture = frame ? frame->getTexture() : nullptr;
+    Sprite* sprite = texture ? Sprite::createWithTexture(texture, frame->getRect(), frame->isRotated()) : nullptr;
+    if (!sprite) {
+        log("MenuItemImage: no sprite can be made from a sprite frame without a texture");
+        return nullptr;
+    }
+    sprite->setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     return sprite;
 }
 
@@ -401,16 +403,24 @@ bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const st
     return initWithNormalSprite(lookOf(normalImage), lookOf(selectedImage), lookOf(disabledImage), callback);
 }
 
-// The engine has no sprite frames yet: nothing can be made from one.
+// A frame that gives no sprite leaves the look as it was.
 void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
-    if (frame) {
-        log("MenuItemImage: no sprite can be made from a sprite frame");
+    if (Node* sprite = spriteFromFrame(frame)) {
+        setNormalImage(sprite);
     }
 }
 
-void MenuItemImage::setSelectedSpriteFrame(SpriteFrame* frame) { setNormalSpriteFrame(frame); }
+void MenuItemImage::setSelectedSpriteFrame(SpriteFrame* frame) {
+    if (Node* sprite = spriteFromFrame(frame)) {
+        setSelectedImage(sprite);
+    }
+}
 
-void MenuItemImage::setDisabledSpriteFrame(SpriteFrame* frame) { setNormalSpriteFrame(frame); }
+void MenuItemImage::setDisabledSpriteFrame(SpriteFrame* frame) {
+    if (Node* sprite = spriteFromFrame(frame)) {
+        setDisabledImage(sprite);
+    }
+}
 
 // ---- MenuItemToggle
 

@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItem.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
 #include "engine/base/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "tests/support/ImageFixtures.h"
+#include "tests/support/AssetFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingScriptEngine.h"
-#include "tests/support/ScratchDirectory.h"
 
 namespace duroz2d {
 namespace test {
@@ -223,23 +220,15 @@ TEST_F(MenuItemTest, OneNodeMayServeAsTwoLooksAndAnotherNodesChildAsNone) {
     EXPECT_EQ(item->getContentSize(), Size(90, 45));
 }
 
-// A w x h RGBA image file in the scratch folder.
-void writeImage(const ScratchDirectory& scratch, const std::string& name, uint32_t width, uint32_t height) {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = PNG_COLOR_TYPE_RGBA;
-    spec.samples.assign(width * height * 4, 0xff);
-    const std::vector<unsigned char> png = encodePng(spec);
-    std::ofstream(scratch.path() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+// A white RGBA image file below the directory; its full path.
+std::string image(const TempDir& dir, const std::string& name, int width, int height) {
+    return writeSolidPng(dir, name, width, height, 255, 255, 255, 255);
 }
 
 TEST_F(MenuItemTest, ImageItemsTakeTheirLooksFromImageFiles) {
-    ScratchDirectory scratch;
-    writeImage(scratch, "play.png", 40, 16);
-    writeImage(scratch, "play-down.png", 44, 18);
-    MenuItemImage* item = MenuItemImage::create("play.png", "play-down.png");
+    TempDir dir;
+    const std::string play = image(dir, "play.png", 40, 16);
+    MenuItemImage* item = MenuItemImage::create(play, image(dir, "play-down.png", 44, 18));
     ASSERT_NE(item, nullptr);
     auto* normal = dynamic_cast<Sprite*>(item->getNormalImage());
     auto* selected = dynamic_cast<Sprite*>(item->getSelectedImage());
@@ -248,27 +237,27 @@ TEST_F(MenuItemTest, ImageItemsTakeTheirLooksFromImageFiles) {
     EXPECT_EQ(item->getDisabledImage(), nullptr);
     EXPECT_EQ(item->getContentSize(), Size(40, 16));
     EXPECT_EQ(selected->getContentSize(), Size(44, 18));
-    EXPECT_EQ(item->getNormalImageName(), "play.png");
+    EXPECT_EQ(item->getNormalImageName(), play);
     // One texture per file, however many items show it.
-    MenuItemImage* again = MenuItemImage::create("play.png", "play.png", "play.png");
+    MenuItemImage* again = MenuItemImage::create(play, play, play);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(static_cast<Sprite*>(again->getDisabledImage())->getTexture(), normal->getTexture());
     Director::destroyInstance();
 }
 
 TEST_F(MenuItemTest, AFileThatGivesNoImageLeavesItsLookOut) {
-    ScratchDirectory scratch;
-    writeImage(scratch, "play.png", 4, 4);
-    std::ofstream(scratch.path() / "broken.png") << "not an image";
+    TempDir dir;
+    const std::string missing = dir.path() + "missing.png";
+    const std::string broken = dir.write("broken.png", "not an image");
     LogCapture logs;
-    MenuItemImage* item = MenuItemImage::create("play.png", "missing.png", "broken.png");
+    MenuItemImage* item = MenuItemImage::create(image(dir, "play.png", 4, 4), missing, broken);
     ASSERT_NE(item, nullptr);
     EXPECT_NE(item->getNormalImage(), nullptr);
     EXPECT_EQ(item->getSelectedImage(), nullptr);
     EXPECT_EQ(item->getDisabledImage(), nullptr);
-    EXPECT_EQ(item->getSelectedImageName(), "missing.png");
-    EXPECT_TRUE(logs.contains("no sprite can be made from 'missing.png'"));
-    EXPECT_TRUE(logs.contains("no sprite can be made from 'broken.png'"));
+    EXPECT_EQ(item->getSelectedImageName(), missing);
+    EXPECT_TRUE(logs.contains("no sprite can be made from '" + missing + "'"));
+    EXPECT_TRUE(logs.contains("no sprite can be made from '" + broken + "'"));
     item->selected();
     EXPECT_TRUE(item->getNormalImage()->isVisible());
 
@@ -277,6 +266,30 @@ TEST_F(MenuItemTest, AFileThatGivesNoImageLeavesItsLookOut) {
     EXPECT_EQ(empty->getNormalImage(), nullptr);
     empty->setNormalImage(look(30, 30));
     EXPECT_EQ(empty->getContentSize(), Size(30, 30));
+    Director::destroyInstance();
+}
+
+TEST_F(MenuItemTest, ImageItemsTakeLooksFromSpriteFrames) {
+    TempDir dir;
+    const std::string sheet = image(dir, "sheet.png", 64, 32);
+    MenuItemImage* item = MenuItemImage::create();
+    item->setNormalSpriteFrame(SpriteFrame::create(sheet, Rect(0, 0, 20, 10)));
+    item->setSelectedSpriteFrame(SpriteFrame::create(sheet, Rect(20, 0, 20, 10)));
+    item->setDisabledSpriteFrame(SpriteFrame::create(sheet, Rect(40, 0, 20, 10)));
+    auto* normal = dynamic_cast<Sprite*>(item->getNormalImage());
+    auto* selected = dynamic_cast<Sprite*>(item->getSelectedImage());
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(selected, nullptr);
+    ASSERT_NE(item->getDisabledImage(), nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(20, 10));
+    EXPECT_EQ(selected->getTextureRect(), Rect(20, 0, 20, 10));
+    EXPECT_EQ(selected->getTexture(), normal->getTexture());
+
+    LogCapture logs;
+    item->setNormalSpriteFrame(SpriteFrame::create(dir.path() + "missing.png", Rect(0, 0, 5, 5)));
+    item->setNormalSpriteFrame(nullptr);
+    EXPECT_EQ(item->getNormalImage(), normal);
+    EXPECT_EQ(logs.count("no sprite can be made from a sprite frame"), 2u);
     Director::destroyInstance();
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/2d/Menu.h"
 #include "engine/2d/MenuItem.h"
+#include "engine/base/Director.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
+#include "tests/support/AssetFiles.h"
 
 namespace duroz2d {
 namespace test {
@@ -217,6 +221,24 @@ TEST_F(MenuBindings, AnImageItemReachesItsOwnOverridesThroughItsBases) {
         {"i:getContentSize().width", "20"},
         {"i:rect().x .. ' ' .. i:rect().y .. ' ' .. i:rect().width", "-10 -5 20"},
     });
+}
+
+TEST_F(MenuBindings, AnImageItemShowsTheSpriteFramesItIsGiven) {
+    TempDir dir;
+    const std::string sheet = writeSolidPng(dir, "sheet.png", 32, 16, 128, 128, 128, 255);
+    ASSERT_EQ(run("sheet = '" + sheet + "'"), "");
+    ASSERT_EQ(run("i = cc.MenuItemImage:new() i:init() "
+                  "i:setNormalSpriteFrame(cc.SpriteFrame:create(sheet, {x = 0, y = 0, width = 16, height = 16})) "
+                  "i:setSelectedSpriteFrame(cc.SpriteFrame:create(sheet, {x = 16, y = 0, width = 16, height = 16}))"),
+              "");
+    expectValues({
+        {"i:getNormalImage():getContentSize().height", "16"},
+        {"i:getContentSize().width", "16"},
+        {"i:selected() and i:getSelectedImage():isVisible()", "true"},
+        {"i:getNormalImage():isVisible()", "false"},
+    });
+    endFrame();
+    Director::destroyInstance();
 }
 
 TEST_F(MenuBindings, AnActivatedItemRaisesItsScriptEvent) {
