@@ -159,6 +159,18 @@ TEST_F(MenuItemTest, FontItemsStartWithTheDefaultFontAndKeepTheirOwn) {
     MenuItemFont::setFontSize(size);
 }
 
+TEST_F(MenuItemTest, AnAtlasFontItemDrawsItsTextFromTheCharacterMap) {
+    TempDir dir;
+    // Ten digits of 8 x 12, from '0' on.
+    const std::string digits = writeSolidPng(dir, "digits.png", 80, 12, 255, 255, 255, 255);
+    MenuItemAtlasFont* item = MenuItemAtlasFont::create("2026", digits, 8, 12, '0');
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getString(), "2026");
+    EXPECT_EQ(item->getContentSize(), item->getLabel()->getContentSize());
+    EXPECT_GT(item->getContentSize().width, 0);
+    Director::destroyInstance();
+}
+
 TEST_F(MenuItemTest, AnAtlasFontItemWithoutItsCharacterMapIsNotMade) {
     LogCapture logs;
     EXPECT_EQ(MenuItemAtlasFont::create("123", "no/such/map.png", 16, 16, '0'), nullptr);

@@ -219,6 +219,8 @@ TEST_F(MenuBindings, AnImageItemReachesItsOwnOverridesThroughItsBases) {
         {"i:isEnabled()", "false"},
         {"i:setEnabled(true):activate() == i", "true"},
         {"i:getContentSize().width", "20"},
+        {"i:setEnabled(nil):isEnabled()", "false"},
+        {"i:setEnabled(true):rect() ~= i:rect()", "true"},
         {"i:rect().x .. ' ' .. i:rect().y .. ' ' .. i:rect().width", "-10 -5 20"},
     });
 }
