@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/2d/Node.h"
+#include "engine/base/Protocols.h"
+#include "engine/base/Types.h"
 #include "engine/base/Vector.h"
+#include "engine/renderer/CustomCommand.h"
 
 namespace duroz2d {
 
@@ -13,6 +16,82 @@ protected:
     Layer() = default;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Layer);
+
+// A layer that fills its content rectangle with one colour and opacity,
+// corner by corner (LayerGradient gives the corners colours of their own).
+class LayerColor : public Layer, public BlendProtocol {
+public:
+    // Transparent black, the size of the window.
+    static LayerColor* create();
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, GLfloat width, GLfloat height);
+
+    bool init() override;
+    virtual bool initWithColor(const Color4B& color);
+    virtual bool initWithColor(const Color4B& color, GLfloat width, GLfloat height);
+
+    void changeWidth(GLfloat width);
+    void changeHeight(GLfloat height);
+    void changeWidthAndHeight(GLfloat width, GLfloat height);
+    void setContentSize(const Size& size) override;
+
+    void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+protected:
+    LayerColor() = default;
+
+    void updateColor() override;
+    void onDraw(Renderer* renderer, const Mat4& transform);
+
+    BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    Vec2 _squareVertices[4];
+    Color4F _squareColors[4];
+    CustomCommand _customCommand;
+};
+DUROZ_REF_AT_OFFSET_ZERO(LayerColor);
+
+// A colour layer whose colour and opacity run from a start to an end along
+// a vector (downwards by default). With compressed interpolation a
+// diagonal vector is stretched so that the corners take the full colours.
+class LayerGradient : public LayerColor {
+public:
+    static LayerGradient* create();
+    static LayerGradient* create(const Color4B& start, const Color4B& end);
+    static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& alongVector);
+
+    bool init() override;
+    virtual bool initWithColor(const Color4B& start, const Color4B& end);
+    virtual bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& alongVector);
+
+    void setStartColor(const Color3B& color);
+    const Color3B& getStartColor() const { return _startColor; }
+    void setEndColor(const Color3B& color);
+    const Color3B& getEndColor() const { return _endColor; }
+    void setStartOpacity(GLubyte opacity);
+    GLubyte getStartOpacity() const { return _startOpacity; }
+    void setEndOpacity(GLubyte opacity);
+    GLubyte getEndOpacity() const { return _endOpacity; }
+    void setVector(const Vec2& alongVector);
+    const Vec2& getVector() const { return _alongVector; }
+    void setCompressedInterpolation(bool compress);
+    bool isCompressedInterpolation() const { return _compressedInterpolation; }
+
+protected:
+    LayerGradient() = default;
+
+    void updateColor() override;
+
+    Color3B _startColor;
+    Color3B _endColor;
+    GLubyte _startOpacity = 255;
+    GLubyte _endOpacity = 255;
+    Vec2 _alongVector{0.0f, -1.0f};
+    bool _compressedInterpolation = true;
+};
+DUROZ_REF_AT_OFFSET_ZERO(LayerGradient);
 
 }  // namespace duroz2d
 

@@ -15,7 +15,7 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Touch.h"
 #include "engine/math/MathBase.h"
-#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
 
 namespace duroz2d {
 

@@ -11,6 +11,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -308,16 +309,42 @@ void Director::drawScene() {
     renderScenes();
 }
 
+// The scenes queue their commands while they are visited; the renderer
+// draws them once the whole frame is queued. Without a GL context the
+// commands are still queued, ordered and run, and only GL is skipped.
 void Director::renderScenes() {
+    if (_openGLView) {
+        _openGLView->makeContextCurrent();
+    }
+    // The window may have been resized, or the host may have set a viewport
+    // of its own, since the last frame.
+    setViewport();
+    _renderer->clearDrawStats();
+    _renderer->setClearColor(_clearColor);
+    _renderer->clear();
+    pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (_runningScene) {
-        _runningScene->render(_renderer.get(), Mat4::IDENTITY, nullptr);
+        _runningScene->render(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), nullptr);
     }
     if (_notificationNode) {
-        _notificationNode->visit(_renderer.get(), Mat4::IDENTITY, 0);
+        _notificationNode->visit(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
     }
+    _renderer->render();
+    popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (_openGLView) {
         _openGLView->swapBuffers();
     }
+}
+
+void Director::setAlphaBlending(bool on) {
+    _alphaBlending = on;
+    const BlendFunc blend = on ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::DISABLE;
+    GL::blendFunc(blend.src, blend.dst);
+}
+
+void Director::setDepthTest(bool on) {
+    _depthTest = on;
+    _renderer->setDepthTest(on);
 }
 
 void Director::resume() {

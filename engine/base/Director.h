@@ -160,11 +160,13 @@ public:
     float getZEye() const;
     void setViewport();
 
-    // ---- Drawing state (kept; drawing comes with the renderer) ----
+    // ---- Drawing state ----
+    // The colour every frame starts from.
     void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
     const Color4F& getClearColor() const { return _clearColor; }
-    void setAlphaBlending(bool on) { _alphaBlending = on; }
-    void setDepthTest(bool on) { _depthTest = on; }
+    // Blending of premultiplied alpha, or none; set on GL at once.
+    void setAlphaBlending(bool on);
+    void setDepthTest(bool on);
     bool isDepthTest() const { return _depthTest; }
     void setGLDefaultValues();
     void setDefaultValues();

@@ -9,6 +9,11 @@ using GLubyte = unsigned char;
 using GLuint = unsigned int;
 using GLint = int;
 using GLfloat = float;
+using GLsizei = int;
+using GLbitfield = unsigned int;
+using GLushort = unsigned short;
+using GLboolean = unsigned char;
+using GLvoid = void;
 
 #ifndef GL_ZERO
 #define GL_ZERO 0

@@ -8,6 +8,7 @@
 #include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
+#include "engine/renderer/OpenGL.h"
 
 namespace duroz2d {
 
@@ -100,13 +101,32 @@ Rect GLView::getVisibleRect() const {
     return Rect(origin.x, origin.y, size.width, size.height);
 }
 
-// The GL viewport itself is set by the renderer; the view keeps the design area.
-void GLView::setViewPortInPoints(float x, float y, float w, float h) {}
+namespace {
+
+// GL takes whole pixels; a rectangle's edges are rounded, not its size, so
+// that neighbouring rectangles still meet.
+void inPixels(const Rect& rect, void (*set)(int x, int y, int width, int height)) {
+    const int x = static_cast<int>(std::lround(rect.origin.x));
+    const int y = static_cast<int>(std::lround(rect.origin.y));
+    set(x, y, static_cast<int>(std::lround(rect.origin.x + rect.size.width)) - x,
+        static_cast<int>(std::lround(rect.origin.y + rect.size.height)) - y);
+}
+
+}  // namespace
+
+// Points of the design area to pixels of the window, through the scale and
+// offset of the resolution policy.
+void GLView::setViewPortInPoints(float x, float y, float w, float h) {
+    inPixels(Rect(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
+                  h * _scaleY),
+             GL::viewport);
+}
 
 void GLView::setScissorInPoints(float x, float y, float w, float h) {
     _scissorRect = Rect(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
                         h * _scaleY);
     _scissorEnabled = true;
+    inPixels(_scissorRect, GL::scissor);
 }
 
 Rect GLView::getScissorRect() const {

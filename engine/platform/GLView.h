@@ -51,6 +51,10 @@ public:
     virtual void end() = 0;
     virtual bool isOpenGLReady() = 0;
     virtual void swapBuffers() = 0;
+    // Takes the view's GL context for the frame about to be drawn: a
+    // desktop window may compose itself with another context between
+    // frames. False when there is none to take.
+    virtual bool makeContextCurrent() { return true; }
     virtual void setIMEKeyboardState(bool open) = 0;
     virtual bool windowShouldClose() { return false; }
     virtual void pollEvents() {}

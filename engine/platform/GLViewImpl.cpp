@@ -197,6 +197,8 @@ void GLViewImpl::swapBuffers() {
     }
 }
 
+bool GLViewImpl::makeContextCurrent() { return isOpenGLReady() && _window->makeCurrent(); }
+
 bool GLViewImpl::windowShouldClose() { return _closed || (_window && !_window->isOpen()); }
 
 void GLViewImpl::setCursorVisible(bool isVisible) {

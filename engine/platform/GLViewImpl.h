@@ -28,6 +28,7 @@ public:
     void end() override;
     bool isOpenGLReady() override;
     void swapBuffers() override;
+    bool makeContextCurrent() override;
     void setIMEKeyboardState(bool open) override { _imeOpen = open; }
     bool isIMEKeyboardOpen() const { return _imeOpen; }
     bool windowShouldClose() override;

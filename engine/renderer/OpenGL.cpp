@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <GL/glx.h>
 
+#include <cstring>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -117,6 +118,401 @@ void compressedTexImage2D(GLenum internalFormat, int width, int height, size_t i
         return;
     }
     glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, static_cast<GLsizei>(imageSize), data);
+}
+
+// ---- Shaders and programs ----
+
+namespace {
+
+// Info logs come with their length first; a log of one byte is its NUL.
+template <class LengthQuery, class LogQuery>
+std::string infoLog(GLuint object, LengthQuery lengthOf, LogQuery logOf) {
+    GLint length = 0;
+    lengthOf(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(length), '\0');
+    logOf(object, length, nullptr, &text[0]);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+// Reads the active attributes or uniforms of a linked program, whose GL
+// queries share one shape.
+template <class Record, class Query>
+std::vector<Record> activeVariables(GLuint program, GLenum countName, GLenum maxLengthName, Query query) {
+    std::vector<Record> records;
+    GLint count = 0;
+    GLint maxLength = 0;
+    glGetProgramiv(program, countName, &count);
+    glGetProgramiv(program, maxLengthName, &maxLength);
+    std::vector<GLchar> name(static_cast<size_t>(maxLength > 0 ? maxLength : 1) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+        Record record;
+        GLint size = 0;
+        GLenum type = 0;
+        query(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), nullptr, &size, &type, name.data());
+        record.size = size;
+        record.type = type;
+        record.name = name.data();
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+}  // namespace
+
+GLuint createShader(GLenum type) { return isContextCurrent() ? glCreateShader(type) : 0; }
+
+void shaderSource(GLuint shader, const char* source) {
+    if (isContextCurrent()) {
+        glShaderSource(shader, 1, &source, nullptr);
+    }
+}
+
+void compileShader(GLuint shader) {
+    if (isContextCurrent()) {
+        glCompileShader(shader);
+    }
+}
+
+GLint getShaderiv(GLuint shader, GLenum name) {
+    GLint value = 0;
+    if (shader != 0 && isContextCurrent()) {
+        glGetShaderiv(shader, name, &value);
+    }
+    return value;
+}
+
+std::string getShaderInfoLog(GLuint shader) {
+    if (shader == 0 || !isContextCurrent()) {
+        return std::string();
+    }
+    return infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+}
+
+void deleteShader(GLuint shader) {
+    if (shader != 0 && isContextCurrent()) {
+        glDeleteShader(shader);
+    }
+}
+
+GLuint createProgram() { return isContextCurrent() ? glCreateProgram() : 0; }
+
+void attachShader(GLuint program, GLuint shader) {
+    if (isContextCurrent()) {
+        glAttachShader(program, shader);
+    }
+}
+
+void bindAttribLocation(GLuint program, GLuint index, const char* name) {
+    if (isContextCurrent()) {
+        glBindAttribLocation(program, index, name);
+    }
+}
+
+void linkProgram(GLuint program) {
+    if (isContextCurrent()) {
+        glLinkProgram(program);
+    }
+}
+
+GLint getProgramiv(GLuint program, GLenum name) {
+    GLint value = 0;
+    if (program != 0 && isContextCurrent()) {
+        glGetProgramiv(program, name, &value);
+    }
+    return value;
+}
+
+std::string getProgramInfoLog(GLuint program) {
+    if (program == 0 || !isContextCurrent()) {
+        return std::string();
+    }
+    return infoLog(program, glGetProgramiv, glGetProgramInfoLog);
+}
+
+void deleteProgram(GLuint program) {
+    if (program != 0 && isContextCurrent()) {
+        glDeleteProgram(program);
+    }
+}
+
+std::vector<VertexAttrib> getActiveAttribs(GLuint program) {
+    if (program == 0 || !isContextCurrent()) {
+        return {};
+    }
+    auto attribs = activeVariables<VertexAttrib>(program, GL_ACTIVE_ATTRIBUTES, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH,
+                                                 glGetActiveAttrib);
+    for (VertexAttrib& attrib : attribs) {
+        attrib.index = static_cast<GLuint>(glGetAttribLocation(program, attrib.name.c_str()));
+    }
+    return attribs;
+}
+
+std::vector<Uniform> getActiveUniforms(GLuint program) {
+    if (program == 0 || !isContextCurrent()) {
+        return {};
+    }
+    auto uniforms =
+        activeVariables<Uniform>(program, GL_ACTIVE_UNIFORMS, GL_ACTIVE_UNIFORM_MAX_LENGTH, glGetActiveUniform);
+    for (Uniform& uniform : uniforms) {
+        // Arrays are reported as "name[0]"; the program is asked by the bare name.
+        auto bracket = uniform.name.find('[');
+        if (bracket != std::string::npos) {
+            uniform.name.resize(bracket);
+        }
+        uniform.location = glGetUniformLocation(program, uniform.name.c_str());
+    }
+    return uniforms;
+}
+
+GLint getAttribLocation(GLuint program, const char* name) {
+    return program != 0 && isContextCurrent() ? glGetAttribLocation(program, name) : -1;
+}
+
+GLint getUniformLocation(GLuint program, const char* name) {
+    return program != 0 && isContextCurrent() ? glGetUniformLocation(program, name) : -1;
+}
+
+// ---- Uniforms ----
+
+void uniform1i(GLint location, GLint v0) {
+    if (location >= 0 && isContextCurrent()) {
+        glUniform1i(location, v0);
+    }
+}
+
+void uniformiv(GLint location, int width, const GLint* values, GLsizei count) {
+    if (location < 0 || !isContextCurrent()) {
+        return;
+    }
+    switch (width) {
+        case 1: glUniform1iv(location, count, values); break;
+        case 2: glUniform2iv(location, count, values); break;
+        case 3: glUniform3iv(location, count, values); break;
+        case 4: glUniform4iv(location, count, values); break;
+        default: log("GL: no integer uniform of width %d", width);
+    }
+}
+
+void uniformfv(GLint location, int width, const GLfloat* values, GLsizei count) {
+    if (location < 0 || !isContextCurrent()) {
+        return;
+    }
+    switch (width) {
+        case 1: glUniform1fv(location, count, values); break;
+        case 2: glUniform2fv(location, count, values); break;
+        case 3: glUniform3fv(location, count, values); break;
+        case 4: glUniform4fv(location, count, values); break;
+        default: log("GL: no float uniform of width %d", width);
+    }
+}
+
+void uniformMatrixfv(GLint location, int width, const GLfloat* values, GLsizei count) {
+    if (location < 0 || !isContextCurrent()) {
+        return;
+    }
+    switch (width) {
+        case 2: glUniformMatrix2fv(location, count, GL_FALSE, values); break;
+        case 3: glUniformMatrix3fv(location, count, GL_FALSE, values); break;
+        case 4: glUniformMatrix4fv(location, count, GL_FALSE, values); break;
+        default: log("GL: no matrix uniform of width %d", width);
+    }
+}
+
+// ---- State ----
+
+void useProgram(GLuint program) {
+    if (isContextCurrent()) {
+        glUseProgram(program);
+    }
+}
+
+void blendFunc(GLenum src, GLenum dst) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    if (src == GL_ONE && dst == GL_ZERO) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(src, dst);
+}
+
+void bindTexture2DN(GLuint textureUnit, GLuint texture) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    if (glActiveTexture) {
+        glActiveTexture(GL_TEXTURE0 + textureUnit);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (glActiveTexture && textureUnit != 0) {
+        // Texture uploads bind unit 0 without choosing it.
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+void enableVertexAttribs(uint32_t flags) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    // Every context has at least 16 attributes.
+    for (GLuint index = 0; index < 16; ++index) {
+        if (flags & (1u << index)) {
+            glEnableVertexAttribArray(index);
+        } else {
+            glDisableVertexAttribArray(index);
+        }
+    }
+}
+
+void enable(GLenum capability) {
+    if (isContextCurrent()) {
+        glEnable(capability);
+    }
+}
+
+void disable(GLenum capability) {
+    if (isContextCurrent()) {
+        glDisable(capability);
+    }
+}
+
+void depthMask(bool write) {
+    if (isContextCurrent()) {
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+    }
+}
+
+void depthFunc(GLenum func) {
+    if (isContextCurrent()) {
+        glDepthFunc(func);
+    }
+}
+
+void viewport(int x, int y, int width, int height) {
+    if (isContextCurrent()) {
+        glViewport(x, y, width, height);
+    }
+}
+
+void scissor(int x, int y, int width, int height) {
+    if (isContextCurrent()) {
+        glScissor(x, y, width, height);
+    }
+}
+
+void clearColor(float r, float g, float b, float a) {
+    if (isContextCurrent()) {
+        glClearColor(r, g, b, a);
+    }
+}
+
+void clearDepth(double depth) {
+    if (isContextCurrent()) {
+        glClearDepth(depth);
+    }
+}
+
+void clear(GLbitfield mask) {
+    if (isContextCurrent()) {
+        glClear(mask);
+    }
+}
+
+void lineWidth(float width) {
+    if (isContextCurrent()) {
+        glLineWidth(width);
+    }
+}
+
+void pointSize(float size) {
+    if (isContextCurrent()) {
+        glPointSize(size);
+    }
+}
+
+GLenum getError() { return isContextCurrent() ? glGetError() : GL_NO_ERROR; }
+
+// ---- Vertex data and draws ----
+
+void bindBuffer(GLenum target, GLuint buffer) {
+    if (isContextCurrent()) {
+        glBindBuffer(target, buffer);
+    }
+}
+
+void vertexAttribPointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, const void* pointer) {
+    if (isContextCurrent()) {
+        glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride, pointer);
+    }
+}
+
+void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positionSize, size_t colorOffset,
+                              size_t texCoordOffset) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    // The fixed indices every program binds: position, colour, texture coordinate.
+    const auto* data = static_cast<const unsigned char*>(vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    enableVertexAttribs((1u << 0) | (1u << 1) | (1u << 2));
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, stride, data);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, data + colorOffset);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, data + texCoordOffset);
+}
+
+void drawArrays(GLenum mode, GLint first, GLsizei count) {
+    if (count > 0 && isContextCurrent()) {
+        glDrawArrays(mode, first, count);
+    }
+}
+
+void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    if (count > 0 && isContextCurrent()) {
+        glDrawElements(mode, count, type, indices);
+    }
+}
+
+void readPixels(int x, int y, int width, int height, void* rgba) {
+    if (isContextCurrent()) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+}
+
+// ---- Framebuffers ----
+
+GLuint genFramebuffer() {
+    GLuint framebuffer = 0;
+    if (isContextCurrent() && glGenFramebuffers) {
+        glGenFramebuffers(1, &framebuffer);
+    }
+    return framebuffer;
+}
+
+void deleteFramebuffer(GLuint framebuffer) {
+    if (framebuffer != 0 && isContextCurrent() && glDeleteFramebuffers) {
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+}
+
+void bindFramebuffer(GLuint framebuffer) {
+    if (isContextCurrent() && glBindFramebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+}
+
+bool framebufferTexture2D(GLuint texture) {
+    if (!isContextCurrent() || !glFramebufferTexture2D) {
+        return false;
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 }  // namespace GL

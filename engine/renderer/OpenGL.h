@@ -1,7 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/base/GLTypes.h"
+#include "engine/renderer/GLProgramTypes.h"
 
 namespace duroz2d {
 namespace GL {
@@ -33,6 +37,85 @@ void texImage2D(int width, int height, GLenum format, GLenum type, const void* p
 void generateMipmap();
 
 void compressedTexImage2D(GLenum internalFormat, int width, int height, size_t imageSize, const void* data);
+
+// ---- Shaders and programs ----
+// Names are 0 and queries answer 0 (logs empty) without a context.
+GLuint createShader(GLenum type);
+void shaderSource(GLuint shader, const char* source);
+void compileShader(GLuint shader);
+GLint getShaderiv(GLuint shader, GLenum name);
+std::string getShaderInfoLog(GLuint shader);
+void deleteShader(GLuint shader);
+GLuint createProgram();
+void attachShader(GLuint program, GLuint shader);
+void bindAttribLocation(GLuint program, GLuint index, const char* name);
+void linkProgram(GLuint program);
+GLint getProgramiv(GLuint program, GLenum name);
+std::string getProgramInfoLog(GLuint program);
+void deleteProgram(GLuint program);
+// The program's active attributes and uniforms, empty without a context.
+std::vector<VertexAttrib> getActiveAttribs(GLuint program);
+std::vector<Uniform> getActiveUniforms(GLuint program);
+// -1 without a context, as for a name the program does not use.
+GLint getAttribLocation(GLuint program, const char* name);
+GLint getUniformLocation(GLuint program, const char* name);
+
+// ---- Uniforms of the program in use ----
+void uniform1i(GLint location, GLint v0);
+void uniformiv(GLint location, int width, const GLint* values, GLsizei count);
+void uniformfv(GLint location, int width, const GLfloat* values, GLsizei count);
+// Matrices of width 2, 3 or 4, column-major as the engine keeps them.
+void uniformMatrixfv(GLint location, int width, const GLfloat* values, GLsizei count);
+
+// ---- State ----
+// The program that draws from here on.
+void useProgram(GLuint program);
+// Blending on with the factors, or off for (GL_ONE, GL_ZERO), which blends
+// nothing.
+void blendFunc(GLenum src, GLenum dst);
+// Binds to GL_TEXTURE_2D of the texture unit (0 for GL_TEXTURE0).
+void bindTexture2DN(GLuint textureUnit, GLuint texture);
+// Enables the vertex attribute arrays whose bits are set, 1 << index, and
+// disables the others.
+void enableVertexAttribs(uint32_t flags);
+// The states below are set on every call rather than remembered: a new
+// context made where an ended one stood cannot be told apart, and a
+// remembered state of the ended one would be wrong for it.
+void enable(GLenum capability);
+void disable(GLenum capability);
+void depthMask(bool write);
+void depthFunc(GLenum func);
+void viewport(int x, int y, int width, int height);
+void scissor(int x, int y, int width, int height);
+void clearColor(float r, float g, float b, float a);
+void clearDepth(double depth);
+void clear(GLbitfield mask);
+void lineWidth(float width);
+void pointSize(float size);
+GLenum getError();
+
+// ---- Vertex data and draws ----
+void bindBuffer(GLenum target, GLuint buffer);
+// Points the attribute at client memory (with the array buffer 0) or at an
+// offset into the bound array buffer.
+void vertexAttribPointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, const void* pointer);
+// Enables the position, colour and texture coordinate arrays alone and
+// points them at interleaved client vertices: float positions of the size,
+// byte colours, float texture coordinates at their offsets.
+void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positionSize, size_t colorOffset,
+                              size_t texCoordOffset);
+void drawArrays(GLenum mode, GLint first, GLsizei count);
+void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+// The RGBA bytes of one pixel of the bound read framebuffer.
+void readPixels(int x, int y, int width, int height, void* rgba);
+
+// ---- Framebuffers (tests and render targets) ----
+GLuint genFramebuffer();
+void deleteFramebuffer(GLuint framebuffer);
+void bindFramebuffer(GLuint framebuffer);
+// Attaches the texture as colour attachment 0; false when the framebuffer is
+// not complete.
+bool framebufferTexture2D(GLuint texture);
 
 }  // namespace GL
 }  // namespace duroz2d

@@ -1,14 +1,109 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <stack>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
 
 namespace duroz2d {
 
-// Collects and runs a frame's render commands. The node tree hands it down
-// through visit and draw; the drawing itself lives with the GL renderer.
+class RenderCommand;
+class TrianglesCommand;
+
+// The commands of one queue, in drawing order once sorted: global z below
+// 0, then 0 in arrival order, then above 0; equal orders keep arrival.
+class RenderQueue {
+public:
+    void push_back(RenderCommand* command);
+    size_t size() const;
+    void sort();
+    void clear();
+    // Every command in drawing order.
+    std::vector<RenderCommand*> commands() const;
+
+private:
+    std::vector<RenderCommand*> _negative;
+    std::vector<RenderCommand*> _zero;
+    std::vector<RenderCommand*> _positive;
+};
+
+// Collects a frame's render commands while the scene is visited and draws
+// them in render(). Consecutive triangle and quad commands of one material
+// (program, texture, blend function) are drawn with one draw call; custom
+// and group commands end a batch. Without a GL context everything but the
+// GL calls runs: commands are ordered and batched, custom functions are
+// called, and the counters count.
 class Renderer {
 public:
-    Renderer() = default;
+    // Vertices and indices one batch holds at most.
+    static constexpr int VBO_SIZE = 65536;
+    static constexpr int INDEX_VBO_SIZE = VBO_SIZE * 6 / 4;
+
+    Renderer();
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // Sets the GL state the renderer draws with (blending of premultiplied
+    // alpha, no depth test).
+    void initGLView();
+
+    // Into the queue of the group pushed last, or the main queue.
+    void addCommand(RenderCommand* command);
+    void addCommand(RenderCommand* command, int renderQueueID);
+    void pushGroup(int renderQueueID);
+    void popGroup();
+    // The id of the queue commands are added to now.
+    int getCurrentRenderQueueID() const { return _commandGroupStack.top(); }
+
+    // Draws every queued command, then empties the queues.
+    void render();
+    // Empties the queues without drawing.
+    void clean();
+    // Clears the colour and depth buffers with the clear colour.
+    void clear();
+    void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
+    const Color4F& getClearColor() const { return _clearColor; }
+    void setDepthTest(bool enable);
+    bool getDepthTest() const { return _depthTest; }
+
+    // Draw calls and vertices (indices drawn) since clearDrawStats; custom
+    // draws add their own.
+    ptrdiff_t getDrawnBatches() const { return _drawnBatches; }
+    void addDrawnBatches(ptrdiff_t number) { _drawnBatches += number; }
+    ptrdiff_t getDrawnVertices() const { return _drawnVertices; }
+    void addDrawnVertices(ptrdiff_t number) { _drawnVertices += number; }
+    void clearDrawStats() { _drawnBatches = _drawnVertices = 0; }
+
+    // Whether a node's content rectangle, under the transform and the
+    // director's projection, reaches into the view.
+    bool checkVisibility(const Mat4& transform, const Size& size);
+
+    bool isRendering() const { return _isRendering; }
+
+private:
+    RenderQueue& queue(int renderQueueID);
+    void visitRenderQueue(RenderQueue& queue);
+    void processRenderCommand(RenderCommand* command);
+    void queueTriangles(TrianglesCommand* command);
+    void drawBatchedTriangles();
+    void flush();
+
+    std::vector<RenderQueue> _renderGroups;
+    std::stack<int> _commandGroupStack;
+
+    std::vector<TrianglesCommand*> _queuedTriangleCommands;
+    std::vector<V3F_C4B_T2F> _verts;
+    std::vector<unsigned short> _indices;
+
+    ptrdiff_t _drawnBatches = 0;
+    ptrdiff_t _drawnVertices = 0;
+    bool _isRendering = false;
+    bool _depthTest = false;
+    Color4F _clearColor{0, 0, 0, 0};
 };
 
 }  // namespace duroz2d

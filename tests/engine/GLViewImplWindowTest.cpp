@@ -94,6 +94,14 @@ TEST_F(GLViewImplWindowTest, EveryFrameShowsWhatWasDrawn) {
     EXPECT_EQ(desktop.window->swaps, before + 2);
 }
 
+TEST_F(GLViewImplWindowTest, EveryFrameTakesTheWindowsContextBeforeItDraws) {
+    makeView();
+    const int before = desktop.window->makeCurrentCalls;
+    director->stepFrame(0.0f);
+    // Once to draw, once to show.
+    EXPECT_EQ(desktop.window->makeCurrentCalls, before + 2);
+}
+
 TEST_F(GLViewImplWindowTest, AResizedWindowMapsTheDesignAgain) {
     GLViewImpl* view = makeView();
     desktop.window->callbacks.resized(480, 320);

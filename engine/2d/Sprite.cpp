@@ -1,0 +1,184 @@
+#include "engine/2d/Sprite.h"
+
+#include <utility>
+
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+
+namespace duroz2d {
+
+Sprite* Sprite::create() { return initAndAutorelease(new Sprite()); }
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return initAndAutorelease(new Sprite(), [texture](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite::~Sprite() { DUROZ_SAFE_RELEASE(_texture); }
+
+// A sprite without a texture is made, and draws nothing until it has one.
+bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    if (!texture) {
+        return false;
+    }
+    return initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()), false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!Node::init()) {
+        return false;
+    }
+    _flippedX = _flippedY = false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    _quad = V3F_C4B_T2F_Quad();
+    for (V3F_C4B_T2F* corner : {&_quad.tl, &_quad.bl, &_quad.tr, &_quad.br}) {
+        corner->colors = Color4B::WHITE;
+    }
+    setTexture(texture);
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture != _texture) {
+        DUROZ_SAFE_RETAIN(texture);
+        DUROZ_SAFE_RELEASE(_texture);
+        _texture = texture;
+    }
+    const bool separateAlpha = texture && texture->getAlphaTexture();
+    const char* program = separateAlpha ? GLProgram::SHADER_NAME_ETC1AS_POSITION_TEXTURE_COLOR_NO_MVP
+                                        : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(program, texture));
+    updateBlendFunc();
+}
+
+void Sprite::updateBlendFunc() {
+    // Premultiplied textures are blended as such and their vertex colours
+    // premultiplied to match; others blend by their alpha.
+    if (!_texture || !_texture->hasPremultipliedAlpha()) {
+        _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        setOpacityModifyRGB(false);
+    } else {
+        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+        setOpacityModifyRGB(true);
+    }
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    _rect = rect;
+    _rectRotated = rotated;
+    setContentSize(untrimmedSize);
+    updateVertices();
+    updateTextureCoords();
+}
+
+void Sprite::setFlippedX(bool flippedX) {
+    if (_flippedX != flippedX) {
+        _flippedX = flippedX;
+        updateTextureCoords();
+    }
+}
+
+void Sprite::setFlippedY(bool flippedY) {
+    if (_flippedY != flippedY) {
+        _flippedY = flippedY;
+        updateTextureCoords();
+    }
+}
+
+void Sprite::setOpacityModifyRGB(bool modify) {
+    if (_opacityModifyRGB != modify) {
+        _opacityModifyRGB = modify;
+        updateColor();
+    }
+}
+
+void Sprite::updateVertices() {
+    const Size& size = getContentSize();
+    // A trimmed rectangle sits in the middle of its untrimmed size.
+    _offsetPosition = Vec2((size.width - _rect.size.width) / 2, (size.height - _rect.size.height) / 2);
+    const float x1 = _offsetPosition.x;
+    const float y1 = _offsetPosition.y;
+    const float x2 = x1 + _rect.size.width;
+    const float y2 = y1 + _rect.size.height;
+    _quad.bl.vertices = Vec3(x1, y1, 0);
+    _quad.br.vertices = Vec3(x2, y1, 0);
+    _quad.tl.vertices = Vec3(x1, y2, 0);
+    _quad.tr.vertices = Vec3(x2, y2, 0);
+}
+
+void Sprite::updateTextureCoords() {
+    if (!_texture) {
+        return;
+    }
+    // Points to texture coordinates; image rows are uploaded top first, so
+    // the top of the rectangle has the lower v.
+    const Size pixels(static_cast<float>(_texture->getPixelsWide()), static_cast<float>(_texture->getPixelsHigh()));
+    const Size points = _texture->getContentSize();
+    const float scaleX = points.width > 0 ? pixels.width / points.width : 1.0f;
+    const float scaleY = points.height > 0 ? pixels.height / points.height : 1.0f;
+    const float atlasWidth = pixels.width > 0 ? pixels.width : 1.0f;
+    const float atlasHeight = pixels.height > 0 ? pixels.height : 1.0f;
+    const float x = _rect.origin.x * scaleX;
+    const float y = _rect.origin.y * scaleY;
+    const float width = _rect.size.width * scaleX;
+    const float height = _rect.size.height * scaleY;
+    // A rotated rectangle lies a quarter turned: its width runs down the
+    // texture and its flips swap the other pair of sides.
+    const float spanX = _rectRotated ? height : width;
+    const float spanY = _rectRotated ? width : height;
+    float left = x / atlasWidth;
+    float right = (x + spanX) / atlasWidth;
+    float top = y / atlasHeight;
+    float bottom = (y + spanY) / atlasHeight;
+    if (_rectRotated ? _flippedY : _flippedX) {
+        std::swap(left, right);
+    }
+    if (_rectRotated ? _flippedX : _flippedY) {
+        std::swap(top, bottom);
+    }
+    if (_rectRotated) {
+        _quad.bl.texCoords = Tex2F(left, top);
+        _quad.br.texCoords = Tex2F(left, bottom);
+        _quad.tl.texCoords = Tex2F(right, top);
+        _quad.tr.texCoords = Tex2F(right, bottom);
+    } else {
+        _quad.bl.texCoords = Tex2F(left, bottom);
+        _quad.br.texCoords = Tex2F(right, bottom);
+        _quad.tl.texCoords = Tex2F(left, top);
+        _quad.tr.texCoords = Tex2F(right, top);
+    }
+}
+
+void Sprite::updateColor() {
+    const Color3B& color = getDisplayedColor();
+    const GLubyte opacity = getDisplayedOpacity();
+    Color4B color4(color.r, color.g, color.b, opacity);
+    if (_opacityModifyRGB) {
+        color4.r = static_cast<GLubyte>(color.r * opacity / 255);
+        color4.g = static_cast<GLubyte>(color.g * opacity / 255);
+        color4.b = static_cast<GLubyte>(color.b * opacity / 255);
+    }
+    _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color4;
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer || !_texture || !getGLProgramState() || !renderer->checkVisibility(transform, getContentSize())) {
+        return;
+    }
+    _quadCommand.init(getGlobalZOrder(), _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform,
+                      flags);
+    renderer->addCommand(&_quadCommand);
+}
+
+}  // namespace duroz2d

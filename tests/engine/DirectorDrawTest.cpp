@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
+#include "tests/support/RenderTarget.h"
+
+namespace duroz2d {
+namespace {
+
+// A view of a frame size, drawing wherever the test has made a context current.
+class FrameView : public GLView {
+public:
+    FrameView(float width, float height) { setFrameSize(width, height); }
+    void end() override {}
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+};
+
+class DirectorDrawTest : public ::testing::Test {
+protected:
+    ~DirectorDrawTest() override {
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        Director::destroyInstance();
+    }
+
+    // A scene with a colour layer and a draw node over it.
+    Scene* layeredScene() {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 32, 32));
+        DrawNode* node = DrawNode::create();
+        node->drawSolidRect(Vec2(8, 8), Vec2(16, 16), Color4F::RED);
+        scene->addChild(node);
+        return scene;
+    }
+
+    Director* director = Director::getInstance();
+};
+
+// Frames drawn into a 64 x 64 framebuffer under Xvfb.
+class DirectorDrawGLTest : public DirectorDrawTest {
+protected:
+    void SetUp() override {
+        if (const char* why = frame.unavailable()) {
+            GTEST_SKIP() << why;
+        }
+        target = &frame.target();
+    }
+
+    // The scenes and programs go while their context is current.
+    void TearDown() override {
+        director->end();
+        director->mainLoop();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+    }
+
+    test::OffscreenFrame frame{64, 64};
+    test::RenderTarget* target = nullptr;
+};
+
+TEST_F(DirectorDrawTest, AFrameDrawsTheRunningSceneThroughTheRenderer) {
+    director->setProjection(Director::Projection::_2D);
+    director->runWithScene(layeredScene());
+    director->stepFrame(0.0f);
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 2);
+    // Every frame counts afresh.
+    director->stepFrame(0.0f);
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 2);
+}
+
+TEST_F(DirectorDrawGLTest, TheSceneIsDrawnOverTheClearColour) {
+    director->setClearColor(Color4F(0, 1, 0, 1));
+    director->runWithScene(layeredScene());
+    director->stepFrame(0.0f);
+    const Color4B clear = target->pixel(48, 48);
+    const Color4B layer = target->pixel(24, 24);
+    const Color4B node = target->pixel(12, 12);
+    EXPECT_EQ(clear.g, 255);
+    EXPECT_EQ(layer.b, 255);
+    EXPECT_EQ(node.r, 255);
+    EXPECT_EQ(node.b, 0);
+}
+
+TEST_F(DirectorDrawGLTest, TheViewportMapsTheDesignAreaOntoTheFrame) {
+    // A frame twice as wide as high: the square design area shows in its middle.
+    auto* view = new FrameView(64, 32);
+    view->setDesignResolutionSize(32, 32, ResolutionPolicy::SHOW_ALL);
+    director->setOpenGLView(view);
+    view->release();
+    director->setProjection(Director::Projection::_2D);
+    Scene* scene = Scene::create();
+    // The bottom-left quarter of the design area: pixels 16 to 32 across, 0 to 16 up.
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 16, 16));
+    director->runWithScene(scene);
+    director->stepFrame(0.0f);
+    EXPECT_EQ(target->pixel(20, 8).r, 255);
+    EXPECT_EQ(target->pixel(31, 15).r, 255);
+    EXPECT_EQ(target->pixel(8, 8).r, 0);
+    EXPECT_EQ(target->pixel(20, 20).r, 0);
+}
+
+}  // namespace
+}  // namespace duroz2d

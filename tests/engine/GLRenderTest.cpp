@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/renderer/BuiltinShaders.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/OpenGL.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RenderTarget.h"
+
+namespace duroz2d {
+namespace {
+
+// Draws into a 64 x 64 framebuffer under Xvfb and reads chosen pixels back.
+class GLRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* why = frame.unavailable()) {
+            GTEST_SKIP() << why;
+        }
+        target = &frame.target();
+        target->clear(Color4F(0, 0, 0, 1));
+        white = test::makeSolidTexture(Color4B::WHITE);
+    }
+
+    void TearDown() override {
+        // Programs and textures go while their context is current.
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        GL::deleteTexture(white);
+        Director::destroyInstance();
+    }
+
+    // A quad from (x0, y0) to (x1, y1) in one colour.
+    V3F_C4B_T2F_Quad* solidQuad(float x0, float y0, float x1, float y1, const Color4B& color) {
+        quadData.push_back(std::make_unique<V3F_C4B_T2F_Quad>());
+        V3F_C4B_T2F_Quad& q = *quadData.back();
+        q.tl = {Vec3(x0, y1, 0), color, Tex2F(0, 0)};
+        q.bl = {Vec3(x0, y0, 0), color, Tex2F(0, 1)};
+        q.tr = {Vec3(x1, y1, 0), color, Tex2F(1, 0)};
+        q.br = {Vec3(x1, y0, 0), color, Tex2F(1, 1)};
+        return &q;
+    }
+
+    QuadCommand* quadCommand(V3F_C4B_T2F_Quad* quad, float globalZ, const Mat4& mv = Mat4::IDENTITY) {
+        commands.push_back(std::make_unique<QuadCommand>());
+        GLProgramState* state =
+            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+        commands.back()->init(globalZ, white, state, BlendFunc::ALPHA_PREMULTIPLIED, quad, 1, mv, 0);
+        return commands.back().get();
+    }
+
+    static void expectColor(const Color4B& actual, const Color4B& expected) {
+        EXPECT_NEAR(actual.r, expected.r, 2);
+        EXPECT_NEAR(actual.g, expected.g, 2);
+        EXPECT_NEAR(actual.b, expected.b, 2);
+    }
+
+    test::OffscreenFrame frame{64, 64};
+    test::RenderTarget* target = nullptr;
+    GLuint white = 0;
+    Renderer renderer;
+    std::vector<std::unique_ptr<V3F_C4B_T2F_Quad>> quadData;
+    std::vector<std::unique_ptr<QuadCommand>> commands;
+};
+
+TEST_F(GLRenderTest, EveryBuiltInProgramCompilesAndLinks) {
+    for (const BuiltinShader& shader : builtinShaders()) {
+        GLProgram* program = GLProgramCache::getInstance()->getGLProgram(shader.name);
+        ASSERT_NE(program, nullptr) << shader.name;
+        EXPECT_NE(program->getProgram(), 0u) << shader.name;
+    }
+}
+
+TEST_F(GLRenderTest, AShaderThatDoesNotCompileIsRefusedWithItsLog) {
+    test::LogCapture logs;
+    GLProgram program;
+    EXPECT_FALSE(program.initWithByteArrays("void main() { gl_Position = undeclared; }", "void main() {}"));
+    EXPECT_NE(program.getVertexShaderLog(), "");
+    EXPECT_EQ(GLProgram::createWithByteArrays("void main() {}", "void main() { nonsense }"), nullptr);
+}
+
+TEST_F(GLRenderTest, ProgramsFindTheirUniformsAndFixedAttributes) {
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    ASSERT_NE(program->getUniform("u_color"), nullptr);
+    EXPECT_EQ(program->getUniform("u_color")->type, static_cast<GLenum>(GL_FLOAT_VEC4));
+    EXPECT_GE(program->getBuiltinUniformLocation(GLProgram::UNIFORM_MVP_MATRIX), 0);
+    EXPECT_EQ(program->getUniform("CC_MVPMatrix"), nullptr);  // built-ins are not user uniforms
+    ASSERT_NE(program->getVertexAttrib("a_position"), nullptr);
+    EXPECT_EQ(program->getVertexAttrib("a_position")->index, 0u);
+    GLProgram* textured = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    EXPECT_EQ(textured->getAttribLocation("a_texCoord"), GLProgram::VERTEX_ATTRIB_TEX_COORD);
+}
+
+TEST_F(GLRenderTest, AQuadCommandDrawsWhereItsVerticesAre) {
+    renderer.addCommand(quadCommand(solidQuad(16, 16, 48, 48, Color4B::RED), 0));
+    renderer.render();
+    expectColor(target->pixel(32, 32), Color4B::RED);
+    expectColor(target->pixel(17, 47), Color4B::RED);
+    expectColor(target->pixel(8, 8), Color4B::BLACK);
+    expectColor(target->pixel(56, 32), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, TheModelViewMovesTheQuad) {
+    Mat4 moved;
+    Mat4::createTranslation(32, 0, 0, &moved);
+    renderer.addCommand(quadCommand(solidQuad(0, 0, 16, 16, Color4B::GREEN), 0, moved));
+    renderer.render();
+    expectColor(target->pixel(40, 8), Color4B::GREEN);
+    expectColor(target->pixel(8, 8), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, BatchedQuadsAreAllDrawnWithOneCall) {
+    renderer.addCommand(quadCommand(solidQuad(0, 0, 16, 16, Color4B::RED), 0));
+    renderer.addCommand(quadCommand(solidQuad(32, 32, 48, 48, Color4B::BLUE), 0));
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    expectColor(target->pixel(8, 8), Color4B::RED);
+    expectColor(target->pixel(40, 40), Color4B::BLUE);
+}
+
+TEST_F(GLRenderTest, TheHigherGlobalZIsDrawnOnTop) {
+    renderer.addCommand(quadCommand(solidQuad(0, 0, 40, 40, Color4B::RED), 1));
+    renderer.addCommand(quadCommand(solidQuad(20, 20, 60, 60, Color4B::BLUE), 0));
+    renderer.render();
+    expectColor(target->pixel(30, 30), Color4B::RED);
+    expectColor(target->pixel(50, 50), Color4B::BLUE);
+}
+
+TEST_F(GLRenderTest, AProgramStateSendsItsUniformsAndAttributes) {
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    GLProgramState* state = GLProgramState::create(program);
+    static GLfloat triangle[] = {0, 0, 64, 0, 0, 64};
+    state->setUniformVec4("u_color", Vec4(0, 1, 0, 1));
+    state->setUniformFloat("u_pointSize", 1);
+    state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 2, GL_FLOAT, GL_FALSE, 0, triangle);
+    CustomCommand command;
+    command.init(0);
+    command.func = [&] {
+        GL::blendFunc(GL_ONE, GL_ZERO);
+        state->apply(Mat4::IDENTITY);
+        GL::drawArrays(GL_TRIANGLES, 0, 3);
+    };
+    renderer.addCommand(&command);
+    renderer.render();
+    expectColor(target->pixel(8, 8), Color4B::GREEN);
+    expectColor(target->pixel(60, 60), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, TheMVPProgramMovesVerticesByTheModelView) {
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    GLProgramState* state = GLProgramState::create(program);
+    static GLfloat triangle[] = {0, 0, 16, 0, 0, 16};
+    state->setUniformVec4("u_color", Vec4(1, 1, 0, 1));
+    state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 2, GL_FLOAT, GL_FALSE, 0, triangle);
+    Mat4 moved;
+    Mat4::createTranslation(40, 40, 0, &moved);
+    state->apply(moved);
+    GL::drawArrays(GL_TRIANGLES, 0, 3);
+    expectColor(target->pixel(42, 42), Color4B::YELLOW);
+    expectColor(target->pixel(2, 2), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ARedSpriteIsDrawnWhereItStands) {
+    auto* red = new Texture2D();
+    ASSERT_TRUE(red->initWithCustomData(test::makeSolidTexture(Color4B::RED), 1, 1, true, Size(1, 1),
+                                        PixelFormat::RGBA8888));
+    red->autorelease();
+    Sprite* sprite = Sprite::createWithTexture(red);
+    sprite->setScale(20);
+    sprite->setPosition(32, 32);
+    sprite->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(32, 32), Color4B::RED);
+    expectColor(target->pixel(24, 40), Color4B::RED);
+    expectColor(target->pixel(18, 32), Color4B::BLACK);
+    expectColor(target->pixel(32, 46), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, AColourLayerFillsItsRectangle) {
+    LayerColor* layer = LayerColor::create(Color4B(0, 0, 255, 255), 32, 16);
+    layer->setPosition(16, 8);
+    layer->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(20, 10), Color4B::BLUE);
+    expectColor(target->pixel(47, 23), Color4B::BLUE);
+    expectColor(target->pixel(50, 10), Color4B::BLACK);
+    expectColor(target->pixel(20, 30), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, AGradientLayerGoesFromItsStartColourAtTheTopToItsEnd) {
+    LayerGradient* layer = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
+    layer->setContentSize(Size(64, 64));
+    layer->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    const Color4B top = target->pixel(32, 62);
+    const Color4B bottom = target->pixel(32, 1);
+    EXPECT_GT(top.r, 240);
+    EXPECT_LT(top.b, 15);
+    EXPECT_GT(bottom.b, 240);
+    EXPECT_LT(bottom.r, 15);
+}
+
+TEST_F(GLRenderTest, ADrawNodeDrawsALineAndAFilledRectangle) {
+    DrawNode* node = DrawNode::create(1);
+    node->drawLine(Vec2(0, 10.5f), Vec2(64, 10.5f), Color4F::GREEN);
+    node->drawSolidRect(Vec2(40, 40), Vec2(60, 60), Color4F::RED);
+    node->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(5, 10), Color4B::GREEN);
+    expectColor(target->pixel(50, 10), Color4B::GREEN);
+    expectColor(target->pixel(5, 20), Color4B::BLACK);
+    expectColor(target->pixel(50, 50), Color4B::RED);
+    expectColor(target->pixel(30, 50), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, AnAtlasDrawsItsQuadsWithTheProgramInUse) {
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithCustomData(test::makeSolidTexture(Color4B::WHITE), 1, 1, true, Size(1, 1),
+                                            PixelFormat::RGBA8888));
+    TextureAtlas* atlas = TextureAtlas::createWithTexture(texture, 2);
+    texture->release();
+    atlas->updateQuad(*solidQuad(0, 0, 16, 16, Color4B::RED), 0);
+    atlas->updateQuad(*solidQuad(32, 32, 48, 48, Color4B::GREEN), 1);
+    CustomCommand command;
+    command.init(0);
+    command.func = [atlas] {
+        GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        program->use();
+        program->setUniformsForBuiltins(Mat4::IDENTITY);
+        GL::blendFunc(GL_ONE, GL_ZERO);
+        atlas->drawQuads();
+    };
+    renderer.addCommand(&command);
+    renderer.render();
+    expectColor(target->pixel(8, 8), Color4B::RED);
+    expectColor(target->pixel(40, 40), Color4B::GREEN);
+    expectColor(target->pixel(24, 24), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ADrawNodeDotIsRound) {
+    DrawNode* node = DrawNode::create();
+    node->drawDot(Vec2(32, 32), 20, Color4F::WHITE);
+    node->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(32, 32), Color4B::WHITE);
+    expectColor(target->pixel(32, 50), Color4B::WHITE);
+    // The corner of its square lies outside the circle.
+    expectColor(target->pixel(14, 14), Color4B::BLACK);
+}
+
+}  // namespace
+}  // namespace duroz2d
