@@ -193,7 +193,8 @@ void ResAsyncLoader::addChecked(TaskPtr task, Node* target, const char* plist, c
             return notify(*task, false, reportResolvedPlist ? fullPath : std::string(plist));
         }
         task->plist = plist;
-        if (image) {
+        // Scripts always pass an image name; an empty one leaves the sheet's own.
+        if (image && *image) {
             imagePath = files->fullPathForFilename(image);
         }
     } else if (image) {
