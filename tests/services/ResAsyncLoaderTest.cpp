@@ -467,16 +467,17 @@ TEST_F(ResAsyncLoaderTest, AnotherLoaderAfterDestroyInstanceLoadsWhileTheStopped
 TEST_F(ResAsyncLoaderTest, TheCallbackFollowsTheDirectorsScheduler) {
     const std::string path = test::writeSolidPng(dir, "e.png", 1, 1, 1, 1, 1, 255);
     std::vector<Answer> answers;
-    loader->addTask(target(), nullptr, "e.png", recordInto(&answers));
-    ASSERT_TRUE(stepUntilIdle());
+    holdTheWorker("gate.pkg/slow.tex", &answers);
     auto* scheduler = new Scheduler();
     Director::getInstance()->setScheduler(scheduler);
     scheduler->release();
-    textureCache()->removeAllTextures();
+    EXPECT_FALSE(callbackScheduled()) << "still on the scheduler it was put on";
     loader->addTask(target(), nullptr, "e.png", recordInto(&answers));
-    EXPECT_TRUE(callbackScheduled());
+    EXPECT_TRUE(callbackScheduled()) << "moved along by the next task";
+    gate.open();
     ASSERT_TRUE(stepUntilIdle());
-    EXPECT_EQ(answers, (std::vector<Answer>{{true, path}, {true, path}}));
+    EXPECT_EQ(answers, (std::vector<Answer>{{true, "gate.pkg/slow.tex"}, {true, path}}));
+    EXPECT_FALSE(callbackScheduled());
 }
 
 }  // namespace
