@@ -12,6 +12,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "services/PackageTextureReader.h"
 #include "services/Packager.h"
+#include "services/ResAsyncLoader.h"
 
 namespace duroz2d {
 namespace brinmar {
@@ -221,6 +222,9 @@ PackagerManager::~PackagerManager() {
     if (FileUtils::getInstance()->getNormalPackager() == this) {
         FileUtils::getInstance()->setNormalPackager(nullptr);
     }
+    // Also when another manager took over since: the loader's worker may
+    // have picked this one up before, and be reading through it still.
+    ResAsyncLoader::waitForFileReads();
     unloadAllPackage();
     if (textureCache()->getPkgReader() == _textureReader) {
         textureCache()->setPkgReader(nullptr);

@@ -73,24 +73,6 @@ const Value& field(const ValueMap& map, const std::string& key) {
 
 bool has(const ValueMap& map, const std::string& key) { return map.find(key) != map.end(); }
 
-// The picture a sheet names, relative to the plist; else the plist's own
-// name with ".png".
-std::string sheetTexturePath(const ValueMap& dictionary, const std::string& plistPath) {
-    const Value& metadata = field(dictionary, "metadata");
-    std::string name;
-    if (metadata.getType() == Value::Type::MAP) {
-        name = field(metadata.asValueMap(), "textureFileName").asString();
-    }
-    if (!name.empty()) {
-        return FileUtils::getInstance()->fullPathFromRelativeFile(name, plistPath);
-    }
-    size_t dot = plistPath.find_last_of('.');
-    size_t slash = plistPath.find_last_of('/');
-    std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
-                           ? plistPath
-                           : plistPath.substr(0, dot);
-    return stem + ".png";
-}
 
 // The plist's dictionary and its full path; empty, with a logged line
 // saying what for, when it does not read.
@@ -396,6 +378,23 @@ void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistCo
         return;
     }
     addSpriteFramesWithDictionary(dictionary, texture);
+}
+
+std::string SpriteFrameCache::sheetTexturePath(const ValueMap& dictionary, const std::string& plistPath) {
+    const Value& metadata = field(dictionary, "metadata");
+    std::string name;
+    if (metadata.getType() == Value::Type::MAP) {
+        name = field(metadata.asValueMap(), "textureFileName").asString();
+    }
+    if (!name.empty()) {
+        return FileUtils::getInstance()->fullPathFromRelativeFile(name, plistPath);
+    }
+    size_t dot = plistPath.find_last_of('.');
+    size_t slash = plistPath.find_last_of('/');
+    std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                           ? plistPath
+                           : plistPath.substr(0, dot);
+    return stem + ".png";
 }
 
 void SpriteFrameCache::addSpriteFramesAsync(const ValueMap& dictionary, Texture2D* texture, const std::string& plist) {

@@ -45,6 +45,11 @@ public:
 
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
+    // The picture a sheet names, relative to the plist's full path; else
+    // the plist's own path with ".png" in place of its file's extension.
+    // Touches no cache, so a loader's worker thread may ask it.
+    static std::string sheetTexturePath(const ValueMap& dictionary, const std::string& plistPath);
+
     // A frame's own name or one of its aliases; null, with a logged line,
     // when neither is cached.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
