@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <GL/glx.h>
 
 #include <memory>
 #include <vector>
@@ -93,6 +94,22 @@ TEST_F(GLRenderTest, AShaderThatDoesNotCompileIsRefusedWithItsLog) {
     EXPECT_FALSE(program.initWithByteArrays("void main() { gl_Position = undeclared; }", "void main() {}"));
     EXPECT_NE(program.getVertexShaderLog(), "");
     EXPECT_EQ(GLProgram::createWithByteArrays("void main() {}", "void main() { nonsense }"), nullptr);
+}
+
+TEST_F(GLRenderTest, AProgramMadeWithoutAContextCompilesAtItsFirstUseWithOne) {
+    Display* display = glXGetCurrentDisplay();
+    GLXDrawable drawable = glXGetCurrentDrawable();
+    GLXContext current = glXGetCurrentContext();
+    glXMakeContextCurrent(display, None, None, nullptr);
+    GLProgram* program = GLProgram::createWithByteArrays(
+        "attribute vec4 a_position; void main() { gl_Position = CC_MVPMatrix * a_position; }",
+        "uniform vec4 u_color; void main() { gl_FragColor = u_color; }");
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->getProgram(), 0u);
+    ASSERT_TRUE(glXMakeContextCurrent(display, drawable, drawable, current));
+    program->use();
+    EXPECT_NE(program->getProgram(), 0u);
+    EXPECT_NE(program->getUniform("u_color"), nullptr);
 }
 
 TEST_F(GLRenderTest, ProgramsFindTheirUniformsAndFixedAttributes) {
