@@ -193,6 +193,20 @@ TEST_F(GLRenderTest, TheMVPProgramMovesVerticesByTheModelView) {
     expectColor(target->pixel(2, 2), Color4B::BLACK);
 }
 
+TEST_F(GLRenderTest, ClearingKeepsTheDepthWritesOfTheDepthTest) {
+    renderer.setDepthTest(true);
+    renderer.clear();
+    GLboolean writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_TRUE);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    renderer.setDepthTest(false);
+    renderer.clear();
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_FALSE);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
 TEST_F(GLRenderTest, ARedSpriteIsDrawnWhereItStands) {
     auto* red = new Texture2D();
     ASSERT_TRUE(red->initWithCustomData(test::makeSolidTexture(Color4B::RED), 1, 1, true, Size(1, 1),
