@@ -484,6 +484,11 @@ int refLuaFunction(lua_State* L, int index) {
     return handlerId;
 }
 
+bool luaToHandler(lua_State* L, int lo, int* outValue, const char* funcName) {
+    *outValue = refLuaFunction(L, lo);
+    return true;
+}
+
 void pushFunctionById(lua_State* L, int handlerId) {
     lua_pushstring(L, TOLUA_REFID_FUNCTION_MAPPING);
     lua_rawget(L, LUA_REGISTRYINDEX);

@@ -96,6 +96,10 @@ void forgetPlainProxy(lua_State* L, void* object, const char* typeName);
 // Stores the Lua function at the absolute stack index under a new handler
 // id (1, 2, ... never reused) and returns it; 0 when it is no function.
 int refLuaFunction(lua_State* L, int index);
+// The reader of "LUA_FUNCTION" parameters: the function at `lo` stored as
+// refLuaFunction stores it, any other value read as 0. Never fails, so only
+// the other arguments decide whether a call goes through.
+bool luaToHandler(lua_State* L, int lo, int* outValue, const char* funcName);
 // Pushes the function stored under the id, or nil.
 void pushFunctionById(lua_State* L, int handlerId);
 // Drops the function stored under the id.

@@ -45,13 +45,17 @@ HttpProgress::~HttpProgress() {
     DUROZ_SAFE_RELEASE_NULL(_callback);
     DUROZ_SAFE_RELEASE_NULL(_response);
     DUROZ_SAFE_RELEASE_NULL(_request);
-    // The crypto object belongs to the script that made it.
-    _crypto = nullptr;
 }
 
 void HttpProgress::setParam(const char* name, const char* value) { _params[textOf(name)] = textOf(value); }
 
-void HttpProgress::setCrypto(HttpCrypto* crypto) { _crypto = crypto; }
+void HttpProgress::setCrypto(HttpCrypto* crypto) {
+    if (crypto) {
+        _crypto = *crypto;
+    } else {
+        _crypto.reset();
+    }
+}
 
 void HttpProgress::setScriptCallback(ScriptCallback* callback) {
     if (callback) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/base/Ref.h"
 #include "script/LuaValue.h"
+#include "services/HttpCrypto.h"
 
 namespace duroz2d {
 
@@ -15,7 +17,6 @@ class HttpResponse;
 
 namespace brinmar {
 
-class HttpCrypto;
 class ScriptCallback;
 
 // One HTTP request of the game scripts: a GET, a POST or a file download.
@@ -43,8 +44,9 @@ public:
     // A name set twice keeps the last value. Names are sent in the order of
     // their bytes.
     void setParam(const char* name, const char* value);
-    // Not owned: the crypto object must outlive every send and every read of
-    // the response text. Null sends the parameters plain again.
+    // Copied: the script's crypto object may be collected while the request
+    // is in flight, and the answer still reads. Null sends the parameters
+    // plain again.
     void setCrypto(HttpCrypto* crypto);
     // Retained until replaced, until cancel, or until the progress dies.
     void setScriptCallback(ScriptCallback* callback);
@@ -104,7 +106,7 @@ private:
     std::string _downloadPath;
     int _requestId = -1;
     ScriptCallback* _callback = nullptr;
-    HttpCrypto* _crypto = nullptr;
+    std::optional<HttpCrypto> _crypto;
     std::map<std::string, std::string> _params;
     std::string _responseText;
     bool _canceled = false;

@@ -217,13 +217,13 @@ PackagerManager::PackagerManager() : _textureReader(nullptr) {
 }
 
 PackagerManager::~PackagerManager() {
-    unloadAllPackage();
     // Only what is still this manager's: a manager made since has installed its own.
-    if (textureCache()->getPkgReader() == _textureReader) {
-        textureCache()->setPkgReader(nullptr);
-    }
     if (FileUtils::getInstance()->getNormalPackager() == this) {
         FileUtils::getInstance()->setNormalPackager(nullptr);
+    }
+    unloadAllPackage();
+    if (textureCache()->getPkgReader() == _textureReader) {
+        textureCache()->setPkgReader(nullptr);
     }
     delete _textureReader;
 }

@@ -31,6 +31,8 @@ public:
     static constexpr size_t kZipNameBufferSize = 512;
 
     PackagerManager();
+    // Takes itself out of the file lookup first, which waits for the reads
+    // already running on the loader's worker, so none outlives the manager.
     ~PackagerManager();
     PackagerManager(const PackagerManager&) = delete;
     PackagerManager& operator=(const PackagerManager&) = delete;

@@ -151,6 +151,8 @@ void ConfigJsonReader::readInitConfig(const std::string& path, const rapidjson::
         setUploadPort(port);
     }
     readMember(path, config, "isWindowTop", _isWindowTop, readBool, "a boolean");
+    readMember(path, config, "script_key", _scriptCipher.key, readString, "a string");
+    readMember(path, config, "script_sign", _scriptCipher.sign, readString, "a string");
 }
 
 void ConfigJsonReader::readScreenSizes(const std::string& path, const rapidjson::Value& sizes) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Geometry.h"
+#include "services/ScriptCipherSettings.h"
 #include "simulator/ScreenSizeCatalog.h"
 
 // The project's "config.json": the initial view size and orientation, the
@@ -47,6 +48,11 @@ public:
     const std::string& getBindAddress() const { return _bindAddress; }
     void setBindAddress(const std::string& address) { _bindAddress = address; }
 
+    // "script_key" and "script_sign": what the project's scripts are
+    // enciphered with, the launch's defaults unless the project says
+    // otherwise. Never logged.
+    const ScriptCipherSettings& getScriptCipher() const { return _scriptCipher; }
+
     // The "simulator_screen_size" records of every load, in order.
     int getScreenSizeCount() const { return static_cast<int>(_screenSizes.size()); }
     // An empty record for an index out of range.
@@ -68,5 +74,6 @@ private:
     int32_t _uploadPort = 6020;
     int32_t _debugPort = 1024;
     std::string _bindAddress;
+    ScriptCipherSettings _scriptCipher;
     rapidjson::Document _document;
 };

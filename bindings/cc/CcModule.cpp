@@ -1,19 +1,8 @@
 #include "bindings/ModuleOpener.h"
-#include "bindings/cc/ManualExtensions.h"
 #include "script/LuaModuleRegistrars.h"
 
 using duroz2d::openModuleInGlobals;
 using duroz2d::registerModuleTable;
-
-// One registrar per bound "cc" class that has hand-written functions; the
-// class tables must already exist.
-int registerManualExtensions(lua_State* L) {
-    if (!L) {
-        return 0;
-    }
-    duroz2d::registerEventListenerExtensions(L);
-    return 0;
-}
 
 int registerUtilsModule(lua_State* L) {
     if (!L) {

@@ -2,6 +2,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Protocols.h"
 #include "engine/base/Types.h"
+#include "engine/base/Vector.h"
 #include "engine/renderer/CustomCommand.h"
 
 namespace duroz2d {
@@ -91,5 +92,24 @@ protected:
     bool _compressedInterpolation = true;
 };
 DUROZ_REF_AT_OFFSET_ZERO(LayerGradient);
+
+// Layers of which one shows at a time.
+class LayerMultiplex : public Layer {
+public:
+    static LayerMultiplex* createWithArray(const Vector<Layer*>& layers);
+    bool initWithArray(const Vector<Layer*>& layers);
+
+    // An index past the last layer changes nothing.
+    void switchTo(int n);
+    int getEnabledLayer() const { return _enabledLayer; }
+    const Vector<Layer*>& getLayers() const { return _layers; }
+
+protected:
+    LayerMultiplex() = default;
+
+    int _enabledLayer = 0;
+    Vector<Layer*> _layers;
+};
+DUROZ_REF_AT_OFFSET_ZERO(LayerMultiplex);
 
 }  // namespace duroz2d

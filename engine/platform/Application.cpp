@@ -48,7 +48,8 @@ int Application::run() {
         log("Application::run: no desktop to run on");
         return 1;
     }
-    if (!applicationDidFinishLaunching()) {
+    prepareGLContextAttrs();
+    if (!onLaunch()) {
         return 1;
     }
     Director* director = Director::getInstance();

@@ -52,26 +52,31 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    virtual bool applicationDidFinishLaunching() { return true; }
-    virtual void applicationDidEnterBackground() {}
-    virtual void applicationWillEnterForeground() {}
-
-    // Launches, then runs frames at the director's animation interval in
-    // the desktop's event loop until the director has ended. 1 when the
-    // launch fails or there is no desktop.
-    int run();
-
-    virtual Platform getTargetPlatform() { return Platform::OS_LINUX; }
+    // The virtual operations keep the order the application delegate
+    // expects of its base.
+    // Called once the program can draw: false ends the run before its first frame.
+    virtual bool onLaunch() { return true; }
+    virtual void onBackground() {}
+    virtual void onForeground() {}
+    // The director's interval, and the event loop's timer with it.
+    virtual void setAnimationInterval(float interval);
+    // Asked for before the launch, so that a view made during it gets the
+    // context attributes set here.
+    virtual void prepareGLContextAttrs() {}
     // From the desktop's preferred languages where one is installed; English otherwise.
     virtual LanguageType getCurrentLanguage();
     // The two-letter code of the preferred language ("en").
     virtual const char* getCurrentLanguageCode();
+    virtual Platform getTargetPlatform() { return Platform::OS_LINUX; }
     // A desktop build has no version string of its own.
     virtual std::string getVersion() { return ""; }
     // Through the desktop; false without one.
     virtual bool openURL(const std::string& url);
-    // The director's interval, and the event loop's timer with it.
-    virtual void setAnimationInterval(float interval);
+
+    // Prepares the GL context attributes and launches, then runs frames at
+    // the director's animation interval in the desktop's event loop until
+    // the director has ended. 1 when the launch fails or there is no desktop.
+    int run();
 
 private:
     std::string _languageCode;

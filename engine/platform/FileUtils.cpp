@@ -214,7 +214,8 @@ std::string FileUtils::resolve(const std::string& filename) const {
         generation = _cacheGeneration;
     }
     std::string found = searchDisk(name);
-    FilePackager* packager = _packager.load();
+    PackagerUse use(*this);
+    FilePackager* packager = use.get();
     if (found.empty() && packager) {
         found = packager->isPackagePath(name) ? name : packager->findPackagePath(name);
     }
@@ -262,15 +263,43 @@ bool FileUtils::isPopupNotify() const { return _popupNotify; }
 
 // ---- packages -----------------------------------------------------------
 
+FileUtils::PackagerUse::PackagerUse(const FileUtils& files) : _files(files) {
+    std::lock_guard<std::mutex> lock(files._packagerUseMutex);
+    _packager = files._packager.load();
+    if (_packager) {
+        ++files._packagerUses[_packager];
+    }
+}
+
+FileUtils::PackagerUse::~PackagerUse() {
+    if (!_packager) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_files._packagerUseMutex);
+    auto found = _files._packagerUses.find(_packager);
+    if (--found->second == 0) {
+        _files._packagerUses.erase(found);
+        _files._packagerIdle.notify_all();
+    }
+}
+
 void FileUtils::setNormalPackager(FilePackager* packager) {
-    _packager.store(packager);
+    {
+        std::unique_lock<std::mutex> lock(_packagerUseMutex);
+        FilePackager* replaced = _packager.exchange(packager);
+        // Calls that began before the exchange finish first; new ones see the new packager.
+        if (replaced && replaced != packager) {
+            _packagerIdle.wait(lock, [this, replaced] { return _packagerUses.count(replaced) == 0; });
+        }
+    }
     purgeCachedEntries();
 }
 
 FilePackager* FileUtils::getNormalPackager() const { return _packager.load(); }
 
 bool FileUtils::isPackageFilePath(const std::string& path) const {
-    FilePackager* packager = _packager.load();
+    PackagerUse use(*this);
+    FilePackager* packager = use.get();
     return packager && packager->isPackagePath(path);
 }
 
@@ -360,7 +389,8 @@ long FileUtils::getFileSize(const std::string& filename) const {
     }
     std::string bytes;
     ResizableBufferAdapter<std::string> buffer(&bytes);
-    FilePackager* packager = _packager.load();
+    PackagerUse use(*this);
+    FilePackager* packager = use.get();
     if (!path.empty() && packager && packager->isPackagePath(path) && packager->readPackageData(path, &buffer)) {
         return static_cast<long>(bytes.size());
     }
@@ -399,7 +429,8 @@ FileUtils::Status FileUtils::readContents(const std::string& filename, Resizable
     if (path.empty()) {
         return Status::NotExists;
     }
-    FilePackager* packager = _packager.load();
+    PackagerUse use(*this);
+    FilePackager* packager = use.get();
     if (packager && !isRegularFile(path) && packager->isPackagePath(path)) {
         return packager->readPackageData(path, buffer) ? Status::OK : Status::ReadFailed;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -125,7 +126,9 @@ public:
     bool isPopupNotify() const;
 
     // Package hook; the packager stays owned by the caller, who installs
-    // nullptr before destroying it.
+    // nullptr before destroying it. Returns once no call into the packager
+    // it replaces is still running on another thread, so the caller may
+    // destroy that one at once.
     void setNormalPackager(FilePackager* packager);
     FilePackager* getNormalPackager() const;
     bool isPackageFilePath(const std::string& path) const;
@@ -197,6 +200,25 @@ private:
     ValueMap _filenameLookupDict;
     bool _popupNotify = true;
     std::atomic<FilePackager*> _packager{nullptr};
+
+    // One call into the installed packager: while it lives, a replaced
+    // packager is not destroyed. Calls may nest (a package read reads its
+    // entry file through FileUtils), so uses are counted, not locked.
+    class PackagerUse {
+    public:
+        explicit PackagerUse(const FileUtils& files);
+        ~PackagerUse();
+        PackagerUse(const PackagerUse&) = delete;
+        PackagerUse& operator=(const PackagerUse&) = delete;
+        FilePackager* get() const { return _packager; }
+
+    private:
+        const FileUtils& _files;
+        FilePackager* _packager;
+    };
+    mutable std::mutex _packagerUseMutex;
+    mutable std::condition_variable _packagerIdle;
+    mutable std::unordered_map<FilePackager*, int> _packagerUses;
 
     // Hits only; guarded because the resource loader resolves from its
     // worker thread. The generation lets a lookup that raced a purge drop

@@ -90,6 +90,17 @@ void texImage2D(int width, int height, GLenum format, GLenum type, const void* p
     }
 }
 
+void generateMipmap() {
+    if (!isContextCurrent()) {
+        return;
+    }
+    if (glGenerateMipmap) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    } else if (glGenerateMipmapEXT) {
+        glGenerateMipmapEXT(GL_TEXTURE_2D);
+    }
+}
+
 void compressedTexImage2D(GLenum internalFormat, int width, int height, size_t imageSize, const void* data) {
     if (!isContextCurrent()) {
         return;

@@ -32,6 +32,10 @@ void texImage2D(int width, int height, GLenum format, GLenum type, const void* p
 // Level 0 of the bound GL_TEXTURE_2D, border 0; GL reads exactly imageSize
 // bytes. Skipped (and logged once) when the context offers no compressed
 // textures.
+// Mipmaps of the bound GL_TEXTURE_2D from its level 0; skipped where the
+// context has no glGenerateMipmap (before GL 3.0 without the FBO extension).
+void generateMipmap();
+
 void compressedTexImage2D(GLenum internalFormat, int width, int height, size_t imageSize, const void* data);
 
 // ---- Shaders and programs ----

@@ -1,7 +1,15 @@
+// GLEW first: it refuses to follow another GL header, and its values
+// stand in for the few that GLTypes.h defines.
+#include <GL/glew.h>
+
 #include "engine/renderer/Texture2D.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
@@ -29,6 +37,86 @@ bool convertsTo(PixelFormat from, PixelFormat to) {
     return from == PixelFormat::RGBA8888;
 }
 
+struct GLLayout {
+    GLenum format;
+    GLenum type;
+};
+
+// How GL takes the pixels of an uncompressed format; {0, 0} for the others.
+GLLayout glLayoutOf(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::RGBA8888: return {GL_RGBA, GL_UNSIGNED_BYTE};
+        case PixelFormat::RGB888: return {GL_RGB, GL_UNSIGNED_BYTE};
+        case PixelFormat::RGB565: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        case PixelFormat::RGBA4444: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+        case PixelFormat::RGB5A1: return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+        case PixelFormat::A8: return {GL_ALPHA, GL_UNSIGNED_BYTE};
+        case PixelFormat::I8: return {GL_LUMINANCE, GL_UNSIGNED_BYTE};
+        case PixelFormat::AI88: return {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
+        default: return {0, 0};
+    }
+}
+
+// Rec. 601 luma, rounded, as the intensity formats take it.
+uint8_t intensity(const uint8_t* rgb) {
+    return static_cast<uint8_t>((rgb[0] * 299 + rgb[1] * 587 + rgb[2] * 114 + 500) / 1000);
+}
+
+uint16_t packed(unsigned r, unsigned rBits, unsigned g, unsigned gBits, unsigned b, unsigned bBits, unsigned a,
+                unsigned aBits) {
+    auto keep = [](unsigned value, unsigned bits) { return bits == 0 ? 0u : value >> (8 - bits); };
+    return static_cast<uint16_t>(keep(r, rBits) << (gBits + bBits + aBits) | keep(g, gBits) << (bBits + aBits) |
+                                 keep(b, bBits) << aBits | keep(a, aBits));
+}
+
+// One pixel of 8-bit RGBA written in the target layout; returns its size.
+size_t writePixel(const uint8_t* rgba, PixelFormat to, uint8_t* out) {
+    uint16_t word = 0;
+    switch (to) {
+        case PixelFormat::RGBA8888:
+            for (int i = 0; i < 4; ++i) {
+                out[i] = rgba[i];
+            }
+            return 4;
+        case PixelFormat::RGB888:
+            for (int i = 0; i < 3; ++i) {
+                out[i] = rgba[i];
+            }
+            return 3;
+        case PixelFormat::A8: out[0] = rgba[3]; return 1;
+        case PixelFormat::I8: out[0] = intensity(rgba); return 1;
+        case PixelFormat::AI88:
+            out[0] = intensity(rgba);
+            out[1] = rgba[3];
+            return 2;
+        case PixelFormat::RGB565: word = packed(rgba[0], 5, rgba[1], 6, rgba[2], 5, 0, 0); break;
+        case PixelFormat::RGBA4444: word = packed(rgba[0], 4, rgba[1], 4, rgba[2], 4, rgba[3], 4); break;
+        case PixelFormat::RGB5A1: word = packed(rgba[0], 5, rgba[1], 5, rgba[2], 5, rgba[3], 1); break;
+        default: return 0;
+    }
+    // GL reads packed 16-bit pixels in the machine's byte order.
+    std::memcpy(out, &word, sizeof(word));
+    return 2;
+}
+
+// The image's decoded pixels (RGBA8888 or RGB888) in the target layout.
+std::vector<uint8_t> convertPixels(const Image& image, PixelFormat to) {
+    const bool alpha = image.getRenderFormat() == PixelFormat::RGBA8888;
+    const size_t count = static_cast<size_t>(image.getWidth()) * static_cast<size_t>(image.getHeight());
+    const size_t outBytes = static_cast<size_t>(getPixelFormatInfo(to).bitsPerPixel / 8);
+    std::vector<uint8_t> out(count * outBytes);
+    const uint8_t* in = image.getData();
+    uint8_t rgba[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* pixel = in + i * (alpha ? 4 : 3);
+        for (int c = 0; c < (alpha ? 4 : 3); ++c) {
+            rgba[c] = pixel[c];
+        }
+        writePixel(rgba, to, out.data() + i * outBytes);
+    }
+    return out;
+}
+
 }  // namespace
 
 Texture2D::Texture2D() { _texParams = {GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE}; }
@@ -43,7 +131,11 @@ void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { g_defaultAlphaP
 
 PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }
 
-bool Texture2D::initWithImage(Image* image) { return initWithImage(image, g_defaultAlphaPixelFormat); }
+// The default format is for pixels with alpha: an opaque image keeps its
+// own layout rather than gaining an alpha channel it does not use.
+bool Texture2D::initWithImage(Image* image) {
+    return initWithImage(image, image && image->hasAlpha() ? g_defaultAlphaPixelFormat : PixelFormat::AUTO);
+}
 
 bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) {
@@ -67,9 +159,44 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     _maxS = 1.0f;
     _maxT = 1.0f;
     _hasPremultipliedAlpha = image->hasPremultipliedAlpha();
-    _hasMipmaps = image->getNumberOfMipmaps() > 1;
+    _hasMipmaps = false;
     _filePath = image->getFilePath();
+    upload(*image);
     return true;
+}
+
+void Texture2D::upload(const Image& image) {
+    GLLayout layout = glLayoutOf(_pixelFormat);
+    if (layout.format == 0 || !GL::isContextCurrent()) {
+        return;
+    }
+    if (_name == 0) {
+        _name = GL::genTexture();
+    }
+    std::vector<uint8_t> converted;
+    const void* pixels = image.getData();
+    if (_pixelFormat != image.getRenderFormat()) {
+        converted = convertPixels(image, _pixelFormat);
+        pixels = converted.data();
+    }
+    // Rows are packed: a row of an odd-width RGB888 or A8 image is not a
+    // multiple of four bytes.
+    const int rowBytes = _pixelsWide * getPixelFormatInfo(_pixelFormat).bitsPerPixel / 8;
+    GL::pixelStorei(GL_UNPACK_ALIGNMENT, rowBytes % 8 == 0 ? 8 : rowBytes % 4 == 0 ? 4 : rowBytes % 2 == 0 ? 2 : 1);
+    GL::bindTexture2D(_name);
+    GL::texImage2D(_pixelsWide, _pixelsHigh, layout.format, layout.type, pixels);
+    applyTexParameters();
+}
+
+void Texture2D::applyTexParameters() {
+    if (_name == 0) {
+        return;
+    }
+    GL::bindTexture2D(_name);
+    GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(_texParams.minFilter));
+    GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(_texParams.magFilter));
+    GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(_texParams.wrapS));
+    GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(_texParams.wrapT));
 }
 
 bool Texture2D::initWithCustomData(GLuint name, int pixelsWide, int pixelsHigh, bool hasPremultipliedAlpha,
@@ -150,8 +277,10 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) const {
 
 unsigned int Texture2D::getBitsPerPixelForFormat() const { return getBitsPerPixelForFormat(_pixelFormat); }
 
-// Points and pixels are one until the director has a content scale.
-Size Texture2D::getContentSize() const { return _contentSize; }
+Size Texture2D::getContentSize() const {
+    const float factor = Director::getInstance()->getContentScaleFactor();
+    return Size(_contentSize.width / factor, _contentSize.height / factor);
+}
 
 std::string Texture2D::getDescription() const {
     char text[160];
@@ -196,12 +325,22 @@ void Texture2D::applyFilter() {
         _texParams.minFilter = _antialiasEnabled ? GL_LINEAR : GL_NEAREST;
     }
     _texParams.magFilter = _antialiasEnabled ? GL_LINEAR : GL_NEAREST;
+    applyTexParameters();
+}
+
+void Texture2D::setTexParameters(const TexParams& params) {
+    _texParams = params;
+    applyTexParameters();
 }
 
 void Texture2D::generateMipmap() {
     if (!isPowerOfTwo(_pixelsWide) || !isPowerOfTwo(_pixelsHigh)) {
         log("Texture2D: mipmaps need sides that are powers of two, not %d x %d", _pixelsWide, _pixelsHigh);
         return;
+    }
+    if (_name != 0) {
+        GL::bindTexture2D(_name);
+        GL::generateMipmap();
     }
     _hasMipmaps = true;
     applyFilter();

@@ -14,11 +14,12 @@ namespace duroz2d {
 class GLProgram;
 class Image;
 
-// A texture as data: its size in pixels and in points, its pixel format,
-// its sampling parameters and what it is drawn with. Textures from images
-// are not uploaded to GL yet (the renderer will do that), so their GL name
-// stays 0 and drawing them draws nothing; a texture made from custom data
-// owns the GL name it was given.
+// A texture: its size in pixels and in points, its pixel format, its
+// sampling parameters, what it is drawn with, and the GL texture that holds
+// its pixels. A texture from an image uploads it when a GL context is
+// current on the calling thread (converted to the texture's format); with
+// none its GL name stays 0 and the rest still holds. A texture made from
+// custom data owns the GL name it was given.
 class Texture2D : public Ref {
 public:
     using PixelFormat = duroz2d::PixelFormat;
@@ -43,7 +44,9 @@ public:
 
     // Takes the image's size and a pixel format: the one asked for when the
     // image's own converts to it, else the image's own. AUTO and NONE keep
-    // the image's own. False for a null or empty image.
+    // the image's own; without a format an image with alpha takes the
+    // default alpha format. False for a null or empty image. Uploads into
+    // the texture's GL name (made on the first upload).
     bool initWithImage(Image* image, PixelFormat format);
     bool initWithImage(Image* image);
 
@@ -69,6 +72,7 @@ public:
 
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
+    // In points: the size in pixels over the director's content scale factor.
     Size getContentSize() const;
     const Size& getContentSizeInPixels() const { return _contentSize; }
     GLfloat getMaxS() const { return _maxS; }
@@ -92,7 +96,7 @@ public:
     void setGLProgram(GLProgram* program);
     GLProgram* getGLProgram() const { return _glProgram; }
 
-    void setTexParameters(const TexParams& params) { _texParams = params; }
+    void setTexParameters(const TexParams& params);
     const TexParams& getTexParameters() const { return _texParams; }
     // Nearest or linear sampling, the mipmap variant once there are mipmaps.
     void setAliasTexParameters();
@@ -108,6 +112,8 @@ public:
 
 private:
     void applyFilter();
+    void upload(const Image& image);
+    void applyTexParameters();
 
     PixelFormat _pixelFormat = PixelFormat::NONE;
     int _pixelsWide = 0;

@@ -317,9 +317,9 @@ TEST_F(ActionCompositionTest, ActionFloatHandsOverTheValuesFromTheStartToTheEnd)
 
 TEST_F(ActionCompositionTest, AnimateShowsEachFrameForItsShareOfTheTime) {
     Vector<AnimationFrame*> frames;
-    frames.pushBack(AnimationFrame::create(1.0f));
-    frames.pushBack(AnimationFrame::create(2.0f));
-    frames.pushBack(AnimationFrame::create(1.0f));
+    frames.pushBack(AnimationFrame::create(nullptr, 1.0f, ValueMap()));
+    frames.pushBack(AnimationFrame::create(nullptr, 2.0f, ValueMap()));
+    frames.pushBack(AnimationFrame::create(nullptr, 1.0f, ValueMap()));
     Animation* animation = Animation::create(frames, 0.25f, 2);
     Animate* animate = Animate::create(animation);
     EXPECT_FLOAT_EQ(animate->getDuration(), 2.0f);

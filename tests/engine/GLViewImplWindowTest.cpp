@@ -120,7 +120,7 @@ TEST_F(GLViewImplWindowTest, ClosingTheWindowEndsTheDirectorWhichClosesIt) {
 
 class RunningApplication : public Application {
 public:
-    bool applicationDidFinishLaunching() override {
+    bool onLaunch() override {
         ++launches;
         return true;
     }

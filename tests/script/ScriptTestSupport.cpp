@@ -38,18 +38,7 @@ void LuaStackTest::TearDown() {
 
 std::string LuaStackTest::run(const std::string& code) { return runLuaChunk(L, code); }
 
-std::string LuaStackTest::eval(const std::string& expression) {
-    int top = lua_gettop(L);
-    std::string code = "return tostring(" + expression + ")";
-    std::string result;
-    if (luaL_loadbuffer(L, code.data(), code.size(), "=eval") == 0 && lua_pcall(L, 0, 1, 0) == 0) {
-        result = lua_tostring(L, -1);
-    } else {
-        result = std::string("error: ") + lua_tostring(L, -1);
-    }
-    lua_settop(L, top);
-    return result;
-}
+std::string LuaStackTest::eval(const std::string& expression) { return evalLuaExpression(L, expression); }
 
 int LuaStackTest::refGlobal(const char* name) {
     lua_getglobal(L, name);

@@ -583,6 +583,18 @@ TEST_F(HttpDownloadTest, AnUnknownTotalGivesTheScriptAnUnboundedPercentage) {
     EXPECT_EQ(eval("calls[#calls - 1][6]"), "true");
 }
 
+// The script's crypto object may be collected before the send: the
+// progress scrambles with its own copy.
+TEST(HttpProgressBuild, TheCryptoObjectIsCopiedIntoTheRequest) {
+    auto* crypto = new HttpCrypto(1, 2);
+    HttpProgress progress(false, false, HttpProgress::kHttpGet, "http://127.0.0.1/p");
+    progress.setParam("a", "bc");
+    progress.setCrypto(crypto);
+    delete crypto;
+    progress.buildRequest();
+    EXPECT_EQ(std::string(progress.getUrl()), "http://127.0.0.1/p?eRDcTA==");
+}
+
 }  // namespace
 }  // namespace brinmar
 }  // namespace duroz2d

@@ -24,6 +24,8 @@ void expectDefaults(const ConfigJsonReader& reader) {
     EXPECT_EQ(reader.getUploadPort(), 6020);
     EXPECT_EQ(reader.getDebugPort(), 1024);
     EXPECT_EQ(reader.getScreenSizeCount(), 0);
+    EXPECT_EQ(reader.getScriptCipher().key, "q7Wmen");
+    EXPECT_EQ(reader.getScriptCipher().sign, "XXTEA");
 }
 
 // The project frame as start-up derives it from the reader.
@@ -212,4 +214,18 @@ TEST(ConfigJsonReader, RefusesAFileFarLargerThanAnyProjectFile) {
     reader.loadConfigJson(path);
     EXPECT_TRUE(log.contains("[WARNING]:json file"));
     EXPECT_EQ(reader.getName(), "simulator");
+}
+
+TEST(ConfigJsonReader, TheScriptKeyAndSignAreReadAndNeverLogged) {
+    duroz2d::test::TempDir dir;
+    const std::string path = dir.write("config.json",
+                                       "{\"init_cfg\": {\"script_key\": \"s3cretK\", \"script_sign\": 7}}");
+    duroz2d::test::LogCapture log;
+    ConfigJsonReader reader;
+    reader.loadConfigJson(path);
+    EXPECT_EQ(reader.getScriptCipher().key, "s3cretK");
+    // A sign of the wrong kind keeps the default, with a warning naming only the key.
+    EXPECT_EQ(reader.getScriptCipher().sign, "XXTEA");
+    EXPECT_TRUE(log.contains("\"script_sign\" is not a string"));
+    EXPECT_FALSE(log.contains("s3cretK"));
 }

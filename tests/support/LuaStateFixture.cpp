@@ -28,5 +28,18 @@ std::string runLuaChunk(lua_State* L, const std::string& code) {
     return error;
 }
 
+std::string evalLuaExpression(lua_State* L, const std::string& expression) {
+    const int top = lua_gettop(L);
+    const std::string code = "return tostring(" + expression + ")";
+    std::string result;
+    if (luaL_loadbuffer(L, code.data(), code.size(), "=eval") == 0 && lua_pcall(L, 0, 1, 0) == 0) {
+        result = lua_tostring(L, -1);
+    } else {
+        result = std::string("error: ") + lua_tostring(L, -1);
+    }
+    lua_settop(L, top);
+    return result;
+}
+
 }  // namespace test
 }  // namespace duroz2d

@@ -82,6 +82,8 @@ _ARGS = {
     "std::vector<int>": _value("std::vector<int>", "luaToIntVector"),
     "std::vector<float>": _value("std::vector<float>", "luaToFloatVector"),
     "std::map<std::string,std::string>": _value("std::map<std::string, std::string>", "luaToStringMap"),
+    # a Lua function stored under a new handler id, anything else as 0
+    "LUA_FUNCTION": _value("int", "luaToHandler"),
 }
 
 _NUMBER = "tolua_pushnumber({L}, static_cast<lua_Number>({r}));"

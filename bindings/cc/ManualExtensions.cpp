@@ -1,0 +1,120 @@
+#include "bindings/cc/ManualExtensions.h"
+
+#include <string>
+
+#include "script/LuaModuleRegistrars.h"
+#include "script/ToluaFix.h"
+
+namespace duroz2d {
+
+void addManualFunctions(lua_State* L, const char* luaTypeName, std::initializer_list<ManualFunction> functions) {
+    lua_pushstring(L, luaTypeName);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        for (const ManualFunction& entry : functions) {
+            lua_pushstring(L, entry.name);
+            lua_pushcfunction(L, entry.function);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+const char* toStringOrEmpty(lua_State* L, int index, const char* def) {
+    const char* text = tolua_tostring(L, index, def);
+    return text ? text : "";
+}
+
+void raiseCheckFailure(lua_State* L, const char* wrapper, tolua_Error* err, bool endsLine) {
+    std::string text = std::string("#ferror in function '") + wrapper + "'." + (endsLine ? "\n" : "");
+    tolua_error(L, text.c_str(), err);
+}
+
+void raiseWrongCount(lua_State* L, const char* debugName, int argc, int expected) {
+    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", debugName, argc, expected);
+}
+
+void* selfObject(lua_State* L, const char* luaTypeName, const char* wrapper, NullObjectText nullText,
+                 bool checkTextEndsLine) {
+    void* object = nullptr;
+    tolua_Error err;
+    if (!readSelfUsertype(L, 1, luaTypeName, &object, &err)) {
+        raiseCheckFailure(L, wrapper, &err, checkTextEndsLine);
+    }
+    if (!object) {
+        const bool self = nullText == NullObjectText::SelfLf || nullText == NullObjectText::Self;
+        const bool endsLine = nullText == NullObjectText::SelfLf || nullText == NullObjectText::CobjLf;
+        std::string text = std::string("invalid '") + (self ? "self" : "cobj") + "' in function '" + wrapper + "'" +
+                           (endsLine ? "\n" : "");
+        tolua_error(L, text.c_str(), nullptr);
+    }
+    return object;
+}
+
+void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrapper, bool checkTextEndsLine) {
+    tolua_Error err;
+    if (!tolua_isusertable(L, 1, luaTypeName, 0, &err)) {
+        raiseCheckFailure(L, wrapper, &err, checkTextEndsLine);
+    }
+}
+
+void requireArgCount(lua_State* L, int expected, const char* debugName) {
+    const int argc = lua_gettop(L) - 1;
+    if (argc != expected) {
+        raiseWrongCount(L, debugName, argc, expected);
+    }
+}
+
+void requireFunctionArg(lua_State* L, int index, const char* wrapper) {
+    tolua_Error err;
+    if (!checkFunctionArg(L, index, "LUA_FUNCTION", 0, &err)) {
+        raiseCheckFailure(L, wrapper, &err);
+    }
+}
+
+void requireNumberArg(lua_State* L, int index, const char* wrapper) {
+    tolua_Error err;
+    if (!tolua_isnumber(L, index, 0, &err)) {
+        raiseCheckFailure(L, wrapper, &err);
+    }
+}
+
+}  // namespace duroz2d
+
+// In the order scripts may rely on: a later registrar's function stored
+// under a name an earlier one used takes its place.
+int registerManualExtensions(lua_State* L) {
+    if (!L) {
+        return 0;
+    }
+    lua_duroz2dx_Node_registerManual(L);
+    lua_duroz2dx_MenuItem_registerManual(L);
+    lua_duroz2dx_MenuItemImage_registerManual(L);
+    lua_duroz2dx_MenuItemLabel_registerManual(L);
+    lua_duroz2dx_MenuItemFont_registerManual(L);
+    lua_duroz2dx_MenuItemSprite_registerManual(L);
+    lua_duroz2dx_MenuItemToggle_registerManual(L);
+    lua_duroz2dx_Menu_registerManual(L);
+    lua_duroz2dx_Scheduler_registerManual(L);
+    lua_duroz2dx_Sequence_registerManual(L);
+    lua_duroz2dx_CallFunc_registerManual(L);
+    lua_duroz2dx_Spawn_registerManual(L);
+    lua_duroz2dx_CardinalSplineBy_registerManual(L);
+    lua_duroz2dx_CatmullRomBy_registerManual(L);
+    lua_duroz2dx_CatmullRomTo_registerManual(L);
+    lua_duroz2dx_BezierBy_registerManual(L);
+    lua_duroz2dx_BezierTo_registerManual(L);
+    // DrawNode, Sprite and LayerColor come here once they have theirs.
+    lua_duroz2dx_LayerMultiplex_registerManual(L);
+    // ParticleSystem, FileUtils, UserDefault, GLProgram, Texture2D and
+    // SpriteBatchNode come here.
+    lua_duroz2dx_EventListenerKeyboard_registerManual(L);
+    lua_duroz2dx_EventListenerTouchOneByOne_registerManual(L);
+    lua_duroz2dx_EventListenerTouchAllAtOnce_registerManual(L);
+    lua_duroz2dx_EventListenerMouse_registerManual(L);
+    lua_duroz2dx_EventListenerCustom_registerManual(L);
+    lua_duroz2dx_EventListenerAcceleration_registerManual(L);
+    // The camera and grid actions, MotionStreak and the classes after it
+    // follow here.
+    return 0;
+}

@@ -1,0 +1,43 @@
+#include "engine/audio/SimpleAudioEngine.h"
+
+namespace DurozDenshion {
+
+namespace {
+
+SimpleAudioEngine* g_instance = nullptr;
+
+std::vector<std::string>& calls() {
+    static std::vector<std::string> recorded;
+    return recorded;
+}
+
+}  // namespace
+
+SimpleAudioEngine* SimpleAudioEngine::getInstance() {
+    if (!g_instance) {
+        g_instance = new SimpleAudioEngine();
+    }
+    return g_instance;
+}
+
+void SimpleAudioEngine::end() {
+    record("end");
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void SimpleAudioEngine::pauseBackgroundMusic() { record("pauseBackgroundMusic"); }
+
+void SimpleAudioEngine::resumeBackgroundMusic() { record("resumeBackgroundMusic"); }
+
+void SimpleAudioEngine::pauseAllEffects() { record("pauseAllEffects"); }
+
+void SimpleAudioEngine::resumeAllEffects() { record("resumeAllEffects"); }
+
+const std::vector<std::string>& SimpleAudioEngine::recordedCalls() { return calls(); }
+
+void SimpleAudioEngine::clearRecordedCalls() { calls().clear(); }
+
+void SimpleAudioEngine::record(const char* call) { calls().emplace_back(call); }
+
+}  // namespace DurozDenshion
