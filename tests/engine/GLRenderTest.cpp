@@ -18,8 +18,11 @@
 #include "engine/renderer/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RenderTarget.h"
 
@@ -221,6 +224,21 @@ TEST_F(GLRenderTest, ARedSpriteIsDrawnWhereItStands) {
     expectColor(target->pixel(24, 40), Color4B::RED);
     expectColor(target->pixel(18, 32), Color4B::BLACK);
     expectColor(target->pixel(32, 46), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ASpriteOfAnImageFileShowsTheImage) {
+    test::TempDir dir;
+    std::vector<unsigned char> png = test::encodeSolidRgbaPng(8, 8, 0, 255, 0, 255);
+    Sprite* sprite = Sprite::create(dir.write("green.png", std::string(png.begin(), png.end())));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(40, 40);
+    sprite->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(44, 44), Color4B::GREEN);
+    expectColor(target->pixel(36, 44), Color4B::BLACK);
+    expectColor(target->pixel(44, 50), Color4B::BLACK);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
 }
 
 TEST_F(GLRenderTest, AColourLayerFillsItsRectangle) {
