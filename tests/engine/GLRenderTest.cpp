@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/AutoreleasePool.h"
@@ -238,6 +239,24 @@ TEST_F(GLRenderTest, ASpriteOfAnImageFileShowsTheImage) {
     expectColor(target->pixel(44, 44), Color4B::GREEN);
     expectColor(target->pixel(36, 44), Color4B::BLACK);
     expectColor(target->pixel(44, 50), Color4B::BLACK);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
+TEST_F(GLRenderTest, ACharacterMapLabelDrawsItsLetters) {
+    test::TempDir dir;
+    std::vector<unsigned char> png = test::encodeSolidRgbaPng(16, 8, 255, 0, 0, 255);
+    Label* label = Label::createWithCharMap(dir.write("digits.png", std::string(png.begin(), png.end())), 8, 8, '0');
+    ASSERT_NE(label, nullptr);
+    label->setString("0101");
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(4, 4);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    expectColor(target->pixel(6, 6), Color4B::RED);
+    expectColor(target->pixel(34, 10), Color4B::RED);
+    expectColor(target->pixel(38, 6), Color4B::BLACK);
+    expectColor(target->pixel(6, 14), Color4B::BLACK);
     Director::getInstance()->getTextureCache()->removeAllTextures();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
@@ -181,6 +182,25 @@ TEST_F(TwoDNodesTest, AFrameWithAMeshIsDrawnAsItsTriangles) {
     EXPECT_EQ(renderer.getDrawnVertices(), 6);
     sprite->setTextureRect(Rect(0, 0, 2, 2));
     EXPECT_EQ(sprite->getPolygonInfo().getTrianglesCount(), 0u);
+}
+
+TEST_F(TwoDNodesTest, ALabelsLettersOfOnePageShareADrawCall) {
+    Label* label = Label::createWithSystemFont("Hi there", "Arial", 24);
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->getLetterQuads().empty());
+    label->setPosition(100, 100);
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    EXPECT_EQ(renderer.getDrawnVertices(), static_cast<ptrdiff_t>(label->getLetterQuads().size() * 6));
+}
+
+TEST_F(TwoDNodesTest, AnEmptyLabelQueuesNothing) {
+    Label* label = Label::createWithSystemFont("", "Arial", 24);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 0);
 }
 
 TEST_F(TwoDNodesTest, AColourLayerFillsItsSizeWithItsColour) {
