@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <GL/glew.h>
+
 #include "engine/2d/FontAtlas.h"
+#include "engine/renderer/OpenGL.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -46,6 +49,7 @@ void LabelPages::draw(Renderer* renderer, const Mat4& transform, uint32_t flags,
     if (!renderer || !atlas) {
         return;
     }
+    uploadPages(atlas);
     const auto pages = static_cast<size_t>(std::max(atlas->getPageCount(), 0));
     _quads.resize(pages);
     for (auto& quads : _quads) {
@@ -71,6 +75,29 @@ void LabelPages::draw(Renderer* renderer, const Mat4& transform, uint32_t flags,
         _commands[page]->init(globalZOrder, atlas->getTexture(static_cast<int>(page)), state, blendFunc,
                               _quads[page].data(), static_cast<ptrdiff_t>(_quads[page].size()), transform, flags);
         renderer->addCommand(_commands[page].get());
+    }
+}
+
+void LabelPages::uploadPages(FontAtlas* atlas) {
+    if (atlas != _uploadedAtlas) {
+        // A page's texture starts blank, as revision 0 of its coverage.
+        _uploadedAtlas = atlas;
+        _uploadedRevisions.clear();
+    }
+    const int pages = atlas->getPageCount();
+    _uploadedRevisions.resize(static_cast<size_t>(std::max(pages, 0)), 0);
+    for (int page = 0; page < pages; ++page) {
+        const unsigned int revision = atlas->getPageRevision(page);
+        const std::vector<unsigned char>& coverage = atlas->getPageBitmap(page);
+        Texture2D* texture = atlas->getTexture(page);
+        const size_t side = static_cast<size_t>(atlas->getPageWidth()) * static_cast<size_t>(atlas->getPageHeight());
+        if (revision == _uploadedRevisions[static_cast<size_t>(page)] || !texture || coverage.size() < side) {
+            continue;
+        }
+        GL::bindTexture2D(texture->getName());
+        GL::pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        GL::texImage2D(atlas->getPageWidth(), atlas->getPageHeight(), GL_ALPHA, GL_UNSIGNED_BYTE, coverage.data());
+        _uploadedRevisions[static_cast<size_t>(page)] = revision;
     }
 }
 

@@ -35,7 +35,13 @@ public:
     const std::vector<V3F_C4B_T2F_Quad>& quadsOfPage(size_t page) const;
 
 private:
+    // Sends the coverage of the atlas's pages whose revision moved on since
+    // this label last drew into their textures.
+    void uploadPages(FontAtlas* atlas);
+
     std::vector<std::vector<V3F_C4B_T2F_Quad>> _quads;
+    const FontAtlas* _uploadedAtlas = nullptr;
+    std::vector<unsigned int> _uploadedRevisions;
     std::vector<std::unique_ptr<QuadCommand>> _commands;
 };
 

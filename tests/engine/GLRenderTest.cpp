@@ -260,6 +260,29 @@ TEST_F(GLRenderTest, ACharacterMapLabelDrawsItsLetters) {
     Director::getInstance()->getTextureCache()->removeAllTextures();
 }
 
+TEST_F(GLRenderTest, AFontLabelShowsItsGlyphsInTheTextColour) {
+    Label* label = Label::createWithSystemFont("H", "Arial", 40);
+    ASSERT_NE(label, nullptr);
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(4, 4);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    int lit = 0;
+    int wrongColour = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const Color4B p = target->pixel(x, y);
+            lit += p.g > 200 ? 1 : 0;
+            wrongColour += p.r > 40 || p.b > 40 ? 1 : 0;
+        }
+    }
+    // The two stems and the bar of an H, and nothing but the text colour.
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(wrongColour, 0);
+    expectColor(target->pixel(60, 60), Color4B::BLACK);
+}
+
 TEST_F(GLRenderTest, AColourLayerFillsItsRectangle) {
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 255, 255), 32, 16);
     layer->setPosition(16, 8);
