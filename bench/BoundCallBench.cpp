@@ -24,6 +24,7 @@
 #include <lua.hpp>
 
 #include "bench/BenchPoint.h"
+#include "bench/InterleavedRepetitions.h"
 #include "bindings/benchpoint/GeneratedBindings.h"
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
@@ -308,15 +309,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions interleaved at random, so that a busy spell of the machine
-    // falls on every case alike; the summary keeps each case's best. Flags
-    // given on the command line come later and win.
-    static char repetitions[] = "--benchmark_repetitions=8";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, {repetitions, interleaving});
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
     for (Subject subject : {Subject::BenchPoint, Subject::Node}) {
         for (Call call : {Call::Setter, Call::Getter}) {
             for (Path path : {Path::Bare, Path::Plain, Path::Bound, Path::BoundLookedUpOnce}) {
@@ -326,8 +318,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    // The summary keeps each case's best repetition.
+    if (!duroz2d::bench::initializeInterleavedRepetitions(argc, argv, 8)) {
         return 1;
     }
     SummaryReporter reporter;

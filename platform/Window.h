@@ -69,6 +69,9 @@ public:
     virtual ~Window() = default;
 
     virtual void setCallbacks(WindowCallbacks callbacks) = 0;
+    // What the window calls now, so that a new owner can put its own
+    // handling in front and pass every event on.
+    virtual WindowCallbacks currentCallbacks() const = 0;
 
     virtual void setTitle(const std::string& title) = 0;
     virtual std::string title() const = 0;

@@ -1,6 +1,7 @@
 #include "engine/2d/Menu.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -10,8 +11,6 @@
 namespace duroz2d {
 
 namespace {
-
-constexpr float kDefaultPadding = 5.0f;
 
 // The counts a script gives, as whole numbers of at least zero.
 std::vector<int> countsOf(const ValueVector& values) {
@@ -51,9 +50,39 @@ std::vector<std::vector<MenuItem*>> groupsOf(const Vector<MenuItem*>& items, con
     return groups;
 }
 
+// Lines the children up one after another along one axis, each centred on
+// its share of the line and the whole line centred on the menu's origin.
+// `along` is the axis the line runs in; the other coordinate becomes 0.
+void lineUp(const Vector<Node*>& children, float padding, float Size::*along, bool downwards) {
+    float length = children.empty() ? 0.0f : -padding;
+    for (Node* child : children) {
+        length += scaledSize(child).*along + padding;
+    }
+    float edge = downwards ? length / 2 : -length / 2;
+    for (Node* child : children) {
+        const float extent = scaledSize(child).*along;
+        const float centre = downwards ? edge - extent / 2 : edge + extent / 2;
+        if (downwards) {
+            child->setPosition(0, centre);
+            edge -= extent + padding;
+        } else {
+            child->setPosition(centre, 0);
+            edge += extent + padding;
+        }
+    }
+}
+
 }  // namespace
 
 Menu* Menu::create() { return createWithArray(Vector<MenuItem*>()); }
+
+Menu* Menu::createWithItem(MenuItem* item) {
+    Vector<MenuItem*> items;
+    if (item) {
+        items.pushBack(item);
+    }
+    return createWithArray(items);
+}
 
 Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
     return initAndAutorelease(new Menu(), [&items](Menu* menu) { return menu->initWithArray(items); });
@@ -65,14 +94,30 @@ bool Menu::initWithArray(const Vector<MenuItem*>& items) {
     if (!Layer::init()) {
         return false;
     }
+    _enabled = true;
     Size winSize = Director::getInstance()->getWinSize();
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(winSize);
     setPosition(winSize.width / 2, winSize.height / 2);
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
     int z = 0;
     for (MenuItem* item : items) {
-        addChild(item, z++);
+        if (item && !item->getParent()) {
+            addChild(item, z++);
+        }
+    }
+    letGoOfSelection();
+    listenForTouches();
+    return true;
+}
+
+// A menu initialised again keeps its one listener: two would each claim
+// the same touch and activate the item twice.
+void Menu::listenForTouches() {
+    if (_touchListener) {
+        return;
     }
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -81,7 +126,7 @@ bool Menu::initWithArray(const Vector<MenuItem*>& items) {
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
     listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    return true;
+    _touchListener = listener;
 }
 
 Vector<MenuItem*> Menu::items() const {
@@ -92,6 +137,18 @@ Vector<MenuItem*> Menu::items() const {
         }
     }
     return found;
+}
+
+void Menu::alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPadding); }
+
+void Menu::alignItemsVerticallyWithPadding(float padding) {
+    lineUp(getChildren(), padding, &Size::height, true);
+}
+
+void Menu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }
+
+void Menu::alignItemsHorizontallyWithPadding(float padding) {
+    lineUp(getChildren(), padding, &Size::width, false);
 }
 
 void Menu::alignItemsInColumnsWithArray(const ValueVector& rows) {
@@ -132,15 +189,17 @@ void Menu::alignItemsInRowsWithArray(const ValueVector& columns) {
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
-    Vec2 location = touch->getLocation();
-    const Vector<Node*>& children = getChildren();
-    // The item drawn on top is asked first.
+    // Drawn later is drawn on top: by z order, then by order of adding.
+    std::vector<Node*> children(getChildren().begin(), getChildren().end());
+    std::stable_sort(children.begin(), children.end(),
+                     [](Node* a, Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    const Vec2 location = touch->getLocation();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) {
             continue;
         }
-        Vec2 local = item->convertToNodeSpace(location);
+        const Vec2 local = item->convertToNodeSpace(location);
         const Size& size = item->getContentSize();
         if (Rect(0, 0, size.width, size.height).containsPoint(local)) {
             return item;
@@ -150,7 +209,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (_state != State::WAITING || !isVisible() || !_enabled || !isRunning()) {
+    if (_state != State::WAITING || !_visible || !_enabled) {
         return false;
     }
     for (Node* node = getParent(); node; node = node->getParent()) {
@@ -168,6 +227,9 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
 }
 
 void Menu::onTouchMoved(Touch* touch, Event*) {
+    if (_state != State::TRACKING_TOUCH) {
+        return;
+    }
     MenuItem* current = itemForTouch(touch);
     if (current == _selectedItem) {
         return;
@@ -182,26 +244,45 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
 }
 
 void Menu::onTouchEnded(Touch*, Event*) {
-    // Held across the activation, whose handler may remove the item.
-    Ref* self = this;
-    self->retain();
-    if (MenuItem* item = _selectedItem) {
+    if (_state != State::TRACKING_TOUCH) {
+        return;
+    }
+    // Both are held across the activation, whose handler may remove them.
+    retain();
+    MenuItem* item = _selectedItem;
+    _selectedItem = nullptr;
+    _state = State::WAITING;
+    if (item) {
         item->retain();
         item->unselected();
         item->activate();
         item->release();
     }
-    _selectedItem = nullptr;
-    _state = State::WAITING;
-    self->release();
+    release();
 }
 
-void Menu::onTouchCancelled(Touch*, Event*) {
+void Menu::onTouchCancelled(Touch*, Event*) { letGoOfSelection(); }
+
+void Menu::letGoOfSelection() {
     if (_selectedItem) {
         _selectedItem->unselected();
     }
     _selectedItem = nullptr;
     _state = State::WAITING;
+}
+
+// An item that leaves the menu while a finger is on it is tracked no more.
+void Menu::removeChild(Node* child, bool cleanup) {
+    if (child && child == _selectedItem) {
+        letGoOfSelection();
+    }
+    Layer::removeChild(child, cleanup);
+}
+
+// A menu that leaves the scene mid-touch hears no end of that touch.
+void Menu::onExit() {
+    letGoOfSelection();
+    Layer::onExit();
 }
 
 }  // namespace duroz2d

@@ -344,11 +344,11 @@ protected:
     // The create functions' shared tail: init, then autorelease or delete.
     template <class T>
     static T* initAndAutorelease(T* node) {
-        return initAndAutorelease(node, [](T* created) { return created->init(); });
+        return initAndAutorelease(node, [](T* made) { return made->init(); });
     }
-    // The same with an init of the class's own, given the node.
+    // The same with another init function, called with the node.
     template <class T, class Init>
-    static T* initAndAutorelease(T* node, const Init& init) {
+    static T* initAndAutorelease(T* node, Init init) {
         if (!init(node)) {
             delete node;
             return nullptr;

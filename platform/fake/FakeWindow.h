@@ -12,6 +12,7 @@ public:
     explicit FakeWindow(const WindowOptions& options = {});
 
     void setCallbacks(WindowCallbacks callbacks) override { this->callbacks = std::move(callbacks); }
+    WindowCallbacks currentCallbacks() const override { return callbacks; }
     void setTitle(const std::string& title) override { options.title = title; }
     std::string title() const override { return options.title; }
     void setContentSize(int width, int height) override;

@@ -62,6 +62,7 @@ public:
     ~QtWindow() override;
 
     void setCallbacks(WindowCallbacks callbacks) override;
+    WindowCallbacks currentCallbacks() const override { return _callbacks; }
     void setTitle(const std::string& title) override;
     std::string title() const override;
     void setContentSize(int width, int height) override;

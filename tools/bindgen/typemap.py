@@ -34,6 +34,8 @@ _ARGS = {
     "int": _value("int32_t", "luaToInt32"),
     "int32_t": _value("int32_t", "luaToInt32"),
     "signed char": _value("int32_t", "luaToInt32", "static_cast<signed char>({v})"),
+    # a single character: the low 8 bits of the 32-bit read
+    "char": _value("int32_t", "luaToInt32", "static_cast<char>(static_cast<unsigned char>({v}))"),
     # the 16-bit parameter keeps the low 16 bits of the 32-bit read
     "short": _value("int32_t", "luaToInt32", "static_cast<int16_t>(static_cast<uint16_t>({v}))"),
     "int16_t": _value("int32_t", "luaToInt32", "static_cast<int16_t>(static_cast<uint16_t>({v}))"),
