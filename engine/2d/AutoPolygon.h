@@ -4,6 +4,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/math/Geometry.h"
+#include "engine/renderer/TrianglesCommand.h"
 
 namespace duroz2d {
 
@@ -14,13 +15,8 @@ class Image;
 // file it came from. A plain value: copies own their mesh.
 class PolygonInfo {
 public:
-    // A view of vertex and index arrays, as a draw command takes them.
-    struct Triangles {
-        V3F_C4B_T2F* verts = nullptr;
-        unsigned short* indices = nullptr;
-        int vertCount = 0;
-        int indexCount = 0;
-    };
+    // A view of vertex and index arrays, as the draw command takes them.
+    using Triangles = TrianglesCommand::Triangles;
 
     PolygonInfo();
     PolygonInfo(const PolygonInfo& other);

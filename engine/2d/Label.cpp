@@ -7,6 +7,7 @@
 #include "engine/2d/FontFNT.h"
 #include "engine/2d/FontFreeType.h"
 #include "engine/2d/FontText.h"
+#include "engine/2d/LabelPages.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -561,6 +562,27 @@ void Label::removeAllChildrenWithCleanup(bool cleanup) { Node::removeAllChildren
 
 std::string Label::getDescription() const {
     return "<Label | Tag = " + std::to_string(_tag) + ", Label = '" + _utf8Text + "'>";
+}
+
+// Glyphs rendered from a font are coverage alone, tinted by the text colour
+// and blended by their alpha unless a blend function was set; bitmap fonts
+// and character maps keep their own colours, tinted by the node's.
+void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!_fontAtlas || _letterQuads.empty()) {
+        return;
+    }
+    if (!_pages) {
+        _pages = std::make_unique<LabelPages>();
+    }
+    const bool glyphs = _currentLabelType == LabelType::TTF || _currentLabelType == LabelType::STRING_TEXTURE;
+    const Color3B& tint = getDisplayedColor();
+    const Color4B base = glyphs ? _textColor : Color4B::WHITE;
+    const Color4B color(static_cast<GLubyte>(base.r * tint.r / 255), static_cast<GLubyte>(base.g * tint.g / 255),
+                        static_cast<GLubyte>(base.b * tint.b / 255),
+                        static_cast<GLubyte>(base.a * getDisplayedOpacity() / 255));
+    const BlendFunc blend = glyphs && !_blendFuncSet ? BlendFunc::ALPHA_NON_PREMULTIPLIED : _blendFunc;
+    _pages->draw(renderer, transform, flags, getGlobalZOrder(), _letterQuads, _fontAtlas,
+                 glyphs ? LabelPages::Coverage::ALPHA : LabelPages::Coverage::COLOR, color, blend);
 }
 
 }  // namespace duroz2d

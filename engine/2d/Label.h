@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace duroz2d {
 
 class FontAtlas;
 class Sprite;
+class LabelPages;
 class Texture2D;
 
 // Scripts pass these as their integer values.
@@ -182,6 +184,9 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     std::string getDescription() const override;
 
+    // Queues the letters, a quad command for each page of the atlas.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
 private:
     // Takes the atlas (already retained for this label) in place of the one before.
     void setFontAtlas(FontAtlas* atlas);
@@ -233,6 +238,7 @@ private:
     int _outlineSize = 0;
     bool _italicsEnabled = false;
     bool _boldEnabled = false;
+    std::unique_ptr<LabelPages> _pages;
     bool _underlineEnabled = false;
     bool _strikethroughEnabled = false;
 };

@@ -93,10 +93,6 @@ protected:
 };
 DUROZ_REF_AT_OFFSET_ZERO(LayerGradient);
 
-}  // namespace duroz2d
-
-namespace duroz2d {
-
 // Layers of which one shows at a time.
 class LayerMultiplex : public Layer {
 public:

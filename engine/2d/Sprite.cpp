@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
 
@@ -18,7 +23,74 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
     return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
-Sprite::~Sprite() { DUROZ_SAFE_RELEASE(_texture); }
+Sprite* Sprite::create(const std::string& filename) {
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
+    return initAndAutorelease(new Sprite(), [spriteFrame](Sprite* s) { return s->initWithSpriteFrame(spriteFrame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(spriteFrameName); });
+}
+
+Sprite* Sprite::create(const PolygonInfo& info) {
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithPolygon(info); });
+}
+
+Sprite::~Sprite() {
+    DUROZ_SAFE_RELEASE(_spriteFrame);
+    DUROZ_SAFE_RELEASE(_texture);
+}
+
+namespace {
+
+Texture2D* textureOfFile(const std::string& filename) {
+    return filename.empty() ? nullptr : Director::getInstance()->getTextureCache()->addImage(filename);
+}
+
+}  // namespace
+
+bool Sprite::initWithFile(const std::string& filename) { return initWithTexture(textureOfFile(filename)); }
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+    Texture2D* texture = textureOfFile(filename);
+    return texture && initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* spriteFrame) {
+    if (!spriteFrame) {
+        return false;
+    }
+    if (!initWithTexture(spriteFrame->getTexture(), spriteFrame->getRect(), spriteFrame->isRotated())) {
+        return false;
+    }
+    setSpriteFrame(spriteFrame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    if (!frame) {
+        log("Sprite: no sprite frame named \"%s\"", spriteFrameName.c_str());
+        return false;
+    }
+    return initWithSpriteFrame(frame);
+}
+
+bool Sprite::initWithPolygon(const PolygonInfo& info) {
+    Texture2D* texture = textureOfFile(info.getFilename());
+    if (!texture || !initWithTexture(texture, info.getRect(), false)) {
+        return false;
+    }
+    setPolygonInfo(info);
+    return true;
+}
 
 // A sprite without a texture is made, and draws nothing until it has one.
 bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
@@ -72,9 +144,80 @@ void Sprite::updateBlendFunc() {
     }
 }
 
+void Sprite::setTexture(const std::string& filename) {
+    Texture2D* texture = textureOfFile(filename);
+    if (!texture) {
+        return;
+    }
+    setTexture(texture);
+    setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* spriteFrame) {
+    if (!spriteFrame) {
+        return;
+    }
+    if (spriteFrame != _spriteFrame) {
+        spriteFrame->retain();
+        DUROZ_SAFE_RELEASE(_spriteFrame);
+        _spriteFrame = spriteFrame;
+    }
+    _unflippedOffsetPositionFromCenter = spriteFrame->getOffset();
+    Texture2D* texture = spriteFrame->getTexture();
+    if (texture != _texture) {
+        setTexture(texture);
+    }
+    setTextureRect(spriteFrame->getRect(), spriteFrame->isRotated(), spriteFrame->getOriginalSize());
+    if (spriteFrame->hasPolygonInfo()) {
+        setPolygonInfo(spriteFrame->getPolygonInfo());
+    }
+    if (spriteFrame->hasAnchorPoint()) {
+        setAnchorPoint(spriteFrame->getAnchorPoint());
+    }
+    updateColor();
+}
+
+void Sprite::setSpriteFrame(const std::string& spriteFrameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    if (!frame) {
+        log("Sprite: no sprite frame named \"%s\"", spriteFrameName.c_str());
+        return;
+    }
+    setSpriteFrame(frame);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getRect().equals(_rect) && frame->holdsTexture(_texture) &&
+           frame->getOffset() == _unflippedOffsetPositionFromCenter;
+}
+
+void Sprite::setPolygonInfo(const PolygonInfo& info) {
+    _polyInfo = info;
+    updateMesh();
+}
+
+void Sprite::updateMesh() {
+    const PolygonInfo::Triangles& mesh = _polyInfo.getTriangles();
+    _meshVerts.assign(mesh.verts, mesh.verts + (mesh.verts ? mesh.vertCount : 0));
+    const Size& size = getContentSize();
+    const Color4B color = _quad.tl.colors;
+    for (V3F_C4B_T2F& vertex : _meshVerts) {
+        if (_flippedX) {
+            vertex.vertices.x = size.width - vertex.vertices.x;
+        }
+        if (_flippedY) {
+            vertex.vertices.y = size.height - vertex.vertices.y;
+        }
+        vertex.colors = color;
+    }
+}
+
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
+// A new rectangle is drawn as a quad: a mesh belongs to the frame it came with.
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    _polyInfo = PolygonInfo();
+    _meshVerts.clear();
     _rect = rect;
     _rectRotated = rotated;
     setContentSize(untrimmedSize);
@@ -85,14 +228,18 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 void Sprite::setFlippedX(bool flippedX) {
     if (_flippedX != flippedX) {
         _flippedX = flippedX;
+        updateVertices();
         updateTextureCoords();
+        updateMesh();
     }
 }
 
 void Sprite::setFlippedY(bool flippedY) {
     if (_flippedY != flippedY) {
         _flippedY = flippedY;
+        updateVertices();
         updateTextureCoords();
+        updateMesh();
     }
 }
 
@@ -105,8 +252,11 @@ void Sprite::setOpacityModifyRGB(bool modify) {
 
 void Sprite::updateVertices() {
     const Size& size = getContentSize();
-    // A trimmed rectangle sits in the middle of its untrimmed size.
-    _offsetPosition = Vec2((size.width - _rect.size.width) / 2, (size.height - _rect.size.height) / 2);
+    // A trimmed rectangle sits in its untrimmed size where the frame's
+    // offset puts its centre, the offset mirrored by the flips.
+    const float offsetX = _flippedX ? -_unflippedOffsetPositionFromCenter.x : _unflippedOffsetPositionFromCenter.x;
+    const float offsetY = _flippedY ? -_unflippedOffsetPositionFromCenter.y : _unflippedOffsetPositionFromCenter.y;
+    _offsetPosition = Vec2((size.width - _rect.size.width) / 2 + offsetX, (size.height - _rect.size.height) / 2 + offsetY);
     const float x1 = _offsetPosition.x;
     const float y1 = _offsetPosition.y;
     const float x2 = x1 + _rect.size.width;
@@ -170,10 +320,21 @@ void Sprite::updateColor() {
         color4.b = static_cast<GLubyte>(color.b * opacity / 255);
     }
     _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color4;
+    for (V3F_C4B_T2F& vertex : _meshVerts) {
+        vertex.colors = color4;
+    }
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer || !_texture || !getGLProgramState() || !renderer->checkVisibility(transform, getContentSize())) {
+        return;
+    }
+    if (hasMesh()) {
+        PolygonInfo::Triangles mesh = _polyInfo.getTriangles();
+        mesh.verts = _meshVerts.data();
+        _trianglesCommand.init(getGlobalZOrder(), _texture->getName(), getGLProgramState(), _blendFunc, mesh,
+                               transform, flags);
+        renderer->addCommand(&_trianglesCommand);
         return;
     }
     _quadCommand.init(getGlobalZOrder(), _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform,

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/2d/AutoPolygon.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Protocols.h"
 #include "engine/base/Types.h"
@@ -7,30 +11,59 @@
 
 namespace duroz2d {
 
+class SpriteFrame;
 class Texture2D;
 
-// A rectangle of a texture drawn as one quad. The rectangle is in the
+// A rectangle of a texture drawn as one quad, or a sprite frame's mesh. The rectangle is in the
 // texture's points; a rotated rectangle lies in the texture turned a
 // quarter clockwise, as sprite sheets pack frames. Flips swap the texture
-// coordinates, so the quad itself stays where it is. Drawn through a quad
-// command, so that sprites of one texture, program and blend function share
-// a draw call.
+// coordinates, so the quad itself stays where it is; a mesh is mirrored
+// instead. Drawn through a quad (or triangles) command, so that sprites of
+// one texture, program and blend function share a draw call.
 class Sprite : public Node, public TextureProtocol {
 public:
     static Sprite* create();
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    // The image through the director's texture cache; null when it does not load.
+    static Sprite* create(const std::string& filename);
+    static Sprite* create(const std::string& filename, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* spriteFrame);
+    // A frame of the sprite frame cache; null (logged) for a name it lacks.
+    static Sprite* createWithSpriteFrameName(const std::string& spriteFrameName);
+    static Sprite* create(const PolygonInfo& info);
 
     bool init() override;
     // The whole texture; false for a null texture.
     virtual bool initWithTexture(Texture2D* texture);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    virtual bool initWithFile(const std::string& filename);
+    virtual bool initWithFile(const std::string& filename, const Rect& rect);
+    virtual bool initWithSpriteFrame(SpriteFrame* spriteFrame);
+    virtual bool initWithSpriteFrameName(const std::string& spriteFrameName);
+    // The mesh's texture through the cache, the mesh drawn as it is.
+    virtual bool initWithPolygon(const PolygonInfo& info);
 
     // Retained. Chooses the program for the texture (with its alpha texture
     // when it has one) and the blend function for its alpha.
     void setTexture(Texture2D* texture) override;
     Texture2D* getTexture() const override { return _texture; }
+    // The image through the director's texture cache.
+    virtual void setTexture(const std::string& filename);
+
+    // Takes the frame's texture, rectangle, rotation, offset and untrimmed
+    // size, its mesh when it has one and its anchor point when it sets one.
+    // Retained; null is ignored.
+    virtual void setSpriteFrame(SpriteFrame* spriteFrame);
+    virtual void setSpriteFrame(const std::string& spriteFrameName);
+    SpriteFrame* getSpriteFrame() const { return _spriteFrame; }
+    // Whether the sprite shows the frame's rectangle of the frame's texture.
+    virtual bool isFrameDisplayed(SpriteFrame* frame) const;
+
+    // A mesh in place of the quad; an empty one goes back to the quad.
+    void setPolygonInfo(const PolygonInfo& info);
+    const PolygonInfo& getPolygonInfo() const { return _polyInfo; }
 
     virtual void setTextureRect(const Rect& rect);
     // The untrimmed size is the content size; the rectangle is centred in it.
@@ -64,11 +97,20 @@ protected:
     void updateBlendFunc();
     void updateVertices();
     void updateTextureCoords();
+    // The mesh's vertices, mirrored by the flips, with the sprite's colour.
+    void updateMesh();
+    bool hasMesh() const { return _polyInfo.getTrianglesCount() > 0; }
 
     Texture2D* _texture = nullptr;
     Rect _rect;
     bool _rectRotated = false;
     Vec2 _offsetPosition;
+    // The frame's offset of the rectangle's centre from the untrimmed centre.
+    Vec2 _unflippedOffsetPositionFromCenter;
+    SpriteFrame* _spriteFrame = nullptr;
+    PolygonInfo _polyInfo;
+    std::vector<V3F_C4B_T2F> _meshVerts;
+    TrianglesCommand _trianglesCommand;
     bool _flippedX = false;
     bool _flippedY = false;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;

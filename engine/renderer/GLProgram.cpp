@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "engine/base/Director.h"
@@ -219,8 +220,18 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
                                    const std::string& compileTimeHeaders, const std::string& compileTimeDefines) {
     reset();
     if (!GL::isContextCurrent()) {
-        return true;
+        // Kept for the first use with a context: programs made before the
+        // view's context is taken still draw.
+        _pending = std::make_unique<PendingSources>(
+            PendingSources{vShaderByteArray ? vShaderByteArray : "", fShaderByteArray ? fShaderByteArray : "",
+                           compileTimeHeaders, compileTimeDefines});
+        return vShaderByteArray && fShaderByteArray;
     }
+    return compileAndLink(vShaderByteArray, fShaderByteArray, compileTimeHeaders, compileTimeDefines);
+}
+
+bool GLProgram::compileAndLink(const char* vShaderByteArray, const char* fShaderByteArray,
+                               const std::string& compileTimeHeaders, const std::string& compileTimeDefines) {
     _program = GL::createProgram();
     if (!compileShader(&_vertShader, GL_VERTEX_SHADER, vShaderByteArray, compileTimeHeaders, compileTimeDefines,
                        &_vertexShaderLog)) {
@@ -240,6 +251,14 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
     }
     updateUniforms();
     return true;
+}
+
+void GLProgram::compilePending() {
+    if (!_pending || !GL::isContextCurrent()) {
+        return;
+    }
+    std::unique_ptr<PendingSources> pending = std::move(_pending);
+    compileAndLink(pending->vertex.c_str(), pending->fragment.c_str(), pending->headers, pending->defines);
 }
 
 bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename) {
@@ -300,11 +319,13 @@ void GLProgram::bindAttribLocation(const std::string& attributeName, GLuint inde
     GL::bindAttribLocation(_program, index, attributeName.c_str());
 }
 
-GLint GLProgram::getAttribLocation(const std::string& attributeName) const {
+GLint GLProgram::getAttribLocation(const std::string& attributeName) {
+    compilePending();
     return GL::getAttribLocation(_program, attributeName.c_str());
 }
 
-GLint GLProgram::getUniformLocation(const std::string& attributeName) const {
+GLint GLProgram::getUniformLocation(const std::string& attributeName) {
+    compilePending();
     return GL::getUniformLocation(_program, attributeName.c_str());
 }
 
@@ -351,7 +372,10 @@ void GLProgram::parseUniforms() {
     }
 }
 
-void GLProgram::use() { GL::useProgram(_program); }
+void GLProgram::use() {
+    compilePending();
+    GL::useProgram(_program);
+}
 
 void GLProgram::updateUniforms() {
     for (int i = 0; i < UNIFORM_MAX; ++i) {
@@ -371,11 +395,13 @@ GLint GLProgram::getBuiltinUniformLocation(int builtin) const {
 }
 
 VertexAttrib* GLProgram::getVertexAttrib(const std::string& name) {
+    compilePending();
     auto it = _vertexAttribs.find(name);
     return it == _vertexAttribs.end() ? nullptr : &it->second;
 }
 
 Uniform* GLProgram::getUniform(const std::string& name) {
+    compilePending();
     auto it = _userUniforms.find(name);
     return it == _userUniforms.end() ? nullptr : &it->second;
 }
@@ -385,6 +411,7 @@ void GLProgram::setUniformsForBuiltins() {
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
+    compilePending();
     const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     if (_usesBuiltins[UNIFORM_P_MATRIX]) {
         setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
@@ -423,6 +450,7 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
 }
 
 void GLProgram::reset() {
+    _pending.reset();
     GL::deleteShader(_vertShader);
     GL::deleteShader(_fragShader);
     GL::deleteProgram(_program);

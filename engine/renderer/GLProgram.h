@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,9 +33,10 @@ enum : uint32_t {
 // fixed vertex attributes are bound to their indices before linking, so
 // that the renderer can point them without asking each program.
 //
-// Without a GL context nothing is compiled: the program keeps its sources,
-// has the GL name 0 and counts as made, so nodes can hold programs in tests
-// that run without a display.
+// Without a GL context nothing is compiled: the program keeps its sources
+// and counts as made, so nodes can hold programs in tests that run without
+// a display; it compiles and links at its first use (or lookup) with a
+// context, and has the GL name 0 until then.
 class GLProgram : public Ref {
 public:
     enum {
@@ -154,8 +156,8 @@ public:
 
     // Binds an attribute name to an index; takes effect at the next link.
     void bindAttribLocation(const std::string& attributeName, GLuint index) const;
-    GLint getAttribLocation(const std::string& attributeName) const;
-    GLint getUniformLocation(const std::string& attributeName) const;
+    GLint getAttribLocation(const std::string& attributeName);
+    GLint getUniformLocation(const std::string& attributeName);
     // Links the compiled shaders, then reads the active attributes and
     // uniforms. True without a context.
     bool link();
@@ -170,7 +172,10 @@ public:
     // Deletes the GL program and forgets the uniforms, before a reload.
     void reset();
 
-    GLuint getProgram() const { return _program; }
+    GLuint getProgram() {
+        compilePending();
+        return _program;
+    }
     // An active attribute or uniform by name, null when the program has
     // none such (always without a context).
     VertexAttrib* getVertexAttrib(const std::string& name);
@@ -213,6 +218,16 @@ public:
     static std::string shaderPrelude();
 
 private:
+    struct PendingSources {
+        std::string vertex;
+        std::string fragment;
+        std::string headers;
+        std::string defines;
+    };
+
+    bool compileAndLink(const char* vShaderByteArray, const char* fShaderByteArray,
+                        const std::string& compileTimeHeaders, const std::string& compileTimeDefines);
+    void compilePending();
     bool compileShader(GLuint* shader, GLenum type, const char* source, const std::string& headers,
                        const std::string& defines, std::string* log);
     void bindPredefinedVertexAttribs();
@@ -224,6 +239,7 @@ private:
     void setUniformiv(GLint location, int width, const GLint* ints, unsigned int count);
     void setUniformMatrixfv(GLint location, int width, const GLfloat* floats, unsigned int count);
 
+    std::unique_ptr<PendingSources> _pending;
     GLuint _program = 0;
     GLuint _vertShader = 0;
     GLuint _fragShader = 0;

@@ -127,10 +127,11 @@ void Renderer::clean() {
 }
 
 void Renderer::clear() {
+    // The depth buffer clears only where it may be written.
     GL::depthMask(true);
     GL::clearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     GL::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    GL::depthMask(false);
+    GL::depthMask(_depthTest);
 }
 
 void Renderer::setDepthTest(bool enable) {

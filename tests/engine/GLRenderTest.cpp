@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <GL/glx.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/AutoreleasePool.h"
@@ -17,8 +19,11 @@
 #include "engine/renderer/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RenderTarget.h"
 
@@ -93,6 +98,22 @@ TEST_F(GLRenderTest, AShaderThatDoesNotCompileIsRefusedWithItsLog) {
     EXPECT_FALSE(program.initWithByteArrays("void main() { gl_Position = undeclared; }", "void main() {}"));
     EXPECT_NE(program.getVertexShaderLog(), "");
     EXPECT_EQ(GLProgram::createWithByteArrays("void main() {}", "void main() { nonsense }"), nullptr);
+}
+
+TEST_F(GLRenderTest, AProgramMadeWithoutAContextCompilesAtItsFirstUseWithOne) {
+    Display* display = glXGetCurrentDisplay();
+    GLXDrawable drawable = glXGetCurrentDrawable();
+    GLXContext current = glXGetCurrentContext();
+    glXMakeContextCurrent(display, None, None, nullptr);
+    GLProgram* program = GLProgram::createWithByteArrays(
+        "attribute vec4 a_position; void main() { gl_Position = CC_MVPMatrix * a_position; }",
+        "uniform vec4 u_color; void main() { gl_FragColor = u_color; }");
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->getProgram(), 0u);
+    ASSERT_TRUE(glXMakeContextCurrent(display, drawable, drawable, current));
+    program->use();
+    EXPECT_NE(program->getProgram(), 0u);
+    EXPECT_NE(program->getUniform("u_color"), nullptr);
 }
 
 TEST_F(GLRenderTest, ProgramsFindTheirUniformsAndFixedAttributes) {
@@ -176,6 +197,20 @@ TEST_F(GLRenderTest, TheMVPProgramMovesVerticesByTheModelView) {
     expectColor(target->pixel(2, 2), Color4B::BLACK);
 }
 
+TEST_F(GLRenderTest, ClearingKeepsTheDepthWritesOfTheDepthTest) {
+    renderer.setDepthTest(true);
+    renderer.clear();
+    GLboolean writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_TRUE);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    renderer.setDepthTest(false);
+    renderer.clear();
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_FALSE);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
 TEST_F(GLRenderTest, ARedSpriteIsDrawnWhereItStands) {
     auto* red = new Texture2D();
     ASSERT_TRUE(red->initWithCustomData(test::makeSolidTexture(Color4B::RED), 1, 1, true, Size(1, 1),
@@ -190,6 +225,62 @@ TEST_F(GLRenderTest, ARedSpriteIsDrawnWhereItStands) {
     expectColor(target->pixel(24, 40), Color4B::RED);
     expectColor(target->pixel(18, 32), Color4B::BLACK);
     expectColor(target->pixel(32, 46), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ASpriteOfAnImageFileShowsTheImage) {
+    test::TempDir dir;
+    std::vector<unsigned char> png = test::encodeSolidRgbaPng(8, 8, 0, 255, 0, 255);
+    Sprite* sprite = Sprite::create(dir.write("green.png", std::string(png.begin(), png.end())));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(40, 40);
+    sprite->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(44, 44), Color4B::GREEN);
+    expectColor(target->pixel(36, 44), Color4B::BLACK);
+    expectColor(target->pixel(44, 50), Color4B::BLACK);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
+TEST_F(GLRenderTest, ACharacterMapLabelDrawsItsLetters) {
+    test::TempDir dir;
+    std::vector<unsigned char> png = test::encodeSolidRgbaPng(16, 8, 255, 0, 0, 255);
+    Label* label = Label::createWithCharMap(dir.write("digits.png", std::string(png.begin(), png.end())), 8, 8, '0');
+    ASSERT_NE(label, nullptr);
+    label->setString("0101");
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(4, 4);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    expectColor(target->pixel(6, 6), Color4B::RED);
+    expectColor(target->pixel(34, 10), Color4B::RED);
+    expectColor(target->pixel(38, 6), Color4B::BLACK);
+    expectColor(target->pixel(6, 14), Color4B::BLACK);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
+TEST_F(GLRenderTest, AFontLabelShowsItsGlyphsInTheTextColour) {
+    Label* label = Label::createWithSystemFont("H", "Arial", 40);
+    ASSERT_NE(label, nullptr);
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(4, 4);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    int lit = 0;
+    int wrongColour = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const Color4B p = target->pixel(x, y);
+            lit += p.g > 200 ? 1 : 0;
+            wrongColour += p.r > 40 || p.b > 40 ? 1 : 0;
+        }
+    }
+    // The two stems and the bar of an H, and nothing but the text colour.
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(wrongColour, 0);
+    expectColor(target->pixel(60, 60), Color4B::BLACK);
 }
 
 TEST_F(GLRenderTest, AColourLayerFillsItsRectangle) {

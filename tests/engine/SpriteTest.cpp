@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/ImageFixtures.h"
 
 namespace duroz2d {
 namespace {
@@ -24,6 +32,7 @@ protected:
 
     ~TwoDNodesTest() override {
         PoolManager::getInstance()->getCurrentPool()->clear();
+        SpriteFrameCache::destroyInstance();
         GLProgramStateCache::destroyInstance();
         GLProgramCache::destroyInstance();
         Director::destroyInstance();
@@ -115,6 +124,81 @@ TEST_F(TwoDNodesTest, ASpriteOutOfViewOrWithoutTextureQueuesNothing) {
     Sprite* bare = Sprite::create();
     ASSERT_NE(bare, nullptr);
     bare->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 0);
+}
+
+TEST_F(TwoDNodesTest, ASpriteOfAnImageFileTakesItsSize) {
+    test::TempDir dir;
+    std::vector<unsigned char> png = test::encodeSolidRgbaPng(4, 2, 255, 0, 0, 255);
+    Sprite* sprite = Sprite::create(dir.write("red.png", std::string(png.begin(), png.end())));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(4, 2));
+    EXPECT_EQ(Sprite::create(dir.write("broken.png", "no image")), nullptr);
+}
+
+TEST_F(TwoDNodesTest, AFrameOffsetMovesTheRectangleInItsUntrimmedSize) {
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture(4, 4), Rect(0, 0, 2, 2), false, Vec2(1, 0), Size(6, 4));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 4));
+    EXPECT_EQ(sprite->getOffsetPosition(), Vec2(3, 1));
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame));
+    sprite->setFlippedX(true);
+    EXPECT_EQ(sprite->getOffsetPosition(), Vec2(1, 1));
+    EXPECT_EQ(sprite->getSpriteFrame(), frame);
+}
+
+TEST_F(TwoDNodesTest, FramesAreFoundByNameInTheCache) {
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture(4, 4), Rect(2, 2, 2, 2));
+    SpriteFrameCache::getInstance()->addSpriteFrame(frame, "corner.png");
+    Sprite* sprite = Sprite::createWithSpriteFrameName("corner.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTextureRect(), Rect(2, 2, 2, 2));
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no such frame"), nullptr);
+    Sprite* other = Sprite::createWithTexture(texture(4, 4, true, 6));
+    other->setSpriteFrame("corner.png");
+    EXPECT_EQ(other->getTexture(), frame->getTexture());
+}
+
+TEST_F(TwoDNodesTest, AFrameWithAMeshIsDrawnAsItsTriangles) {
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture(4, 4), Rect(0, 0, 4, 4));
+    V3F_C4B_T2F_Quad quad;
+    quad.bl.vertices = Vec3(0, 0, 0);
+    quad.br.vertices = Vec3(4, 0, 0);
+    quad.tl.vertices = Vec3(0, 4, 0);
+    quad.tr.vertices = Vec3(1, 4, 0);
+    PolygonInfo mesh;
+    mesh.setQuad(&quad);
+    frame->setPolygonInfo(mesh);
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(100, 100);
+    ASSERT_EQ(sprite->getPolygonInfo().getTrianglesCount(), 2u);
+    sprite->setFlippedX(true);
+    sprite->setColor(Color3B(0, 255, 0));
+    sprite->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    EXPECT_EQ(renderer.getDrawnVertices(), 6);
+    sprite->setTextureRect(Rect(0, 0, 2, 2));
+    EXPECT_EQ(sprite->getPolygonInfo().getTrianglesCount(), 0u);
+}
+
+TEST_F(TwoDNodesTest, ALabelsLettersOfOnePageShareADrawCall) {
+    Label* label = Label::createWithSystemFont("Hi there", "Arial", 24);
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->getLetterQuads().empty());
+    label->setPosition(100, 100);
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    EXPECT_EQ(renderer.getDrawnVertices(), static_cast<ptrdiff_t>(label->getLetterQuads().size() * 6));
+}
+
+TEST_F(TwoDNodesTest, AnEmptyLabelQueuesNothing) {
+    Label* label = Label::createWithSystemFont("", "Arial", 24);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
     renderer.render();
     EXPECT_EQ(renderer.getDrawnBatches(), 0);
 }

@@ -72,6 +72,18 @@ std::vector<unsigned char> writePng(const PngSpec& spec) {
 
 std::vector<unsigned char> encodePng(const PngSpec& spec) { return writePng(spec); }
 
+std::vector<unsigned char> encodeSolidRgbaPng(uint32_t width, uint32_t height, unsigned char r, unsigned char g,
+                                              unsigned char b, unsigned char a) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    for (uint32_t i = 0; i < width * height; ++i) {
+        spec.samples.insert(spec.samples.end(), {r, g, b, a});
+    }
+    return writePng(spec);
+}
+
 std::vector<unsigned char> encodePngClaiming(uint32_t width, uint32_t height) {
     PngSpec spec;
     spec.width = 1;

@@ -25,6 +25,10 @@ struct PngSpec {
 
 std::vector<unsigned char> encodePng(const PngSpec& spec);
 
+// An RGBA PNG of the size in one colour.
+std::vector<unsigned char> encodeSolidRgbaPng(uint32_t width, uint32_t height, unsigned char r, unsigned char g,
+                                              unsigned char b, unsigned char a);
+
 // A valid 1 x 1 RGBA PNG whose header, checksum included, claims another
 // size: the shape of a hostile file.
 std::vector<unsigned char> encodePngClaiming(uint32_t width, uint32_t height);
