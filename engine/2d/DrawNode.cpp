@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/2d/ActionCatmullRom.h"
+#include "engine/base/Director.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/OpenGL.h"
@@ -267,7 +268,11 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         return;
     }
     _customCommand.init(getGlobalZOrder(), transform, flags);
-    _customCommand.func = [this, renderer, transform] { onDraw(renderer, transform); };
+    _customCommand.func = [this, transform, flags] {
+        onDraw(transform, flags);
+        onDrawGLLine(transform, flags);
+        onDrawGLPoint(transform, flags);
+    };
     renderer->addCommand(&_customCommand);
 }
 
@@ -287,19 +292,32 @@ void drawKind(Renderer* renderer, const Mat4& transform, const char* programName
     GL::pointInterleavedVertices(vertices.data(), sizeof(V2F_C4B_T2F), 2, offsetof(V2F_C4B_T2F, colors),
                                  offsetof(V2F_C4B_T2F, texCoords));
     GL::drawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
-    renderer->addDrawnBatches(1);
-    renderer->addDrawnVertices(static_cast<ptrdiff_t>(vertices.size()));
+    if (renderer) {
+        renderer->addDrawnBatches(1);
+        renderer->addDrawnVertices(static_cast<ptrdiff_t>(vertices.size()));
+    }
 }
 
 }  // namespace
 
-void DrawNode::onDraw(Renderer* renderer, const Mat4& transform) {
+void DrawNode::onDraw(const Mat4& transform, uint32_t /*flags*/) {
     GL::blendFunc(_blendFunc.src, _blendFunc.dst);
-    drawKind(renderer, transform, GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR, GL_TRIANGLES, _triangles);
+    drawKind(Director::getInstance()->getRenderer(), transform, GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
+             GL_TRIANGLES, _triangles);
+}
+
+void DrawNode::onDrawGLLine(const Mat4& transform, uint32_t /*flags*/) {
+    GL::blendFunc(_blendFunc.src, _blendFunc.dst);
     GL::lineWidth(_lineWidth);
-    drawKind(renderer, transform, GLProgram::SHADER_NAME_POSITION_COLOR, GL_LINES, _lines);
+    drawKind(Director::getInstance()->getRenderer(), transform, GLProgram::SHADER_NAME_POSITION_COLOR, GL_LINES,
+             _lines);
+}
+
+void DrawNode::onDrawGLPoint(const Mat4& transform, uint32_t /*flags*/) {
+    GL::blendFunc(_blendFunc.src, _blendFunc.dst);
     GL::enable(GL_VERTEX_PROGRAM_POINT_SIZE);
-    drawKind(renderer, transform, GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE, GL_POINTS, _points);
+    drawKind(Director::getInstance()->getRenderer(), transform, GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE,
+             GL_POINTS, _points);
     GL::disable(GL_VERTEX_PROGRAM_POINT_SIZE);
 }
 

@@ -64,11 +64,15 @@ public:
     size_t getPointVertexCount() const { return _points.size(); }
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // The three kinds as a frame draws them, with the GL calls made now:
+    // the filled shapes, the outlines, the points.
+    virtual void onDraw(const Mat4& transform, uint32_t flags);
+    virtual void onDrawGLLine(const Mat4& transform, uint32_t flags);
+    virtual void onDrawGLPoint(const Mat4& transform, uint32_t flags);
 
-protected:
     explicit DrawNode(GLfloat lineWidth = 2) : _lineWidth(lineWidth) {}
 
-    void onDraw(Renderer* renderer, const Mat4& transform);
+protected:
     void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4B& color);
     void addLine(const Vec2& from, const Vec2& to, const Color4B& color);
     // Outlines through the points, closed back to the first when asked.

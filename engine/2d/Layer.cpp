@@ -204,15 +204,31 @@ bool LayerMultiplex::initWithArray(const Vector<Layer*>& layers) {
     return true;
 }
 
+void LayerMultiplex::addLayer(Layer* layer) {
+    if (layer) {
+        _layers.pushBack(layer);
+    }
+}
+
 void LayerMultiplex::switchTo(int n) {
-    if (n < 0 || n >= _layers.size()) {
+    if (n < 0 || n >= _layers.size() || isReleased(n)) {
         return;
     }
-    if (_enabledLayer < _layers.size()) {
-        removeChild(_layers.at(_enabledLayer), true);
+    if (Layer* shown = _layers.at(_enabledLayer); shown && !isReleased(_enabledLayer)) {
+        removeChild(shown, true);
     }
     _enabledLayer = n;
     addChild(_layers.at(n));
+}
+
+void LayerMultiplex::switchToAndReleaseMe(int n) {
+    if (n < 0 || n >= _layers.size() || isReleased(n) || n == _enabledLayer) {
+        switchTo(n);
+        return;
+    }
+    const int released = _enabledLayer;
+    switchTo(n);
+    _releasedLayers.insert(released);
 }
 
 }  // namespace duroz2d

@@ -1,4 +1,6 @@
 #pragma once
+#include <set>
+
 #include "engine/2d/Node.h"
 #include "engine/base/Protocols.h"
 #include "engine/base/Types.h"
@@ -12,7 +14,6 @@ class Layer : public Node {
 public:
     static Layer* create();
 
-protected:
     Layer() = default;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Layer);
@@ -25,6 +26,8 @@ public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, GLfloat width, GLfloat height);
+
+    LayerColor() = default;
 
     bool init() override;
     virtual bool initWithColor(const Color4B& color);
@@ -41,8 +44,6 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 protected:
-    LayerColor() = default;
-
     void updateColor() override;
     void onDraw(Renderer* renderer, const Mat4& transform);
 
@@ -62,6 +63,8 @@ public:
     static LayerGradient* create(const Color4B& start, const Color4B& end);
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& alongVector);
 
+    LayerGradient() = default;
+
     bool init() override;
     virtual bool initWithColor(const Color4B& start, const Color4B& end);
     virtual bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& alongVector);
@@ -80,8 +83,6 @@ public:
     bool isCompressedInterpolation() const { return _compressedInterpolation; }
 
 protected:
-    LayerGradient() = default;
-
     void updateColor() override;
 
     Color3B _startColor;
@@ -99,16 +100,24 @@ public:
     static LayerMultiplex* createWithArray(const Vector<Layer*>& layers);
     bool initWithArray(const Vector<Layer*>& layers);
 
-    // An index past the last layer changes nothing.
+    LayerMultiplex() = default;
+
+    // Null is refused.
+    void addLayer(Layer* layer);
+    // An index past the last layer, or of a released one, changes nothing.
     void switchTo(int n);
+    // Switches as switchTo does and never shows the layer shown so far
+    // again: its index stays taken.
+    void switchToAndReleaseMe(int n);
     int getEnabledLayer() const { return _enabledLayer; }
     const Vector<Layer*>& getLayers() const { return _layers; }
 
 protected:
-    LayerMultiplex() = default;
+    bool isReleased(int n) const { return _releasedLayers.count(n) > 0; }
 
     int _enabledLayer = 0;
     Vector<Layer*> _layers;
+    std::set<int> _releasedLayers;
 };
 DUROZ_REF_AT_OFFSET_ZERO(LayerMultiplex);
 

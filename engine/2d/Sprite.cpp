@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/2d/Animation.h"
+#include "engine/2d/AnimationCache.h"
+#include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
@@ -56,11 +59,23 @@ Texture2D* textureOfFile(const std::string& filename) {
 
 }  // namespace
 
-bool Sprite::initWithFile(const std::string& filename) { return initWithTexture(textureOfFile(filename)); }
+bool Sprite::initWithFile(const std::string& filename) {
+    if (!initWithTexture(textureOfFile(filename))) {
+        return false;
+    }
+    _resourceType = RESOURCE_FILE;
+    _resourceName = filename;
+    return true;
+}
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
     Texture2D* texture = textureOfFile(filename);
-    return texture && initWithTexture(texture, rect, false);
+    if (!texture || !initWithTexture(texture, rect, false)) {
+        return false;
+    }
+    _resourceType = RESOURCE_FILE;
+    _resourceName = filename;
+    return true;
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* spriteFrame) {
@@ -80,7 +95,12 @@ bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName) {
         log("Sprite: no sprite frame named \"%s\"", spriteFrameName.c_str());
         return false;
     }
-    return initWithSpriteFrame(frame);
+    if (!initWithSpriteFrame(frame)) {
+        return false;
+    }
+    _resourceType = RESOURCE_SPRITE_FRAME_NAME;
+    _resourceName = spriteFrameName;
+    return true;
 }
 
 bool Sprite::initWithPolygon(const PolygonInfo& info) {
@@ -151,6 +171,54 @@ void Sprite::setTexture(const std::string& filename) {
     }
     setTexture(texture);
     setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+    _resourceType = RESOURCE_FILE;
+    _resourceName = filename;
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex) {
+    Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
+    if (!animation) {
+        log("Sprite: no animation named \"%s\"", animationName.c_str());
+        return;
+    }
+    const Vector<AnimationFrame*>& frames = animation->getFrames();
+    if (frameIndex < 0 || frameIndex >= frames.size()) {
+        log("Sprite: animation \"%s\" has no frame %ld", animationName.c_str(), static_cast<long>(frameIndex));
+        return;
+    }
+    setSpriteFrame(frames.at(frameIndex)->getSpriteFrame());
+}
+
+void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
+    _batchNode = batchNode;
+    if (!batchNode) {
+        _textureAtlas = nullptr;
+        _atlasIndex = INDEX_NOT_INITIALIZED;
+    } else {
+        _textureAtlas = batchNode->getTextureAtlas();
+    }
+    _dirty = true;
+}
+
+void Sprite::setCenterRect(const Rect& rect) {
+    const Size& size = _rect.size;
+    if (size.width <= 0 || size.height <= 0) {
+        return;
+    }
+    _centerRectNormalized = Rect(rect.origin.x / size.width, rect.origin.y / size.height, rect.size.width / size.width,
+                                 rect.size.height / size.height);
+}
+
+Rect Sprite::getCenterRect() const {
+    const Size& size = _rect.size;
+    return Rect(_centerRectNormalized.origin.x * size.width, _centerRectNormalized.origin.y * size.height,
+                _centerRectNormalized.size.width * size.width, _centerRectNormalized.size.height * size.height);
+}
+
+void Sprite::setVertexRect(const Rect& rect) {
+    _rect = rect;
+    updateVertices();
+    _dirty = true;
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* spriteFrame) {
@@ -184,6 +252,8 @@ void Sprite::setSpriteFrame(const std::string& spriteFrameName) {
         return;
     }
     setSpriteFrame(frame);
+    _resourceType = RESOURCE_SPRITE_FRAME_NAME;
+    _resourceName = spriteFrameName;
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
@@ -326,6 +396,9 @@ void Sprite::updateColor() {
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (_batchNode) {
+        return;  // its batch node draws it
+    }
     if (!renderer || !_texture || !getGLProgramState() || !renderer->checkVisibility(transform, getContentSize())) {
         return;
     }

@@ -11,8 +11,10 @@
 
 namespace duroz2d {
 
+class SpriteBatchNode;
 class SpriteFrame;
 class Texture2D;
+class TextureAtlas;
 
 // A rectangle of a texture drawn as one quad, or a sprite frame's mesh. The rectangle is in the
 // texture's points; a rotated rectangle lies in the texture turned a
@@ -86,12 +88,47 @@ public:
 
     const V3F_C4B_T2F_Quad& getQuad() const { return _quad; }
 
+    // The frame at the index of the animation cache's animation; a missing
+    // animation or an index past its frames is logged and changes nothing.
+    void setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex);
+
+    // What the sprite was made from: a file, a sprite frame's name, or
+    // neither (RESOURCE_NONE, with an empty name).
+    enum ResourceType { RESOURCE_NONE = 0, RESOURCE_FILE = 1, RESOURCE_SPRITE_FRAME_NAME = 2 };
+    int getResourceType() const { return _resourceType; }
+    const std::string& getResourceName() const { return _resourceName; }
+
+    // A sprite of a batch node is drawn by it, through the batch node's
+    // atlas, at its atlas index; setBatchNode(nullptr) draws it by itself again.
+    virtual void setBatchNode(SpriteBatchNode* batchNode);
+    SpriteBatchNode* getBatchNode() const { return _batchNode; }
+    void setTextureAtlas(TextureAtlas* textureAtlas) { _textureAtlas = textureAtlas; }
+    TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
+    void setAtlasIndex(ssize_t atlasIndex) { _atlasIndex = atlasIndex; }
+    ssize_t getAtlasIndex() const { return _atlasIndex; }
+    // Whether the quad changed since its batch node last copied it.
+    virtual void setDirty(bool dirty) { _dirty = dirty; }
+    bool isDirty() const { return _dirty; }
+
+    // The part that stretches when the sprite is scaled nine-patch style, in
+    // points of the texture rectangle, or normalized to it.
+    void setCenterRect(const Rect& rect);
+    Rect getCenterRect() const;
+    void setCenterRectNormalized(const Rect& rect) { _centerRectNormalized = rect; }
+    const Rect& getCenterRectNormalized() const { return _centerRectNormalized; }
+    void setStrechEnabled(bool enabled) { _stretchEnabled = enabled; }
+    bool isStrechEnabled() const { return _stretchEnabled; }
+    // The rectangle of the vertices, in points; the texture coordinates stay.
+    void setVertexRect(const Rect& rect);
+
+    static constexpr ssize_t INDEX_NOT_INITIALIZED = -1;
+
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
+    Sprite() = default;
     ~Sprite() override;
 
 protected:
-    Sprite() = default;
 
     void updateColor() override;
     void updateBlendFunc();
@@ -117,6 +154,14 @@ protected:
     bool _opacityModifyRGB = true;
     V3F_C4B_T2F_Quad _quad;
     QuadCommand _quadCommand;
+    SpriteBatchNode* _batchNode = nullptr;
+    TextureAtlas* _textureAtlas = nullptr;
+    ssize_t _atlasIndex = INDEX_NOT_INITIALIZED;
+    bool _dirty = false;
+    Rect _centerRectNormalized{0, 0, 1, 1};
+    bool _stretchEnabled = true;
+    int _resourceType = RESOURCE_NONE;
+    std::string _resourceName;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Sprite);
 

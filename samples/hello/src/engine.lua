@@ -17,17 +17,36 @@ local store = CryptoData:new(8)
 store:setValue(0, 40)
 print("masked score", store:changeValue(0, 2))
 
--- Half a second on, a node leaves the scene, and as it goes the game
--- engine ends: the script hears event 1, then the director ends the run.
+-- The scene: a colour background, the project's name, a shape and the
+-- sample's square going back and forth. It stays until the window closes.
+local director = cc.Director:getInstance()
+local size = director:getWinSize()
 local scene = cc.Scene:create()
-cc.Director:getInstance():runWithScene(scene)
-local node = cc.Node:create()
-scene:addChild(node)
-ScriptHandlerMgr:getInstance():registerScriptHandler(node, function(event)
-    if event == "exit" then
-        GameEngine:destroyInstance()
-    end
-end, 0)
-local wait = cc.Sequence:new()
-wait:init({cc.DelayTime:create(0.5), cc.RemoveSelf:create()})
-node:runAction(wait)
+director:runWithScene(scene)
+
+local background = cc.LayerColor:create({r = 24, g = 40, b = 72, a = 255}, size.width, size.height)
+scene:addChild(background)
+
+local title = cc.Label:create()
+title:initWithTTF("hello", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32)
+title:setPosition(size.width / 2, size.height * 3 / 4)
+background:addChild(title)
+
+local shape = cc.DrawNode:create()
+local centre = {x = size.width / 2, y = size.height / 2}
+shape:drawSolidCircle(centre, 60, 0, 48, {r = 0.95, g = 0.6, b = 0.2, a = 1})
+shape:drawCircle(centre, 80, 0, 48, false, {r = 1, g = 1, b = 1, a = 1})
+shape:drawSegment({x = size.width / 4, y = size.height / 4}, {x = size.width * 3 / 4, y = size.height / 4}, 3,
+    {r = 0.4, g = 0.8, b = 1, a = 1})
+background:addChild(shape)
+
+local square = cc.Sprite:new()
+square:initWithFile("res/square.png")
+square:setScale(3)
+square:setPosition(size.width / 4, size.height / 4 + 40)
+background:addChild(square)
+local across = cc.MoveBy:create(1.5, {x = size.width / 2, y = 0})
+local there = cc.Sequence:create(across, across:reverse())
+local forever = cc.RepeatForever:new()
+forever:initWithAction(there)
+square:runAction(forever)
