@@ -4,7 +4,7 @@
 local expect = require("expect")
 
 local classes = {
-    ResAsyncLoader = {},
+    ResAsyncLoader = {"addLuaTask", "removeTask", "destroyInstance", "getInstance"},
     HttpModule = {"cancelAllRequest", "setTimeoutForConnect", "setTimeoutForRead", "cancelRequest",
                   "createHttpProgress", "sendRequest", "getInstance"},
     HttpCrypto = {"new"},

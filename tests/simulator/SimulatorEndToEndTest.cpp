@@ -1,22 +1,33 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/FileFixtures.h"
+#include "tests/support/ScreenReader.h"
 
 extern char** environ;
 
 namespace {
 
 using duroz2d::test::readWholeFile;
+using duroz2d::test::ScreenImage;
+using duroz2d::test::ScreenReader;
 using duroz2d::test::TempDir;
+
+// Every wait of these tests: long enough for a loaded machine.
+constexpr std::chrono::seconds kDeadline{30};
 
 // A game with one node in its running scene; the body runs as the node
 // leaves the scene.
@@ -31,31 +42,82 @@ std::string gameWithNode(const std::string& onExit) {
            "end, 0)\n";
 }
 
+// Takes the node out of its scene after a fifth of a second of frames.
+const std::string kRemoveNodeSoon =
+    "local wait = cc.Sequence:new()\n"
+    "wait:init({cc.DelayTime:create(0.2), cc.RemoveSelf:create()})\n"
+    "node:runAction(wait)\n";
+
 // Lets a fifth of a second of frames run, then ends the director from the
 // script once its node has left the scene.
 std::string selfEndingGame() {
-    return gameWithNode("print(\"end-to-end ending\") cc.Director:getInstance():endToLua()") +
-           "local wait = cc.Sequence:new()\n"
-           "wait:init({cc.DelayTime:create(0.2), cc.RemoveSelf:create()})\n"
-           "node:runAction(wait)\n";
+    return gameWithNode("print(\"end-to-end ending\") cc.Director:getInstance():endToLua()") + kRemoveNodeSoon;
 }
 
 // Runs until it is stopped, and says so as its node leaves.
 std::string endlessGame() { return gameWithNode("print(\"end-to-end node left\")"); }
 
-// The simulator as its user starts it, in a process of its own on the
-// suite's X display.
-class SimulatorProcess {
+// The director clears every frame to this colour, and the running scene
+// draws nothing over it.
+constexpr float kClearRed = 0.2f;
+constexpr float kClearGreen = 0.6f;
+constexpr float kClearBlue = 0.4f;
+constexpr uint32_t kClearPixel = 51u << 16 | 153u << 8 | 102u;
+
+std::string clearColourGame() {
+    std::ostringstream script;
+    script << "cc.Director:getInstance():setClearColor({r = " << kClearRed << ", g = " << kClearGreen
+           << ", b = " << kClearBlue << ", a = 1})\n";
+    return script.str() + endlessGame();
+}
+
+// Adds a line to the file as it starts and prints how many starts the file
+// has seen; the first start runs until it is stopped, a later one ends
+// itself after a fifth of a second.
+std::string countedStartGame(const std::string& startsFile) {
+    return "local startsFile = \"" + startsFile + "\"\n"
+           "local file = assert(io.open(startsFile, \"a\"))\n"
+           "file:write(\"start\\n\")\n"
+           "file:close()\n"
+           "local starts = 0\n"
+           "for _ in io.lines(startsFile) do starts = starts + 1 end\n"
+           "print(\"end-to-end start \" .. starts)\n" +
+           gameWithNode("if starts > 1 then cc.Director:getInstance():endToLua() end") +
+           "if starts > 1 then\n" + kRemoveNodeSoon + "end\n";
+}
+
+// Asks until the answer is yes, or the time is up; says which.
+template <typename Done>
+bool pollUntil(std::chrono::seconds limit, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A program started by the test (the simulator as its user starts it, or a
+// tool), in a process of its own on the suite's X display; killed if it is
+// still running when this goes.
+class ChildProcess {
 public:
-    explicit SimulatorProcess(const std::vector<std::string>& args, const std::string& dataHome) {
+    // The program is found on PATH unless the name holds a "/"; dataHome,
+    // when given, becomes XDG_DATA_HOME.
+    explicit ChildProcess(const std::vector<std::string>& args, const std::string& dataHome = {}) {
         std::vector<char*> argv;
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
         }
         argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + dataHome};
+        std::vector<std::string> env;
+        if (!dataHome.empty()) {
+            env.push_back("XDG_DATA_HOME=" + dataHome);
+        }
         for (char** entry = environ; *entry; ++entry) {
-            if (std::string(*entry).rfind("XDG_DATA_HOME=", 0) != 0) {
+            if (dataHome.empty() || std::string(*entry).rfind("XDG_DATA_HOME=", 0) != 0) {
                 env.push_back(*entry);
             }
         }
@@ -64,31 +126,34 @@ public:
             envp.push_back(entry.data());
         }
         envp.push_back(nullptr);
-        _started = posix_spawn(&_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
+        _started = posix_spawnp(&_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
     }
 
-    ~SimulatorProcess() {
+    // A process another one started and this one reaps (see ChildReaper).
+    explicit ChildProcess(pid_t adopted) : _pid(adopted), _started(adopted > 0) {}
+
+    ~ChildProcess() {
         if (_started && !_ended) {
             ::kill(_pid, SIGKILL);
             ::waitpid(_pid, nullptr, 0);
         }
     }
 
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
     bool started() const { return _started; }
+    pid_t pid() const { return _pid; }
     void signal(int number) { ::kill(_pid, number); }
 
     // The exit status once the process ended within the time, else -1.
     int waitForExit(std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(_pid, &status, WNOHANG) == _pid) {
-                _ended = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        int status = 0;
+        _ended = pollUntil(limit, [&] { return ::waitpid(_pid, &status, WNOHANG) == _pid; });
+        if (!_ended) {
+            return -1;
         }
-        return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
 private:
@@ -97,16 +162,91 @@ private:
     bool _ended = false;
 };
 
-// Waits until the file holds the text, or the time is up.
-bool waitForText(const std::string& path, const std::string& text, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (readWholeFile(path).find(text) != std::string::npos) {
+// While this lives, the processes that the test's children start detached
+// become the test's own children once their parents end, so the test can
+// wait for them and end them.
+class ChildReaper {
+public:
+    ChildReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~ChildReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    ChildReaper(const ChildReaper&) = delete;
+    ChildReaper& operator=(const ChildReaper&) = delete;
+};
+
+// A child of this test process running the simulator, other than the one
+// given, or 0. A child that has ended keeps its name until it is reaped.
+pid_t otherSimulatorChild(pid_t known) {
+    const std::string self = std::to_string(::getpid());
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos || name == std::to_string(known)) {
+            continue;
+        }
+        // "pid (comm) state ppid ...": the name sits in the parentheses.
+        const std::string stat = readWholeFile(entry.path().string() + "/stat");
+        const size_t open = stat.find('(');
+        const size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) {
+            continue;
+        }
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        std::string parent;
+        rest >> state >> parent;
+        if (parent == self && stat.substr(open + 1, close - open - 1) == "duroz-simulator") {
+            return static_cast<pid_t>(std::stol(name));
+        }
+    }
+    return 0;
+}
+
+// Waits for a child as otherSimulatorChild finds it, or the time is up (0).
+pid_t waitForOtherSimulatorChild(pid_t known, std::chrono::seconds limit) {
+    pid_t found = 0;
+    pollUntil(limit, [&] { return (found = otherSimulatorChild(known)) != 0; });
+    return found;
+}
+
+bool isOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+// Waits until exactly one shown window has the title; 0 when none appears in
+// the time or several have it.
+unsigned long waitForWindow(const ScreenReader& screen, const std::string& title, std::chrono::seconds limit) {
+    std::vector<unsigned long> windows;
+    pollUntil(limit, [&] { return !(windows = screen.findWindows(title)).empty(); });
+    return windows.size() == 1 ? windows.front() : 0;
+}
+
+bool nearPixel(uint32_t pixel, uint32_t expected) {
+    for (int shift : {0, 8, 16}) {
+        const int got = static_cast<int>(pixel >> shift & 0xffu);
+        const int want = static_cast<int>(expected >> shift & 0xffu);
+        if (std::abs(got - want) > 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+size_t countNear(const ScreenImage& image, uint32_t expected) {
+    return static_cast<size_t>(std::count_if(image.pixels.begin(), image.pixels.end(),
+                                             [expected](uint32_t pixel) { return nearPixel(pixel, expected); }));
+}
+
+// Waits until the file holds the text, or the time is up.
+bool waitForText(const std::string& path, const std::string& text, std::chrono::seconds limit) {
+    return pollUntil(limit, [&] { return readWholeFile(path).find(text) != std::string::npos; });
 }
 
 class SimulatorEndToEnd : public ::testing::Test {
@@ -117,9 +257,11 @@ protected:
         }
     }
 
-    void writeProject(const std::string& script) {
-        project.write("config.json", R"({"init_cfg":{"name":"e2e","width":480,"height":320,"isLandscape":true,)"
-                                     R"("entry":"src/engine.lua"}})");
+    // The window's title ends with the project's name.
+    void writeProject(const std::string& script, const std::string& name = "e2e") {
+        project.write("config.json", R"({"init_cfg":{"name":")" + name +
+                                         R"(","width":480,"height":320,"isLandscape":true,)"
+                                         R"("entry":"src/engine.lua"}})");
         project.write("src/engine.lua", script);
     }
 
@@ -131,7 +273,7 @@ protected:
 TEST_F(SimulatorEndToEnd, RunsTheProjectInItsWindowUntilTheScriptEndsIt) {
     writeProject(selfEndingGame());
 
-    SimulatorProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath}, data.path());
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath}, data.path());
     ASSERT_TRUE(simulator.started());
     const int status = simulator.waitForExit(std::chrono::seconds(60));
     const std::string log = readWholeFile(logPath);
@@ -147,9 +289,9 @@ TEST_F(SimulatorEndToEnd, RunsTheProjectInItsWindowUntilTheScriptEndsIt) {
 
 TEST_F(SimulatorEndToEnd, ATerminationSignalEndsTheRunAsExitDoes) {
     writeProject(endlessGame());
-    SimulatorProcess simulator({DUROZ_SIMULATOR_PROGRAM, "-workdir", project.path(), "-write-debug-log", logPath,
-                                "-console", "disable"},
-                               data.path());
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, "-workdir", project.path(), "-write-debug-log", logPath,
+                            "-console", "disable"},
+                           data.path());
     ASSERT_TRUE(simulator.started());
     ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end first print\n", std::chrono::seconds(60)))
         << readWholeFile(logPath);
@@ -159,6 +301,71 @@ TEST_F(SimulatorEndToEnd, ATerminationSignalEndsTheRunAsExitDoes) {
     EXPECT_EQ(status, 0) << log;
     EXPECT_NE(log.find("window title \"Duroz Simulator - e2e\"\n"), std::string::npos) << log;
     EXPECT_NE(log.find("[LUA-print] end-to-end node left\n"), std::string::npos) << log;
+}
+
+// The window holds the menu bar over a GL area of the design size; the
+// frames the director clears fill that area with the clear colour.
+TEST_F(SimulatorEndToEnd, ItsGLAreaShowsTheColourTheDirectorClearsTo) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(clearColourGame(), "e2e-colour");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-colour", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    const size_t areaPixels = 480 * 320;
+    ScreenImage shown;
+    pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && countNear(shown, kClearPixel) >= areaPixels;
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GE(countNear(shown, kClearPixel), areaPixels) << std::hex << "bottom middle pixel "
+                                                         << shown.at(shown.width / 2, shown.height - 1);
+    EXPECT_TRUE(nearPixel(shown.at(shown.width / 2, shown.height - 160), kClearPixel));
+
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// F5 in the window starts the simulator again on the same project, with the
+// same command line, and ends the first run.
+TEST_F(SimulatorEndToEnd, F5StartsASecondSimulatorOnTheProjectAndEndsTheFirst) {
+    if (!isOnPath("xdotool")) {
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it): no way to press F5 in the window";
+    }
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    const ChildReaper reaper;
+    const std::string startsPath = data.path() + "starts.txt";
+    writeProject(countedStartGame(startsPath), "e2e-refresh");
+    ChildProcess first({DUROZ_SIMULATOR_PROGRAM, "-workdir", project.path(), "-write-debug-log", logPath,
+                        "-console", "disable"},
+                       data.path());
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end start 1\n", kDeadline)) << readWholeFile(logPath);
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-refresh", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    // Keys reach the window that holds the focus; no window manager gives it.
+    ChildProcess press({"xdotool", "windowfocus", "--sync", std::to_string(window), "key", "F5"});
+    ASSERT_TRUE(press.started());
+    ASSERT_EQ(press.waitForExit(kDeadline), 0);
+    EXPECT_EQ(first.waitForExit(kDeadline), 0);
+
+    ChildProcess second(waitForOtherSimulatorChild(first.pid(), kDeadline));
+    ASSERT_TRUE(second.started()) << "no second simulator started; the log:\n" << readWholeFile(logPath);
+    EXPECT_EQ(second.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+    const std::string starts = readWholeFile(startsPath);
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), '\n'), 2);
+    // The second run writes its own debug log where the first wrote its one.
+    const std::string log = readWholeFile(logPath);
+    EXPECT_NE(log.find("[LUA-print] end-to-end start 2\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("project dir: " + project.path() + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("window title \"Duroz Simulator - e2e-refresh\"\n"), std::string::npos) << log;
 }
 
 }  // namespace
