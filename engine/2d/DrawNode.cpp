@@ -268,10 +268,12 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         return;
     }
     _customCommand.init(getGlobalZOrder(), transform, flags);
-    _customCommand.func = [this, transform, flags] {
+    _customCommand.func = [this, renderer, transform, flags] {
+        _drawingRenderer = renderer;
         onDraw(transform, flags);
         onDrawGLLine(transform, flags);
         onDrawGLPoint(transform, flags);
+        _drawingRenderer = nullptr;
     };
     renderer->addCommand(&_customCommand);
 }
@@ -300,23 +302,27 @@ void drawKind(Renderer* renderer, const Mat4& transform, const char* programName
 
 }  // namespace
 
+Renderer* DrawNode::countingRenderer() const {
+    return _drawingRenderer ? _drawingRenderer : Director::getInstance()->getRenderer();
+}
+
 void DrawNode::onDraw(const Mat4& transform, uint32_t /*flags*/) {
     GL::blendFunc(_blendFunc.src, _blendFunc.dst);
-    drawKind(Director::getInstance()->getRenderer(), transform, GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
+    drawKind(countingRenderer(), transform, GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
              GL_TRIANGLES, _triangles);
 }
 
 void DrawNode::onDrawGLLine(const Mat4& transform, uint32_t /*flags*/) {
     GL::blendFunc(_blendFunc.src, _blendFunc.dst);
     GL::lineWidth(_lineWidth);
-    drawKind(Director::getInstance()->getRenderer(), transform, GLProgram::SHADER_NAME_POSITION_COLOR, GL_LINES,
+    drawKind(countingRenderer(), transform, GLProgram::SHADER_NAME_POSITION_COLOR, GL_LINES,
              _lines);
 }
 
 void DrawNode::onDrawGLPoint(const Mat4& transform, uint32_t /*flags*/) {
     GL::blendFunc(_blendFunc.src, _blendFunc.dst);
     GL::enable(GL_VERTEX_PROGRAM_POINT_SIZE);
-    drawKind(Director::getInstance()->getRenderer(), transform, GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE,
+    drawKind(countingRenderer(), transform, GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE,
              GL_POINTS, _points);
     GL::disable(GL_VERTEX_PROGRAM_POINT_SIZE);
 }

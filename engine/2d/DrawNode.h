@@ -73,6 +73,9 @@ public:
     explicit DrawNode(GLfloat lineWidth = 2) : _lineWidth(lineWidth) {}
 
 protected:
+    // The renderer whose frame is drawing the node, else the director's:
+    // the one that counts the draw calls.
+    Renderer* countingRenderer() const;
     void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4B& color);
     void addLine(const Vec2& from, const Vec2& to, const Color4B& color);
     // Outlines through the points, closed back to the first when asked.
@@ -86,6 +89,7 @@ protected:
     std::vector<V2F_C4B_T2F> _lines;
     std::vector<V2F_C4B_T2F> _points;
     CustomCommand _customCommand;
+    Renderer* _drawingRenderer = nullptr;
 };
 DUROZ_REF_AT_OFFSET_ZERO(DrawNode);
 

@@ -20,6 +20,12 @@ print("masked score", store:changeValue(0, 2))
 -- The scene: a colour background, the project's name, a shape and the
 -- sample's square going back and forth. It stays until the window closes.
 local director = cc.Director:getInstance()
+-- The game is laid out on 960 x 640 points, shown whole in any frame.
+local SHOW_ALL = 2
+local view = director:getOpenGLView()
+if view then
+    view:setDesignResolutionSize(960, 640, SHOW_ALL)
+end
 local size = director:getWinSize()
 local scene = cc.Scene:create()
 director:runWithScene(scene)
