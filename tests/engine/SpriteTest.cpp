@@ -7,6 +7,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
@@ -15,6 +16,7 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/ImageFixtures.h"
 
@@ -224,6 +226,50 @@ TEST_F(TwoDNodesTest, AGradientRunsFromItsStartToItsEnd) {
     EXPECT_EQ(layer->getStartColor(), Color3B(255, 0, 0));
     layer->setEndOpacity(0);
     EXPECT_EQ(layer->getEndOpacity(), 0);
+}
+
+TEST_F(TwoDNodesTest, ABatchNodeDrawsItsSpritesInOneCallInZOrder) {
+    Texture2D* sheet = texture(16, 16);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(sheet);
+    Sprite* high = Sprite::createWithTexture(sheet, Rect(0, 0, 8, 8));
+    Sprite* low = Sprite::createWithTexture(sheet, Rect(8, 8, 8, 8));
+    high->setPosition(100, 0);
+    batch->addChild(high, 1);
+    batch->addChild(low, 0);
+    batch->addChild(Sprite::createWithTexture(texture(4, 4, true, 6)));
+    ASSERT_EQ(batch->getChildrenCount(), 2);
+    EXPECT_EQ(low->getAtlasIndex(), 0);
+    EXPECT_EQ(high->getAtlasIndex(), 1);
+    batch->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    // Quads in the batch node's space: the high sprite's centre at 100.
+    const V3F_C4B_T2F_Quad& quad = batch->getTextureAtlas()->getQuads()[1];
+    EXPECT_FLOAT_EQ(quad.bl.vertices.x, 96);
+    EXPECT_FLOAT_EQ(quad.tr.vertices.x, 104);
+    batch->removeChild(low, true);
+    EXPECT_EQ(high->getAtlasIndex(), 0);
+    EXPECT_EQ(low->getBatchNode(), nullptr);
+    renderer.clearDrawStats();
+    batch->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 1);
+}
+
+TEST_F(TwoDNodesTest, AMultiplexNeverShowsAReleasedLayerAgain) {
+    Layer* first = Layer::create();
+    Layer* second = Layer::create();
+    Vector<Layer*> layers;
+    layers.pushBack(first);
+    LayerMultiplex* multiplex = LayerMultiplex::createWithArray(layers);
+    multiplex->addLayer(second);
+    multiplex->addLayer(nullptr);
+    ASSERT_EQ(multiplex->getLayers().size(), 2);
+    multiplex->switchToAndReleaseMe(1);
+    EXPECT_EQ(second->getParent(), multiplex);
+    EXPECT_EQ(first->getParent(), nullptr);
+    multiplex->switchTo(0);
+    EXPECT_EQ(multiplex->getEnabledLayer(), 1);
 }
 
 TEST_F(TwoDNodesTest, ADrawNodeKeepsItsShapesByKindUntilCleared) {
