@@ -144,6 +144,10 @@ TEST_F(SpriteBindings, MultiplexShowsOneLayerAndNeverAReleasedOne) {
     EXPECT_EQ(eval("m:switchToAndReleaseMe(0):getChildren()[1] == a"), "true");
     EXPECT_EQ(eval("m:switchTo(1):getChildren()[1] == a"), "true");
     EXPECT_EQ(eval("cc.LayerMultiplex:new():initWithArray({})"), "true");
+    // Entries of a layers table that are no layers are left out.
+    ASSERT_EQ(run("n = cc.LayerMultiplex:new() n:initWithArray({cc.Node:create(), 'two', z})"), "");
+    ASSERT_EQ(global<LayerMultiplex>("n")->getLayers().size(), 1);
+    EXPECT_EQ(global<LayerMultiplex>("n")->getLayers().at(0), global<Layer>("z"));
 }
 
 TEST_F(SpriteBindings, DrawNodesTakeTheirDefaultWidthAndShapes) {
