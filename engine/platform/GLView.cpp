@@ -28,6 +28,18 @@ GLView::~GLView() {
 
 void GLView::setFrameSize(float width, float height) {
     _screenSize = Size(width, height);
+    if (_resolutionPolicy == ResolutionPolicy::UNKNOWN) {
+        // Until a script chooses a design size, the frame is the design:
+        // one point a pixel, the whole frame visible.
+        _designResolutionSize = _screenSize;
+        _scaleX = _scaleY = 1.0f;
+        _viewPortRect = Rect(0, 0, width, height);
+        Director* director = Director::getInstance();
+        if (director->getOpenGLView() == this) {
+            director->setProjection(director->getProjection());
+        }
+        return;
+    }
     updateDesignResolutionSize();
 }
 

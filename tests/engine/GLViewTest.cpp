@@ -78,6 +78,17 @@ TEST_F(GLViewTest, RefusesSizesAndPoliciesThatMapNothing) {
     EXPECT_EQ(GLViewImpl::createHeadless("empty", Size(0, 0)), nullptr);
 }
 
+TEST_F(GLViewTest, WithoutADesignSizeTheFrameIsTheDesign) {
+    GLViewImpl* view = GLViewImpl::createHeadless("plain", Size(800, 600));
+    Director::getInstance()->setOpenGLView(view);
+    EXPECT_EQ(view->getDesignResolutionSize(), Size(800, 600));
+    EXPECT_EQ(view->getVisibleSize(), Size(800, 600));
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(800, 600));
+    view->setFrameSize(1024, 768);
+    EXPECT_EQ(view->getDesignResolutionSize(), Size(1024, 768));
+    EXPECT_FLOAT_EQ(view->getViewPortRect().size.width, 1024.0f);
+}
+
 TEST_F(GLViewTest, ANewFrameMapsTheDesignAgain) {
     GLViewImpl* view = GLViewImpl::createHeadless("resize", Size(960, 640));
     view->setDesignResolutionSize(480, 320, ResolutionPolicy::SHOW_ALL);
