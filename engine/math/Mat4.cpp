@@ -158,14 +158,15 @@ void Mat4::multiply(const Mat4& mat) {
 }
 
 void Mat4::multiply(const Mat4& m1, const Mat4& m2, Mat4* dst) {
+    // Column by column, each a sum of m1's columns: the rows of one column
+    // are independent, so the compiler does them four at a time. The terms
+    // are added in the order of k, as a row-times-column sum adds them.
     float product[16];
     for (int column = 0; column < 4; ++column) {
+        const float* factors = &m2.m[column * 4];
         for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += m1.m[k * 4 + row] * m2.m[column * 4 + k];
-            }
-            product[column * 4 + row] = sum;
+            product[column * 4 + row] = m1.m[row] * factors[0] + m1.m[4 + row] * factors[1] +
+                                        m1.m[8 + row] * factors[2] + m1.m[12 + row] * factors[3];
         }
     }
     dst->set(product);

@@ -1,0 +1,263 @@
+// bench_sprites [--sprites N]... [--frames F] [--warmup W] [--image PATH]
+//
+// The time of one frame of N sprites that a Lua function moves every frame,
+// drawn in the simulator's window: the real desktop, a GL view over its
+// window, the director's main loop called by the desktop's event loop with
+// no wait between frames. The sprites share one texture, a PNG the
+// benchmark writes to PATH first (bench/love draws the same file). The Lua
+// function is a scheduled script function that calls setPosition(x, y) on
+// every sprite, each pushed to Lua as a cc.Node.
+//
+// For each N, one line:
+//   sprites N frames F ms_per_frame T main_loop_ms M draw_calls D vertices V
+// T is the wall time from one frame to the next (the script, the visit, the
+// drawing, the window's composition, the events in between); M the part of
+// it inside Director::mainLoop; D and V are what the renderer counted in
+// the last frame.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "engine/platform/GLViewImpl.h"
+#include "engine/platform/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
+#include "platform/Desktop.h"
+#include "script/LuaEngine.h"
+#include "script/LuaObjectConversions.h"
+#include "script/LuaStack.h"
+#include "simulator/SimulatorWin.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
+constexpr int kImageSize = 32;
+
+// Called once per frame; moves sprite i to a place of its own that shifts
+// with the frame count, wrapped into the window (the same motion as
+// bench/love/main.lua). Returns the scheduler entry.
+constexpr const char* kMoveScript = R"lua(
+local sprites, width, height = ...
+local count = #sprites
+local baseX, baseY = {}, {}
+for i = 1, count do
+    baseX[i] = (i * 37) % width
+    baseY[i] = (i * 53) % height
+end
+local frame = 0
+local function move(dt)
+    frame = frame + 1
+    local shift = frame * 0.5
+    for i = 1, count do
+        sprites[i]:setPosition((baseX[i] + frame) % width, (baseY[i] + shift) % height)
+    end
+end
+return cc.Director:getInstance():getScheduler():scheduleScriptFunc(move, 0, false)
+)lua";
+
+struct Options {
+    std::vector<int> sprites;
+    int frames = 600;
+    int warmup = 60;
+    std::string image = "/tmp/bench_sprites.png";
+};
+
+bool parsePositive(const char* text, int* value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || parsed <= 0 || parsed > 10000000) {
+        return false;
+    }
+    *value = static_cast<int>(parsed);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        int number = 0;
+        if (name == "--image") {
+            options->image = argv[i + 1];
+        } else if (!parsePositive(argv[i + 1], &number)) {
+            return false;
+        } else if (name == "--sprites") {
+            options->sprites.push_back(number);
+        } else if (name == "--frames") {
+            options->frames = number;
+        } else if (name == "--warmup") {
+            options->warmup = number;
+        } else {
+            return false;
+        }
+    }
+    if (argc % 2 == 0) {
+        return false;
+    }
+    if (options->sprites.empty()) {
+        options->sprites = {1000, 10000};
+    }
+    return true;
+}
+
+// A disc with a soft edge and a colour ramp: straight alpha, so the sprites
+// blend as a game's would.
+bool writeImage(const std::string& path) {
+    std::vector<unsigned char> pixels(kImageSize * kImageSize * 4);
+    const float centre = (kImageSize - 1) / 2.0f;
+    for (int y = 0; y < kImageSize; ++y) {
+        for (int x = 0; x < kImageSize; ++x) {
+            unsigned char* p = &pixels[(y * kImageSize + x) * 4];
+            const float dx = x - centre;
+            const float dy = y - centre;
+            const float edge = centre + 0.5f - std::sqrt(dx * dx + dy * dy);
+            p[0] = static_cast<unsigned char>(255 * x / (kImageSize - 1));
+            p[1] = static_cast<unsigned char>(255 * y / (kImageSize - 1));
+            p[2] = 200;
+            p[3] = static_cast<unsigned char>(edge <= 0 ? 0 : edge >= 1 ? 255 : 255 * edge);
+        }
+    }
+    duroz2d::Image image;
+    return image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), kImageSize, kImageSize, 8) &&
+           image.saveToFile(path, false);
+}
+
+struct Result {
+    double msPerFrame = 0;
+    double mainLoopMs = 0;
+    ptrdiff_t drawCalls = 0;
+    ptrdiff_t vertices = 0;
+};
+
+// A scene of `count` sprites of the texture, and the Lua function that moves
+// them scheduled; returns the scheduler entry, 0 when the script failed.
+unsigned int buildScene(duroz2d::Texture2D* texture, int count) {
+    duroz2d::Scene* scene = duroz2d::Scene::create();
+    lua_State* L = duroz2d::LuaEngine::instance()->luaStack()->luaState();
+    lua_settop(L, 0);
+    if (luaL_loadstring(L, kMoveScript) != 0) {
+        std::fprintf(stderr, "bench_sprites: %s\n", lua_tostring(L, -1));
+        return 0;
+    }
+    lua_createtable(L, count, 0);
+    for (int i = 1; i <= count; ++i) {
+        duroz2d::Sprite* sprite = duroz2d::Sprite::createWithTexture(texture);
+        scene->addChild(sprite);
+        duroz2d::nativeObjectToLua(L, "cc.Node", sprite);
+        lua_rawseti(L, -2, i);
+    }
+    lua_pushinteger(L, kWidth);
+    lua_pushinteger(L, kHeight);
+    if (lua_pcall(L, 3, 1, 0) != 0) {
+        std::fprintf(stderr, "bench_sprites: %s\n", lua_tostring(L, -1));
+        lua_settop(L, 0);
+        return 0;
+    }
+    const auto entry = static_cast<unsigned int>(lua_tonumber(L, -1));
+    lua_settop(L, 0);
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+    return entry;
+}
+
+// Runs warmup + frames frames through the desktop's event loop and times
+// the last `frames` of them.
+Result runFrames(const Options& options) {
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    platform::EventLoop& loop = platform::Desktop::getInstance()->eventLoop();
+    Result result;
+    int frame = 0;
+    Clock::time_point start;
+    Clock::duration inMainLoop{};
+    loop.run(0.0, [&] {
+        const Clock::time_point now = Clock::now();
+        if (frame == options.warmup) {
+            start = now;
+        }
+        if (frame == options.warmup + options.frames) {
+            result.msPerFrame = std::chrono::duration<double, std::milli>(now - start).count() / options.frames;
+            loop.quit(0);
+            return;
+        }
+        director->mainLoop();
+        if (frame >= options.warmup) {
+            inMainLoop += Clock::now() - now;
+        }
+        ++frame;
+    });
+    result.mainLoopMs = std::chrono::duration<double, std::milli>(inMainLoop).count() / options.frames;
+    result.drawCalls = director->getRenderer()->getDrawnBatches();
+    result.vertices = director->getRenderer()->getDrawnVertices();
+    return result;
+}
+
+bool openWindow() {
+    applySimulatorGLContextAttrs();
+    duroz2d::GLViewImpl* view =
+        duroz2d::GLViewImpl::createWithRect("Sprite benchmark", duroz2d::Rect(0, 0, kWidth, kHeight));
+    if (!view || !view->getWindow()) {
+        return false;
+    }
+    duroz2d::Director::getInstance()->setOpenGLView(view);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        std::fprintf(stderr, "usage: %s [--sprites N]... [--frames F] [--warmup W] [--image PATH]\n", argv[0]);
+        return 2;
+    }
+    if (!writeImage(options.image)) {
+        std::fprintf(stderr, "bench_sprites: cannot write %s\n", options.image.c_str());
+        return 1;
+    }
+    std::unique_ptr<platform::Desktop> desktop = platform::createDesktop(argc, argv);
+    platform::Desktop::setInstance(desktop.get());
+    duroz2d::ScriptEngineManager::getInstance()->setScriptEngine(duroz2d::LuaEngine::instance());
+    if (!openWindow()) {
+        std::fprintf(stderr, "bench_sprites: no window with an OpenGL 2.1 context\n");
+        return 1;
+    }
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    duroz2d::Texture2D* texture = director->getTextureCache()->addImage(options.image);
+    if (!texture) {
+        std::fprintf(stderr, "bench_sprites: cannot load %s\n", options.image.c_str());
+        return 1;
+    }
+    for (int count : options.sprites) {
+        const unsigned int entry = buildScene(texture, count);
+        if (entry == 0) {
+            return 1;
+        }
+        const Result result = runFrames(options);
+        director->getScheduler()->unscheduleScriptEntry(entry);
+        std::printf("sprites %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
+                    options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
+        std::fflush(stdout);
+    }
+    director->end();
+    director->mainLoop();
+    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    return 0;
+}

@@ -1,0 +1,81 @@
+-- love bench/love SPRITES FRAMES WARMUP IMAGE
+--
+-- The scene of bench_sprites in LÖVE: SPRITES sprites of the PNG at IMAGE
+-- (the file bench_sprites writes), each moved by Lua every frame with the
+-- same motion, drawn with love.graphics.draw. Runs WARMUP frames, then times
+-- FRAMES frames and prints one line:
+--   sprites N frames F ms_per_frame T draw_calls D
+-- The loop is LÖVE's own love.run without its 1 ms sleep per frame, so the
+-- frames follow each other as those of bench_sprites do.
+
+local count, frames, warmup, imagePath
+local width, height = 960, 640
+local image
+local baseX, baseY, x, y = {}, {}, {}, {}
+
+local function readImage(path)
+    local file = assert(io.open(path, "rb"))
+    local bytes = file:read("*a")
+    file:close()
+    return love.graphics.newImage(love.filesystem.newFileData(bytes, "sprite.png"))
+end
+
+function love.load(args)
+    count = tonumber(args[1]) or 1000
+    frames = tonumber(args[2]) or 600
+    warmup = tonumber(args[3]) or 60
+    imagePath = args[4] or "/tmp/bench_sprites.png"
+    image = readImage(imagePath)
+    for i = 1, count do
+        baseX[i] = (i * 37) % width
+        baseY[i] = (i * 53) % height
+    end
+end
+
+local frame = 0
+function love.update(dt)
+    frame = frame + 1
+    local shift = frame * 0.5
+    for i = 1, count do
+        x[i] = (baseX[i] + frame) % width
+        y[i] = (baseY[i] + shift) % height
+    end
+end
+
+-- Centred on their positions, as the engine's sprites are.
+function love.draw()
+    local draw, half = love.graphics.draw, image:getWidth() / 2
+    for i = 1, count do
+        draw(image, x[i], y[i], 0, 1, 1, half, half)
+    end
+end
+
+function love.run()
+    love.load(love.arg.parseGameArguments(arg), arg)
+    love.timer.step()
+    local done, start = 0, nil
+    local drawCalls = 0
+    return function()
+        love.event.pump()
+        for name, a in love.event.poll() do
+            if name == "quit" then
+                return a or 0
+            end
+        end
+        if done == warmup then
+            start = love.timer.getTime()
+        elseif done == warmup + frames then
+            local ms = (love.timer.getTime() - start) * 1000 / frames
+            print(string.format("sprites %d frames %d ms_per_frame %.3f draw_calls %d", count, frames, ms, drawCalls))
+            io.stdout:flush()
+            return 0
+        end
+        love.update(love.timer.step())
+        love.graphics.origin()
+        love.graphics.clear(love.graphics.getBackgroundColor())
+        love.draw()
+        drawCalls = love.graphics.getStats().drawcalls
+        love.graphics.present()
+        done = done + 1
+    end
+end
