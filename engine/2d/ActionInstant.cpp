@@ -1,6 +1,7 @@
 #include "engine/2d/ActionInstant.h"
 
 #include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
 
 namespace duroz2d {
 
@@ -89,6 +90,12 @@ void FlipX::update(float time) {
     }
 }
 
+void FlipX::applyFlip(Node* target, bool flipped) {
+    if (auto* sprite = dynamic_cast<Sprite*>(target)) {
+        sprite->setFlippedX(flipped);
+    }
+}
+
 FlipX* FlipX::reverse() const { return create(!_flipX); }
 
 FlipX* FlipX::clone() const { return create(_flipX); }
@@ -107,6 +114,12 @@ bool FlipY::initWithFlipY(bool y) {
 void FlipY::update(float time) {
     if (_target) {
         applyFlip(_target, _flipY);
+    }
+}
+
+void FlipY::applyFlip(Node* target, bool flipped) {
+    if (auto* sprite = dynamic_cast<Sprite*>(target)) {
+        sprite->setFlippedY(flipped);
     }
 }
 

@@ -72,7 +72,8 @@ public:
     FlipX* clone() const override;
 
 protected:
-    virtual void applyFlip(Node* target, bool flipped) {}
+    // Flips a sprite target; other nodes have no flip.
+    virtual void applyFlip(Node* target, bool flipped);
     bool _flipX = false;
 };
 DUROZ_REF_AT_OFFSET_ZERO(FlipX);
@@ -90,7 +91,8 @@ public:
     FlipY* clone() const override;
 
 protected:
-    virtual void applyFlip(Node* target, bool flipped) {}
+    // Flips a sprite target; other nodes have no flip.
+    virtual void applyFlip(Node* target, bool flipped);
     bool _flipY = false;
 };
 DUROZ_REF_AT_OFFSET_ZERO(FlipY);

@@ -7,6 +7,7 @@
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/Animation.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/math/MathBase.h"
 
@@ -584,6 +585,17 @@ void Animate::update(float t) {
         _currFrameIndex = i;
         showFrame(i);
         _nextFrame = i + 1;
+    }
+}
+
+void Animate::showFrame(int index) {
+    auto* sprite = dynamic_cast<Sprite*>(_target);
+    const auto& frames = _animation ? _animation->getFrames() : Vector<AnimationFrame*>();
+    if (!sprite || index < 0 || static_cast<size_t>(index) >= static_cast<size_t>(frames.size())) {
+        return;
+    }
+    if (SpriteFrame* frame = frames.at(index)->getSpriteFrame()) {
+        sprite->setSpriteFrame(frame);
     }
 }
 

@@ -204,7 +204,8 @@ public:
 protected:
     // Where a frame reaches the target. Frames carry no sprite frame yet, so
     // nothing is drawn; a sprite target will take its frame here.
-    virtual void showFrame(int index) {}
+    // Puts the frame on a sprite target; other targets only keep the count.
+    virtual void showFrame(int index);
 
     std::vector<float> _splitTimes;
     int _nextFrame = 0;

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/ActionInstant.h"
+#include "engine/2d/ActionInterval.h"
+#include "engine/2d/Animation.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
@@ -305,6 +308,43 @@ TEST_F(TwoDNodesTest, CurvesAndCirclesAreOutlinesOfTheirSegments) {
     node->clear();
     node->drawSolidCircle(Vec2(50, 50), 10, 0, 8, Color4F::RED);
     EXPECT_EQ(node->getTriangleVertexCount(), 3u * 6);
+}
+
+}  // namespace
+}  // namespace duroz2d
+
+namespace duroz2d {
+namespace {
+
+// Frame animations and flips reach a sprite; a plain node only runs them.
+TEST_F(TwoDNodesTest, AnimateShowsEachFrameAndFlipsTurnTheSprite) {
+    Texture2D* sheet = texture(8, 4);
+    SpriteFrame* first = SpriteFrame::createWithTexture(sheet, Rect(0, 0, 4, 4));
+    SpriteFrame* second = SpriteFrame::createWithTexture(sheet, Rect(4, 0, 4, 4));
+    Vector<SpriteFrame*> frames;
+    frames.pushBack(first);
+    frames.pushBack(second);
+    Animation* animation = Animation::createWithSpriteFrames(frames, 0.5f);
+    Sprite* sprite = Sprite::createWithSpriteFrame(first);
+
+    Animate* animate = Animate::create(animation);
+    animate->startWithTarget(sprite);
+    animate->step(0.0f);
+    EXPECT_EQ(sprite->getSpriteFrame(), first);
+    animate->step(0.6f);
+    EXPECT_EQ(sprite->getSpriteFrame(), second);
+
+    FlipX* flip = FlipX::create(true);
+    flip->startWithTarget(sprite);
+    flip->update(1.0f);
+    EXPECT_TRUE(sprite->isFlippedX());
+
+    Node* plain = Node::create();
+    Animate* onPlain = Animate::create(animation);
+    onPlain->startWithTarget(plain);
+    onPlain->step(0.0f);
+    onPlain->step(0.6f);  // nothing to show the frame on: it only keeps time
+    EXPECT_EQ(sprite->getSpriteFrame(), second);
 }
 
 }  // namespace
