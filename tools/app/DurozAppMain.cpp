@@ -19,59 +19,18 @@
 #include "engine/platform/GLViewImpl.h"
 #include "services/AppDelegate.h"
 #include "simulator/ConfigJsonReader.h"
-
-namespace {
-
-bool g_scriptFailed = false;
-
-// Every log line to standard output; a script error marks the run failed.
-void logToStandardOutput(const std::string& line) {
-    if (line.compare(0, 11, "[LUA ERROR]") == 0) {
-        g_scriptFailed = true;
-    }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--frames N] PROJECT_DIR\n", program);
-    return 2;
-}
-
-bool parseFrames(const char* text, long* frames) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (!*text || *end || value < 0 || value > 1000000) {
-        return false;
-    }
-    *frames = value;
-    return true;
-}
-
-}  // namespace
+#include "tools/common/HeadlessTool.h"
 
 int main(int argc, char** argv) {
-    long frames = 60;
-    const char* project = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == "--frames" && i + 1 < argc) {
-            if (!parseFrames(argv[++i], &frames)) {
-                return usage(argv[0]);
-            }
-        } else if (!project && argument.compare(0, 2, "--") != 0) {
-            project = argv[i];
-        } else {
-            return usage(argv[0]);
-        }
+    duroz2d::tools::HeadlessArguments arguments;
+    if (!duroz2d::tools::parseHeadlessArguments(argc, argv, 60, "PROJECT_DIR", &arguments)) {
+        return 2;
     }
-    if (!project) {
-        return usage(argv[0]);
-    }
+    const long frames = arguments.frames;
+    const char* project = arguments.target;
 
     using namespace duroz2d;
-    setLogSink(logToStandardOutput);
+    tools::logToStandardOutput();
     std::error_code error;
     std::filesystem::path root = std::filesystem::absolute(project, error);
     if (error || !std::filesystem::is_directory(root, error)) {
@@ -99,5 +58,5 @@ int main(int argc, char** argv) {
     director->end();
     director->mainLoop();
     std::fflush(stdout);
-    return g_scriptFailed ? 1 : 0;
+    return tools::scriptErrorLogged() ? 1 : 0;
 }

@@ -26,20 +26,9 @@
 #include "engine/platform/GLViewImpl.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"
+#include "tools/common/HeadlessTool.h"
 
 namespace {
-
-bool g_scriptFailed = false;
-
-// Every log line to standard output; a script error marks the run failed.
-void logToStandardOutput(const std::string& line) {
-    if (line.compare(0, 11, "[LUA ERROR]") == 0) {
-        g_scriptFailed = true;
-    }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 // The scripts' message handler until they install their own: the error
 // with its traceback.
@@ -84,44 +73,18 @@ void openRunnerTable(lua_State* L) {
     lua_pop(L, 1);
 }
 
-int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--frames N] FILE.lua\n", program);
-    return 2;
-}
-
-bool parseFrames(const char* text, long* frames) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (!*text || *end || value < 0 || value > 1000000) {
-        return false;
-    }
-    *frames = value;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    long frames = 1;
-    const char* script = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == "--frames" && i + 1 < argc) {
-            if (!parseFrames(argv[++i], &frames)) {
-                return usage(argv[0]);
-            }
-        } else if (!script && argument.compare(0, 2, "--") != 0) {
-            script = argv[i];
-        } else {
-            return usage(argv[0]);
-        }
+    duroz2d::tools::HeadlessArguments arguments;
+    if (!duroz2d::tools::parseHeadlessArguments(argc, argv, 1, "FILE.lua", &arguments)) {
+        return 2;
     }
-    if (!script) {
-        return usage(argv[0]);
-    }
+    const long frames = arguments.frames;
+    const char* script = arguments.target;
 
     using namespace duroz2d;
-    setLogSink(logToStandardOutput);
+    tools::logToStandardOutput();
     std::error_code error;
     std::filesystem::path path = std::filesystem::absolute(script, error);
     if (error || !std::filesystem::is_regular_file(path, error)) {
@@ -157,5 +120,5 @@ int main(int argc, char** argv) {
     director->end();
     director->mainLoop();
     std::fflush(stdout);
-    return g_scriptFailed ? 1 : 0;
+    return tools::scriptErrorLogged() ? 1 : 0;
 }
