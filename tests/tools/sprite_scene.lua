@@ -1,5 +1,6 @@
 -- A scene of a colour layer, sprites from a sprite sheet (one alone, two in
--- a batch node) and a draw node, run for the runner's frames.
+-- a batch node), a TrueType label, a bitmap-font label and a draw node, run
+-- for the runner's frames.
 local expect = require("expect")
 
 local here = string.match(debug.getinfo(1, "S").source, "^@?(.*)/[^/]*$")
@@ -57,12 +58,33 @@ shapes:drawSolidRect({x = 0, y = 0}, {x = 40, y = 40}, {r = 1, g = 1, b = 0, a =
 shapes:drawCircle({x = 20, y = 20}, 30, 0, 24, false, {r = 1, g = 1, b = 1, a = 1})
 layer:addChild(shapes)
 
+local ttf = cc.Label:create()
+expect.equal(ttf:initWithTTF({fontFilePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fontSize = 24}, "road"),
+    true, "a TrueType label")
+expect.equal(ttf:getStringLength(), 4, "its letters")
+layer:addChild(ttf)
+
+-- A bitmap font of one glyph, "A", drawn from the whole image.
+local scratch = assert(os.getenv("DUROZ_SCRATCH"), "DUROZ_SCRATCH names a scratch directory")
+local fnt = scratch .. "/square.fnt"
+local out = assert(io.open(fnt, "w"))
+out:write('info face="square" size=16\n',
+    'common lineHeight=16 base=16 scaleW=16 scaleH=16 pages=1\n',
+    'page id=0 file="', image, '"\n',
+    'chars count=1\n',
+    'char id=65 x=0 y=0 width=16 height=16 xoffset=0 yoffset=0 xadvance=16 page=0\n')
+out:close()
+local bitmap = cc.Label:createWithBMFont(fnt, "AA")
+expect.equal(tolua.type(bitmap), "cc.Label", "a bitmap-font label")
+expect.equal(bitmap:getContentSize().width, 32, "two glyphs of 16")
+layer:addChild(bitmap)
+
 local frames = 0
 cc.Director:getInstance():getScheduler():scheduleScriptFunc(function()
     frames = frames + 1
     if frames == 1 then
         expect.equal(cc.Director:getInstance():getRunningScene(), scene, "the scene runs")
-        expect.equal(layer:getChildrenCount(), 3, "the layer's children")
+        expect.equal(layer:getChildrenCount(), 5, "the layer's children")
         print("sprite_scene: ok")
     end
 end, 0, false)
