@@ -11,15 +11,14 @@
 #include "engine/base/AutoreleasePool.h"
 #include "script/ToluaFix.h"
 #include "tests/support/LuaStateFixture.h"
+#include "tests/support/ToolProcess.h"
 
 namespace duroz2d {
 namespace test {
 
 bool runEncipherTool(const std::string& key, const std::string& sign, const std::string& in,
                      const std::string& out) {
-    std::string command = std::string("'") + DUROZ_ENCIPHER_TOOL + "' '" + key + "' '" + sign + "' '" + in +
-                          "' '" + out + "'";
-    return std::system(command.c_str()) == 0;
+    return runTool(DUROZ_ENCIPHER_TOOL, {key, sign, in, out}) == 0;
 }
 
 void LuaStackTest::SetUp() {

@@ -7,6 +7,7 @@
 
 #include "services/Packager.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/ToolProcess.h"
 
 namespace duroz2d {
 namespace brinmar {
@@ -22,11 +23,7 @@ protected:
         std::ofstream("project/ui/icons/a.png", std::ios::binary) << std::string("\x89PNG\0\x01", 6);
     }
 
-    static int run(const std::string& arguments) {
-        std::string command = std::string(DUROZ_PACK_TOOL) + " " + arguments + " >/dev/null 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    static int run(const std::string& arguments) { return test::runToolWords(DUROZ_PACK_TOOL, arguments); }
 
     static std::string read(Packager& packager, const std::string& name) {
         std::string out;

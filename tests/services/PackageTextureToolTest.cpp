@@ -12,6 +12,7 @@
 #include "services/PackageTextureReader.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/ToolProcess.h"
 #include "tools/packwriter/PackageTextureWriter.h"
 
 namespace duroz2d {
@@ -53,11 +54,7 @@ TEST(PackageTexturePixelsTest, ChannelsAreNarrowedIntoEachLayout) {
 
 class PackageTextureTool : public ::testing::Test {
 protected:
-    static int run(const std::string& arguments) {
-        std::string command = std::string(DUROZ_PACK_TEXTURE_TOOL) + " " + arguments + " >/dev/null 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    static int run(const std::string& arguments) { return test::runToolWords(DUROZ_PACK_TEXTURE_TOOL, arguments); }
 
     // A 4 x 2 RGBA PNG of opaque pixels.
     std::string writePng() {
