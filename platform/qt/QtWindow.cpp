@@ -14,6 +14,7 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QUrl>
+#include <QWidget>
 #include <QWheelEvent>
 
 #include "platform/KeyCodes.h"
@@ -84,28 +85,51 @@ QSurfaceFormat surfaceFormat(const GLContextAttributes& attributes) {
 }
 
 GLArea::GLArea(QtWindow& owner) : _owner(owner) {
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    // Frames are drawn from the frame callback, outside paintGL: the
-    // framebuffer must keep them until they are composed.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    setSurfaceType(QSurface::OpenGLSurface);
 }
 
-QSize GLArea::sizeHint() const {
-    return _preferred.isValid() ? _preferred : QOpenGLWidget::sizeHint();
-}
-
-void GLArea::setPreferredSize(const QSize& size) {
-    _preferred = size;
-    updateGeometry();
-}
-
-void GLArea::resizeGL(int width, int height) {
-    if (_owner.callbacks().resized) {
-        const double ratio = _owner.pixelRatio();
-        _owner.callbacks().resized(static_cast<int>(std::lround(width * ratio)),
-                                   static_cast<int>(std::lround(height * ratio)));
+bool GLArea::event(QEvent* event) {
+    // Drops over the GL area land on this native window, not on the main
+    // window's widgets.
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (_owner.acceptsDropOf(drag->mimeData())) {
+                drag->acceptProposedAction();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (_owner.acceptsDropOf(drop->mimeData())) {
+                drop->acceptProposedAction();
+                _owner.drop(drop->mimeData());
+            }
+            return true;
+        }
+        default:
+            return QWindow::event(event);
     }
+}
+
+bool GLArea::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        keyReleaseEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWindow::eventFilter(watched, event);
+}
+
+void GLArea::resizeEvent(QResizeEvent* event) {
+    QWindow::resizeEvent(event);
+    _owner.reportSize();
 }
 
 void GLArea::mousePressEvent(QMouseEvent* event) {
@@ -168,27 +192,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!firstLocalPath(event->mimeData()).empty()) {
+    if (_owner.acceptsDropOf(event->mimeData())) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const std::string path = firstLocalPath(event->mimeData());
-    if (path.empty()) {
+    if (!_owner.acceptsDropOf(event->mimeData())) {
         return;
     }
     event->acceptProposedAction();
-    if (_owner.callbacks().fileDropped) {
-        _owner.callbacks().fileDropped(path);
-    }
+    _owner.drop(event->mimeData());
 }
 
 QtWindow::QtWindow(const WindowOptions& options)
     : _window(std::make_unique<MainWindow>(*this)), _resizable(options.resizable) {
     _area = new GLArea(*this);
     _area->setFormat(surfaceFormat(options.context));
-    _window->setCentralWidget(_area);
+    _container = QWidget::createWindowContainer(_area, _window.get());
+    _container->setFocusPolicy(Qt::StrongFocus);
+    _container->installEventFilter(_area);
+    _window->setCentralWidget(_container);
     if (!_resizable) {
         _window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
@@ -196,7 +220,12 @@ QtWindow::QtWindow(const WindowOptions& options)
     setContentSize(options.width, options.height);
 }
 
-QtWindow::~QtWindow() = default;
+QtWindow::~QtWindow() {
+    if (_context && QOpenGLContext::currentContext() == _context.get()) {
+        _context->doneCurrent();
+    }
+    _context.reset();
+}
 
 void QtWindow::setCallbacks(WindowCallbacks callbacks) {
     _callbacks = std::move(callbacks);
@@ -212,25 +241,30 @@ std::string QtWindow::title() const {
 
 void QtWindow::setContentSize(int width, int height) {
     const QSize size(std::max(width, 1), std::max(height, 1));
-    _area->setPreferredSize(size);
     if (_resizable) {
-        _area->setMinimumSize(1, 1);
-        _area->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Pinned while the main window takes its new size, then let go.
+        _container->setFixedSize(size);
+        _window->layout()->activate();
+        _window->resize(_window->sizeHint());
+        _container->setMinimumSize(1, 1);
+        _container->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
-        _area->setFixedSize(size);
+        _container->setFixedSize(size);
+        _window->layout()->activate();
+        _window->resize(_window->sizeHint());
     }
-    _window->layout()->activate();
-    _window->resize(_window->sizeHint());
+    // The native window follows later; the listener hears the size now.
+    reportSize();
 }
 
 Size QtWindow::contentSize() const {
-    return {_area->width(), _area->height()};
+    return {_container->width(), _container->height()};
 }
 
 Size QtWindow::framebufferSize() const {
     const double ratio = pixelRatio();
-    return {static_cast<int>(std::lround(_area->width() * ratio)),
-            static_cast<int>(std::lround(_area->height() * ratio))};
+    return {static_cast<int>(std::lround(_container->width() * ratio)),
+            static_cast<int>(std::lround(_container->height() * ratio))};
 }
 
 Point QtWindow::position() const {
@@ -242,6 +276,7 @@ void QtWindow::setPosition(int left, int top) {
 }
 
 void QtWindow::setAcceptsDrops(bool accepts) {
+    _acceptsDrops = accepts;
     _window->setAcceptDrops(accepts);
 }
 
@@ -254,25 +289,27 @@ void QtWindow::setCursorVisible(bool visible) {
 }
 
 bool QtWindow::makeCurrent() {
-    if (_closed || !_area->context() || !_area->context()->isValid()) {
+    if (_closed || !_context || !_context->isValid() || !_area->handle()) {
         return false;
     }
-    _area->makeCurrent();
-    return QOpenGLContext::currentContext() == _area->context();
+    return _context->makeCurrent(_area);
 }
 
 void QtWindow::doneCurrent() {
-    if (_area->context()) {
-        _area->doneCurrent();
+    if (_context && QOpenGLContext::currentContext() == _context.get()) {
+        _context->doneCurrent();
     }
 }
 
 unsigned QtWindow::defaultFramebuffer() const {
-    return _area->defaultFramebufferObject();
+    return _context ? _context->defaultFramebufferObject() : 0;
 }
 
 void QtWindow::swapBuffers() {
-    _area->update();
+    // A window not on screen has nothing to present to.
+    if (_context && _area->isExposed()) {
+        _context->swapBuffers(_area);
+    }
 }
 
 void QtWindow::close() {
@@ -295,7 +332,13 @@ MenuBar& QtWindow::menuBar() {
 
 bool QtWindow::show() {
     _window->show();
-    return _area->context() && _area->context()->isValid();
+    _area->create();
+    if (!_context) {
+        _context = std::make_unique<QOpenGLContext>();
+        _context->setFormat(_area->requestedFormat());
+        _context->create();
+    }
+    return _context->isValid() && _area->handle();
 }
 
 void QtWindow::setClosedHook(std::function<void()> hook) {
@@ -303,7 +346,30 @@ void QtWindow::setClosedHook(std::function<void()> hook) {
 }
 
 double QtWindow::pixelRatio() const {
-    return _area->devicePixelRatioF();
+    return _area->devicePixelRatio();
+}
+
+bool QtWindow::acceptsDropOf(const QMimeData* data) const {
+    return _acceptsDrops && !firstLocalPath(data).empty();
+}
+
+void QtWindow::drop(const QMimeData* data) {
+    const std::string path = firstLocalPath(data);
+    if (!path.empty() && _callbacks.fileDropped) {
+        _callbacks.fileDropped(path);
+    }
+}
+
+void QtWindow::reportSize() {
+    if (!_callbacks.resized) {
+        return;
+    }
+    const Size size = framebufferSize();
+    if (size.width == _reported.width && size.height == _reported.height) {
+        return;
+    }
+    _reported = size;
+    _callbacks.resized(size.width, size.height);
 }
 
 bool QtWindow::acceptClose() {

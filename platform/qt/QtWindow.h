@@ -3,10 +3,12 @@
 #include <memory>
 
 #include <QMainWindow>
-#include <QOpenGLWidget>
+#include <QWindow>
 
 #include "platform/Window.h"
 
+class QMimeData;
+class QOpenGLContext;
 class QSurfaceFormat;
 
 namespace platform {
@@ -19,17 +21,20 @@ class QtWindow;
 // compatibility profile, so fixed-function calls still work.
 QSurfaceFormat surfaceFormat(const GLContextAttributes& attributes);
 
-// The GL area: reports input in framebuffer pixels and keeps what was drawn
-// into it outside paintGL, since the engine draws from its frame callback.
-class GLArea : public QOpenGLWidget {
+// The GL area: a native OpenGL window inside the main window, presented by
+// swapping its own context, so frames skip the widget compositing. It
+// reports input in framebuffer pixels.
+class GLArea : public QWindow {
 public:
     explicit GLArea(QtWindow& owner);
 
-    QSize sizeHint() const override;
-    void setPreferredSize(const QSize& size);
+    // Keys sent to the main window reach its focused container widget, not
+    // this window; the container hands them over here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
-    void resizeGL(int width, int height) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -39,7 +44,6 @@ protected:
 
 private:
     QtWindow& _owner;
-    QSize _preferred;
 };
 
 // The top-level window; it takes the drops for its whole client area.
@@ -87,17 +91,28 @@ public:
 
     MainWindow* widget() const { return _window.get(); }
     GLArea* glArea() const { return _area; }
+    QWidget* glContainer() const { return _container; }
     const WindowCallbacks& callbacks() const { return _callbacks; }
     double pixelRatio() const;
 
 private:
     friend class MainWindow;
+    friend class GLArea;
     bool acceptClose();
+    bool acceptsDropOf(const QMimeData* data) const;
+    void drop(const QMimeData* data);
+    // Tells the resize listener the framebuffer size once per change.
+    void reportSize();
 
     WindowCallbacks _callbacks;
     std::function<void()> _closedHook;
     std::unique_ptr<MainWindow> _window;
     GLArea* _area = nullptr;
+    QWidget* _container = nullptr;
+    // Declared after the window so it goes before the surface it draws to.
+    std::unique_ptr<QOpenGLContext> _context;
+    Size _reported{-1, -1};
+    bool _acceptsDrops = false;
     std::unique_ptr<QtMenuBar> _menuBar;
     bool _resizable = false;
     bool _closing = false;

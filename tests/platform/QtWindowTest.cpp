@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -107,10 +106,13 @@ TEST_F(QtWindowTest, TheGLAreaGetsAnOpenGL21CompatibilityContextAndClearsToAColo
 
     gl->glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
+    const platform::Size size = window.framebufferSize();
+    unsigned char pixel[4] = {};
+    gl->glReadPixels(size.width / 2, size.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(pixel[2], 0);
     window.swapBuffers();
-    const QImage image = window.glArea()->grabFramebuffer();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), qRgb(0, 255, 0));
     window.doneCurrent();
 }
 
