@@ -106,18 +106,18 @@ using Alpha = std::function<unsigned char(int x, int y)>;
 
 // An RGBA PNG of the size whose alpha the function gives; its path.
 std::string writeShape(const TempDir& dir, const std::string& name, int width, int height, const Alpha& alpha) {
-    PngSpec spec;
-    spec.width = static_cast<uint32_t>(width);
-    spec.height = static_cast<uint32_t>(height);
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    spec.samples.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    PngSpec picture;
+    picture.width = static_cast<uint32_t>(width);
+    picture.height = static_cast<uint32_t>(height);
+    picture.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    picture.samples.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            spec.samples[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] =
+            picture.samples[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] =
                 alpha(x, y);
         }
     }
-    const std::vector<unsigned char> png = encodePng(spec);
+    const std::vector<unsigned char> png = encodePng(picture);
     return dir.write(name, std::string(png.begin(), png.end()));
 }
 
