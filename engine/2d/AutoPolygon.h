@@ -53,12 +53,26 @@ private:
     std::vector<unsigned short> _indices;
 };
 
-// Traces the part of an image file worth drawing. It keeps the tightest
-// rectangle around the pixels whose alpha passes the threshold and meshes
-// it as two triangles: fewer transparent pixels drawn than the full quad,
-// though no outline follows concave shapes.
+// Traces the part of an image file worth drawing, so that a sprite draws
+// fewer transparent pixels than its full quad.
+//
+// The outline follows the pixels whose alpha passes the threshold (alpha
+// above threshold x 255), traced by marching squares from the first such
+// pixel in row order, around those pixels grown by epsilon and clamped to
+// the rectangle, then simplified to within epsilon: the simplified outline
+// never cuts into a pixel it traces. Concave outlines are meshed too.
+//
+// Only the island of the first such pixel is traced: opaque pixels farther
+// than about twice epsilon from it, with transparency all around them, are
+// left out, and holes inside the island are drawn over. When no outline
+// can be meshed the mesh is the tightest rectangle around the pixels.
 class AutoPolygon {
 public:
+    // The outline is simplified to within this many pixels at most.
+    static constexpr float kMaxEpsilon = 32.0f;
+    // The most vertices an outline is meshed with.
+    static constexpr size_t kMaxOutlineVertices = 1024;
+
     // An image that does not load logs a line and traces as empty.
     explicit AutoPolygon(const std::string& filename);
     ~AutoPolygon();
@@ -68,16 +82,31 @@ public:
     // The rectangle in pixels (origin top left, as the image's rows run)
     // around the pixels of `rect` (the whole image when zero) with an alpha
     // above threshold (0 to 1); zero when there is none.
-    Rect getOpaqueRect(const Rect& rect = Rect::ZERO, float threshold = 0.05f) const;
-    // The mesh of that rectangle, texture coordinates over the whole image.
-    // epsilon, the outline's tolerance, does not matter for a rectangle.
-    PolygonInfo generateTriangles(const Rect& rect = Rect::ZERO, float epsilon = 2.0f, float threshold = 0.05f) const;
+    Rect getOpaqueRect(const Rect& rect = Rect::ZERO, float threshold = 0.0f) const;
+    // The mesh of the outline within `rect` (pixels, origin top left; the
+    // whole image when zero). Its rectangle is `rect` clipped to the image
+    // and its vertices are in points, y up from that rectangle's bottom
+    // left, with texture coordinates over the whole image. The fallback
+    // rectangle's mesh has the opaque rectangle as its rectangle. Empty
+    // when no pixel passes the threshold.
+    PolygonInfo generateTriangles(const Rect& rect = Rect::ZERO, float epsilon = 2.0f, float threshold = 0.0f) const;
 
     static PolygonInfo generatePolygon(const std::string& filename, const Rect& rect = Rect::ZERO,
-                                       float epsilon = 2.0f, float threshold = 0.05f);
+                                       float epsilon = 2.0f, float threshold = 0.0f);
 
 private:
+    struct Bounds {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+    };
     unsigned char alphaAt(int x, int y) const;
+    // `rect` in whole pixels, clipped to the image.
+    Bounds boundsOf(const Rect& rect) const;
+    // The mesh of an outline given in image pixels, over `area` in pixels.
+    PolygonInfo meshOf(const std::vector<Vec2>& outline, const std::vector<unsigned short>& indices,
+                       const Rect& area) const;
 
     std::string _filename;
     Image* _image = nullptr;

@@ -10,10 +10,11 @@ namespace duroz2d {
 class FontAtlas;
 class Texture2D;
 
-// Bitmap fonts in the text form of the .fnt format: a line per record
+// Bitmap fonts in the .fnt format. The text form has a line per record
 // ("info", "common", "page", "char", "kerning"), each a tag followed by
-// key=value fields. The letters are drawn already, in page images beside
-// the file.
+// key=value fields; the binary form ("BMF", version 3) has the same records
+// as typed blocks of little-endian fields. Both read into one Configuration.
+// The letters are drawn already, in page images beside the file.
 class FontFNT {
 public:
     // Bounds a hostile file cannot talk the reader past.
@@ -38,17 +39,27 @@ public:
         char32_t second = 0;
         int amount = 0;
     };
+    // The space the letters were drawn with around them ("info padding").
+    struct Padding {
+        int up = 0;
+        int right = 0;
+        int down = 0;
+        int left = 0;
+    };
     struct Configuration {
         float fontSize = 0.0f;  // "info size"; negative sizes count as positive
-        float lineHeight = 0.0f;
+        Padding padding;
+        float lineHeight = 0.0f;  // "common lineHeight"
+        int base = 0;             // "common base": from a line's top to its baseline
         std::map<int, std::string> pages;  // by page id
         std::vector<Letter> letters;
         std::vector<Kerning> kernings;
     };
 
-    // False, with the reason in `error`, for text that is no text .fnt
-    // (a binary one among them) or breaks a bound.
-    static bool parse(const std::string& text, Configuration& out, std::string& error);
+    // The file's bytes in either form. False, with the reason in `error`,
+    // for bytes that are no .fnt, a binary block that does not hold what
+    // its type and size say, or a file that breaks a bound.
+    static bool parse(const std::string& bytes, Configuration& out, std::string& error);
 
     // A new atlas of the file's letters and page images, not autoreleased:
     // the caller owns its one reference. Null, with a logged line, for a

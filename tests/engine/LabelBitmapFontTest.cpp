@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ namespace test {
 namespace {
 
 const char* const kFnt =
-    "info face=\"Test Face\" size=16 bold=0\n"
+    "info face=\"Test Face\" size=16 bold=0 padding=1,2,3,4\n"
     "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
     "page id=0 file=\"letters.png\"\n"
     "chars count=3\n"
@@ -28,6 +30,54 @@ const char* const kFnt =
     "char id=66 x=10 y=0 width=10 height=12 xoffset=0 yoffset=4 xadvance=11 page=0\n"
     "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=6 page=0\n"
     "kerning first=65 second=66 amount=-2\n";
+
+// ---- The binary form, written field by field ----
+
+// The value's low `count` bytes, little-endian.
+std::string le(uint32_t value, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+std::string block(int type, const std::string& payload) {
+    return std::string(1, static_cast<char>(type)) + le(static_cast<uint32_t>(payload.size()), 4) + payload;
+}
+
+const std::string kBinaryHeader("BMF\x03", 4);
+
+std::string infoBlock(const std::string& face = std::string("Test Face\0", 10)) {
+    // size, bit field, character set, stretchH, antialiasing, padding, spacing, outline
+    return block(1, le(16, 2) + le(0, 1) + le(0, 1) + le(100, 2) + le(1, 1) + le(1, 1) + le(2, 1) + le(3, 1) +
+                        le(4, 1) + le(0, 1) + le(0, 1) + le(0, 1) + face);
+}
+
+std::string commonBlock(uint32_t pages = 1) {
+    // lineHeight, base, scaleW, scaleH, pages, bit field, alpha, red, green, blue
+    return block(2, le(20, 2) + le(16, 2) + le(64, 2) + le(64, 2) + le(pages, 2) + le(0, 1) + le(0, 4));
+}
+
+std::string pagesBlock(const std::string& names = std::string("letters.png\0", 12)) { return block(3, names); }
+
+std::string letter(uint32_t id, uint32_t x, uint32_t width, int xOffset, int xAdvance) {
+    // id, x, y, width, height, xoffset, yoffset, xadvance, page, channel
+    return le(id, 4) + le(x, 2) + le(0, 2) + le(width, 2) + le(width ? 12 : 0, 2) +
+           le(static_cast<uint32_t>(xOffset), 2) + le(width ? 4 : 0, 2) + le(static_cast<uint32_t>(xAdvance), 2) +
+           le(0, 1) + le(15, 1);
+}
+
+std::string charsBlock() {
+    return block(4, letter(65, 0, 10, 1, 12) + letter(66, 10, 10, 0, 11) + letter(32, 0, 0, 0, 6));
+}
+
+std::string kerningBlock() { return block(5, le(65, 4) + le(66, 4) + le(static_cast<uint32_t>(-2), 2)); }
+
+// kFnt in the binary form.
+std::string binaryFont() {
+    return kBinaryHeader + infoBlock() + commonBlock() + pagesBlock() + charsBlock() + kerningBlock();
+}
 
 // A bitmap font and a character map with their images, in a scratch folder
 // that is the only search path.
@@ -117,7 +167,7 @@ TEST_F(BitmapFontTest, FilesThatBreakTheFormatOrItsBoundsAreRefused) {
     const std::string page = "page id=0 file=\"letters.png\"\n";
     const std::string common = "common lineHeight=20 pages=1\n";
     const Case cases[] = {
-        {"BMF\x03\x01\x02", "binary bitmap fonts are not read"},
+        {"BMF\x03\x01\x02", "a block header at byte 4 is cut short"},
         {"info size=12\n" + page, "no \"common\" record"},
         {"common lineHeight=0\n" + page, "no \"common\" record"},
         {"common lineHeight=20 pages=99\n", "more than 8 pages"},
@@ -162,6 +212,118 @@ TEST_F(BitmapFontTest, FilesThatBreakTheFormatOrItsBoundsAreRefused) {
     ASSERT_NE(l, nullptr);
     EXPECT_FALSE(l->setBMFontFilePath("absent.fnt"));
     EXPECT_EQ(l->getBMFontFilePath(), "test.fnt");
+}
+
+TEST_F(BitmapFontTest, TheBinaryFormReadsAsTheTextForm) {
+    FontFNT::Configuration text, binary;
+    std::string error;
+    ASSERT_TRUE(FontFNT::parse(kFnt, text, error)) << error;
+    ASSERT_TRUE(FontFNT::parse(binaryFont(), binary, error)) << error;
+    EXPECT_FLOAT_EQ(binary.fontSize, text.fontSize);
+    EXPECT_FLOAT_EQ(binary.lineHeight, text.lineHeight);
+    EXPECT_EQ(binary.base, text.base);
+    const FontFNT::Padding& padding = binary.padding;
+    EXPECT_EQ(std::vector<int>({padding.up, padding.right, padding.down, padding.left}), std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(text.padding.left, 4);
+    EXPECT_EQ(binary.pages, text.pages);
+    ASSERT_EQ(binary.letters.size(), text.letters.size());
+    for (size_t i = 0; i < text.letters.size(); ++i) {
+        const FontFNT::Letter& b = binary.letters[i];
+        const FontFNT::Letter& t = text.letters[i];
+        EXPECT_EQ(std::vector<int>({static_cast<int>(b.id), b.x, b.y, b.width, b.height, b.xOffset, b.yOffset,
+                                    b.xAdvance, b.page}),
+                  std::vector<int>({static_cast<int>(t.id), t.x, t.y, t.width, t.height, t.xOffset, t.yOffset,
+                                    t.xAdvance, t.page}))
+            << "letter " << i;
+    }
+    ASSERT_EQ(binary.kernings.size(), 1u);
+    EXPECT_EQ(binary.kernings[0].first, text.kernings[0].first);
+    EXPECT_EQ(binary.kernings[0].second, text.kernings[0].second);
+    EXPECT_EQ(binary.kernings[0].amount, -2);
+
+    // The page image is found beside the font file, not on the search path.
+    std::filesystem::create_directories(_scratch.path() / "binary");
+    write("binary/test.fnt", binaryFont());
+    writeImage("binary/letters.png", 128, 64);
+    Label* fromText = held(Label::createWithBMFont("test.fnt", "AB A\nBA"));
+    Label* fromBinary = held(Label::createWithBMFont("binary/test.fnt", "AB A\nBA"));
+    ASSERT_NE(fromText, nullptr);
+    ASSERT_NE(fromBinary, nullptr);
+    EXPECT_EQ(fromBinary->getFontAtlas()->getTexture(0)->getPixelsWide(), 128);
+    EXPECT_FLOAT_EQ(fromBinary->getBMFontSize(), fromText->getBMFontSize());
+    EXPECT_FLOAT_EQ(fromBinary->getLineHeight(), fromText->getLineHeight());
+    EXPECT_EQ(fromBinary->getContentSize(), fromText->getContentSize());
+    ASSERT_EQ(fromBinary->getLetterQuads().size(), fromText->getLetterQuads().size());
+    for (size_t i = 0; i < fromText->getLetterQuads().size(); ++i) {
+        const LabelLetterQuad& b = fromBinary->getLetterQuads()[i];
+        const LabelLetterQuad& t = fromText->getLetterQuads()[i];
+        EXPECT_EQ(b.position, t.position) << "letter " << i;
+        EXPECT_EQ(b.size, t.size) << "letter " << i;
+        EXPECT_EQ(b.textureRect, t.textureRect) << "letter " << i;
+    }
+}
+
+TEST_F(BitmapFontTest, MalformedBinaryFilesFailWithALine) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::string info = infoBlock();
+    const std::string common = commonBlock();
+    const std::string pages = pagesBlock();
+    const std::string start = kBinaryHeader + info + common + pages;
+    const Case cases[] = {
+        {"header only", "BMF", "the binary header is cut short"},
+        {"wrong version", "BMF\x02" + info + common + pages, "binary version 2 is not read, only 3"},
+        {"cut block header", start + std::string("\x04\x14\x00", 3), "block header at byte 70 is cut short"},
+        {"block past the end", kBinaryHeader + info + block(2, "").substr(0, 1) + le(1000, 4) + common,
+         "block 2 of 1000 bytes runs past the end"},
+        {"largest block size", start + "\x04" + le(0xFFFFFFFFu, 4), "block 4 of 4294967295 bytes runs past the end"},
+        {"letters of 21 bytes", start + block(4, letter(65, 0, 10, 1, 12) + "x"),
+         "the chars block of 21 bytes holds no whole number of letters"},
+        {"pairs of 9 bytes", start + block(5, std::string(9, '\0')),
+         "the kerning block of 9 bytes holds no whole number of pairs"},
+        {"no common block", kBinaryHeader + info + charsBlock(), "no \"common\" record"},
+        {"pages before common", kBinaryHeader + info + pages + common, "the pages block comes before the common block"},
+        {"page name past the end", kBinaryHeader + info + common + pagesBlock("letters.png"),
+         "page 0's name runs past the pages block"},
+        {"fewer names than pages", kBinaryHeader + info + commonBlock(2) + pages,
+         "page 1's name runs past the pages block"},
+        {"names of two lengths", kBinaryHeader + info + commonBlock(2) + pagesBlock(std::string("a.png\0bb.png\0", 13)),
+         "names of different lengths"},
+        {"more names than pages", kBinaryHeader + info + common + pagesBlock(std::string("a.png\0b.png\0", 12)),
+         "holds more than its 1 pages"},
+        {"empty page name", kBinaryHeader + info + common + pagesBlock(std::string(1, '\0')), "a page without a file"},
+        {"too many pages", kBinaryHeader + info + commonBlock(9), "more than 8 pages"},
+        {"short common block", kBinaryHeader + info + block(2, le(20, 2)), "the common block of 2 bytes is cut short"},
+        {"short info block", kBinaryHeader + block(1, le(16, 2)), "the info block of 2 bytes is cut short"},
+        {"unterminated face", kBinaryHeader + infoBlock("Test Face") + common + pages,
+         "the font's name runs past the info block"},
+        {"letter of no character", start + block(4, letter(0x110000, 0, 1, 0, 1)), "is no character"},
+        {"letter too large", start + block(4, letter(65, 0, 5000, 0, 1)), "impossible rectangle"},
+    };
+    LogCapture logs;
+    for (const Case& c : cases) {
+        FontFNT::Configuration config;
+        std::string error;
+        EXPECT_FALSE(FontFNT::parse(c.bytes, config, error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << " gave: " << error;
+        write("bad.fnt", c.bytes);
+        EXPECT_EQ(Label::createWithBMFont("bad.fnt", "A"), nullptr) << c.what;
+        const std::vector<std::string> lines = logs.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("bitmap font 'bad.fnt' not read: ") != std::string::npos &&
+                   line.find(c.reason) != std::string::npos;
+        })) << c.what;
+        logs.clear();
+        FontAtlasCache::purgeCachedData();
+    }
+    // Blocks of a type this reader does not know are passed over.
+    FontFNT::Configuration config;
+    std::string error;
+    EXPECT_TRUE(FontFNT::parse(start + block(9, "later") + charsBlock(), config, error)) << error;
+    EXPECT_EQ(config.letters.size(), 3u);
 }
 
 TEST_F(BitmapFontTest, CharacterMapsCutTheirImageIntoCells) {
