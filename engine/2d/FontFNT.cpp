@@ -116,6 +116,7 @@ bool FontFNT::parse(const std::string& text, Configuration& out, std::string& er
         } else if (tag == "common") {
             common = true;
             out.lineHeight = static_cast<float>(number(fields, "lineHeight"));
+            out.base = static_cast<float>(number(fields, "base"));
             if (number(fields, "pages") > FontAtlas::kMaxPages) {
                 error = "more than " + std::to_string(FontAtlas::kMaxPages) + " pages";
                 return false;
@@ -180,7 +181,9 @@ FontAtlas* FontFNT::newFontAtlas(const std::string& fntFilePath, const Vec2& ima
     }
     auto* atlas = new FontAtlas();
     atlas->_lineHeight = config.lineHeight;
-    atlas->_ascender = config.lineHeight;
+    // Letters stand on the base; a file without one (or with one past the
+    // line) stands them on the line's bottom.
+    atlas->_ascender = config.base > 0.0f && config.base <= config.lineHeight ? config.base : config.lineHeight;
     atlas->_fontSize = config.fontSize;
     std::map<int, int> pageIndex;
     for (const auto& page : config.pages) {

@@ -41,6 +41,7 @@ public:
     struct Configuration {
         float fontSize = 0.0f;  // "info size"; negative sizes count as positive
         float lineHeight = 0.0f;
+        float base = 0.0f;  // from a line's top down to its baseline; 0 when not given
         std::map<int, std::string> pages;  // by page id
         std::vector<Letter> letters;
         std::vector<Kerning> kernings;
