@@ -201,7 +201,11 @@ bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
     return true;
 }
 
-bool Label::applyTTFConfig(const TTFConfig& config, LabelType type) {
+// A configuration that is not bold (as every one from a script is) keeps
+// the label's bold effect; one that is turns it on.
+bool Label::applyTTFConfig(const TTFConfig& given, LabelType type) {
+    TTFConfig config = given;
+    config.bold = given.bold || _boldEnabled;
     FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(&config);
     if (!atlas) {
         log("Label: font '%s' at %g cannot be used", config.fontFilePath.c_str(), static_cast<double>(config.fontSize));
@@ -690,10 +694,18 @@ std::vector<Rect> Label::textLineBars() const {
     if (!_fontAtlas || (!_underlineEnabled && !_strikethroughEnabled)) {
         return bars;
     }
+    // Lines whose letters were all clamped away have none to underline.
+    std::vector<bool> shown(_lines.size(), false);
+    for (const LabelLetterQuad& letter : _letterQuads) {
+        if (letter.lineIndex >= 0 && static_cast<size_t>(letter.lineIndex) < shown.size()) {
+            shown[static_cast<size_t>(letter.lineIndex)] = true;
+        }
+    }
     const float fontLine = _fontAtlas->getLineHeight() * glyphScale();
     const float thickness = std::max(1.0f, std::round(fontLine / 20.0f));
-    for (const LabelLine& line : _lines) {
-        if (line.width <= 0.0f) {
+    for (size_t n = 0; n < _lines.size(); ++n) {
+        const LabelLine& line = _lines[n];
+        if (!shown[n] || line.width <= 0.0f) {
             continue;
         }
         if (_underlineEnabled) {

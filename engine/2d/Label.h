@@ -200,7 +200,12 @@ public:
     static constexpr float kItalicSlant = 0.2f;
 
 protected:
-    // The steps of a draw, each adding its quads to the frame's pages. The
+    // The steps of updateContent: the text laid out at a glyph scale, and
+    // the letters that do not lie wholly inside the dimensions dropped.
+    virtual void layoutOnce(float scale, LabelLayoutResult& result) const;
+    virtual void clampToDimensions();
+
+    // The steps of a draw, each adding its quads to drawingPages(). The
     // text pass is the letters' own colour, coverage, blend and slant.
     virtual LabelPages::Pass textPass() const;
     virtual void drawShadow(const LabelPages::Pass& text);
@@ -212,31 +217,31 @@ protected:
     virtual std::vector<Rect> textLineBars() const;
     // How far the glow reaches out from the glyphs, in label points.
     virtual float glowRadius() const;
+    // What the draw in progress adds its quads to.
+    LabelPages& drawingPages() { return *_pages; }
+    // A copy of the text's shapes, filled in the colour alone with the
+    // label's opacity applied, slanted as the text is.
+    LabelPages::Pass silhouettePass(const LabelPages::Pass& text, const Color4F& color) const;
+    // Whether the letters are glyphs a font rendered (TrueType or system
+    // font), not images.
+    bool drawsFontGlyphs() const;
+    // Every glyph metric's scale: the shrink and the bitmap font size.
+    float glyphScale() const { return _renderingScale * bitmapFontScale(); }
 
 private:
     // Takes the atlas (already retained for this label) in place of the one before.
     void setFontAtlas(FontAtlas* atlas);
-    bool applyTTFConfig(const TTFConfig& config, LabelType type);
+    bool applyTTFConfig(const TTFConfig& given, LabelType type);
     bool refreshSystemFont();
     // Renders the glyphs again after an effect that is part of them (an
     // outline size, bold) changed, and lays the text out with them; false
     // (the glyphs before kept) when the font cannot be used so.
     bool reloadFontGlyphs();
-    // Whether the letters are glyphs a font rendered (TrueType or system
-    // font), not images.
-    bool drawsFontGlyphs() const;
-    // A copy of the text's shapes, filled in the colour alone with the
-    // label's opacity applied, slanted as the text is.
-    LabelPages::Pass silhouettePass(const LabelPages::Pass& text, const Color4F& color) const;
-    // Every glyph metric's scale: the shrink and the bitmap font size.
-    float glyphScale() const { return _renderingScale * bitmapFontScale(); }
     bool useCharMap(FontAtlas* atlas);
     template <class... Source>
     static Label* createCharMapLabel(const Source&... source);
     // Glyph metrics of a bitmap font drawn at one size, shown at another.
     float bitmapFontScale() const;
-    void layoutOnce(float scale, LabelLayoutResult& result) const;
-    void clampToDimensions();
 
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
     FontAtlas* _fontAtlas = nullptr;

@@ -241,6 +241,16 @@ TEST_F(LabelEffectsTest, UnderlinesAndStrikethroughsSpanEachLineInTheTextColour)
     EXPECT_EQ(draw(label).getBatch(1).quads.size(), 4u);
     label->disableEffect();
     EXPECT_EQ(draw(label).getBatchCount(), 1u);
+
+    // Lines clamped away, and lines of spaces alone, have no bars.
+    Label* clamped = held(Label::createWithTTF("Hi\n \nHHHH", kSans, 20, Size(200, lineHeight + 1)));
+    ASSERT_NE(clamped, nullptr);
+    clamped->setOverflow(Label::Overflow::CLAMP);
+    clamped->enableUnderline();
+    ASSERT_EQ(clamped->getLines().size(), 3u);
+    const LabelPages::Batch& clampedBars = draw(clamped).getBatch(1);
+    ASSERT_EQ(clampedBars.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(clampedBars.quads[0].br.vertices.x, clamped->getLines()[0].width);
 }
 
 TEST_F(LabelEffectsTest, AShadowFallsFromTheBarsToo) {
@@ -371,17 +381,24 @@ TEST_F(LabelEffectsTest, BoldWidensFontLabelsInAnAtlasOfTheirOwn) {
         EXPECT_FLOAT_EQ(label->getContentSize().width, width);
     }
 
+    // A new configuration (a script's never says bold) keeps the effect;
+    // a bold one turns it on.
     Label* label = ttf("Hello");
     label->enableBold();
     EXPECT_TRUE(label->getTTFConfig().bold);
-    TTFConfig config = label->getTTFConfig();
-    config.bold = false;
-    label->setTTFConfig(config);
-    EXPECT_FALSE(label->isBoldEnabled());
-    config.bold = true;
-    label->setTTFConfig(config);
+    label->setTTFConfig(TTFConfig(kSans, 24));
     EXPECT_TRUE(label->isBoldEnabled());
-    EXPECT_NE(FontAtlasCache::keyForTTFConfig(config), FontAtlasCache::keyForTTFConfig(TTFConfig(kSans, 20)));
+    EXPECT_TRUE(label->getFontAtlas()->getFont()->isBold());
+    EXPECT_FLOAT_EQ(label->getFontAtlas()->getFontSize(), 24.0f);
+
+    Label* plain = ttf("Hello");
+    TTFConfig bold(kSans, 20);
+    bold.bold = true;
+    plain->setTTFConfig(bold);
+    EXPECT_TRUE(plain->isBoldEnabled());
+    plain->disableEffect(LabelEffect::BOLD);
+    EXPECT_FALSE(plain->getTTFConfig().bold);
+    EXPECT_NE(FontAtlasCache::keyForTTFConfig(bold), FontAtlasCache::keyForTTFConfig(TTFConfig(kSans, 20)));
 }
 
 TEST_F(LabelEffectsTest, BoldLeavesImageLettersAsTheyAre) {
