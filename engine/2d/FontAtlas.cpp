@@ -1,6 +1,7 @@
 #include "engine/2d/FontAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -42,6 +43,11 @@ Texture2D* makePageTexture(int side) {
 }
 
 }  // namespace
+
+uint64_t FontAtlas::newSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 FontAtlas* FontAtlas::create(FontFreeType* font) {
     auto* atlas = new FontAtlas();
@@ -258,6 +264,7 @@ std::string FontAtlasCache::keyForTTFConfig(const _ttfConfig& config) {
     }
     key += config.distanceFieldEnabled ? "|df" : "|";
     key += "|" + std::to_string(config.outlineSize);
+    key += config.bold ? "|b" : "|";
     return key;
 }
 
@@ -285,7 +292,7 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(const _ttfConfig* config) {
     return cached(keyForTTFConfig(*config), [config]() -> FontAtlas* {
         FontFreeType* font = FontFreeType::create(config->fontFilePath, config->fontSize, config->glyphs,
                                                   config->customGlyphs, config->distanceFieldEnabled,
-                                                  config->outlineSize);
+                                                  config->outlineSize, config->bold);
         if (!font) {
             return nullptr;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -74,6 +75,11 @@ public:
     bool getLetterDefinitionForChar(char32_t code, FontLetterDefinition& out) const;
     size_t getLetterCount() const { return _letters.size(); }
 
+    // Unique to this atlas for the life of the program, unlike its address,
+    // which a later atlas may take over: what a renderer knows the pages it
+    // uploaded by.
+    uint64_t getSerial() const { return _serial; }
+
     FontFreeType* getFont() const { return _font; }
     float getLineHeight() const { return _lineHeight; }
     float getAscender() const { return _ascender; }
@@ -103,6 +109,9 @@ private:
         std::vector<unsigned char> bitmap;
         unsigned int revision = 0;
     };
+    static uint64_t newSerial();
+
+    const uint64_t _serial = newSerial();
 
     FontFreeType* _font = nullptr;
     float _lineHeight = 0.0f;

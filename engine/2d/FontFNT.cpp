@@ -442,7 +442,9 @@ FontAtlas* FontFNT::newFontAtlas(const std::string& fntFilePath, const Vec2& ima
     }
     auto* atlas = new FontAtlas();
     atlas->_lineHeight = config.lineHeight;
-    atlas->_ascender = config.lineHeight;
+    // Letters stand on the base; a file without one (or with one past the
+    // line) stands them on the line's bottom.
+    atlas->_ascender = config.base > 0 && config.base <= config.lineHeight ? static_cast<float>(config.base) : config.lineHeight;
     atlas->_fontSize = config.fontSize;
     std::map<int, int> pageIndex;
     for (const auto& page : config.pages) {

@@ -73,15 +73,22 @@ bool outlineFits(const FT_GlyphSlot slot, int grow) {
     return width <= kMaxGlyphSide && height <= kMaxGlyphSide;
 }
 
+// How much a bold face thickens its strokes: a whole pixel per 24 pixels
+// of size, at least one, so that the pen moves on by whole pixels.
+long boldStrengthFor(float fontSize) {
+    return std::max(1L, std::lround(fontSize / 24.0f)) * 64;
+}
+
 }  // namespace
 
 FontFreeType* FontFreeType::create(const std::string& fontPath, float fontSize, GlyphCollection glyphs,
-                                   const char* customGlyphs, bool distanceFieldEnabled, int outline) {
+                                   const char* customGlyphs, bool distanceFieldEnabled, int outline, bool bold) {
     auto* font = new FontFreeType();
     if (!font->initFace(fontPath, fontSize, outline)) {
         delete font;
         return nullptr;
     }
+    font->_boldStrength = bold ? boldStrengthFor(fontSize) : 0;
     font->_distanceFieldEnabled = distanceFieldEnabled;
     font->_preparedGlyphs = glyphCollectionText(glyphs, customGlyphs);
     font->autorelease();
@@ -204,6 +211,13 @@ std::vector<int> FontFreeType::getHorizontalKerningForTextUTF32(const std::u32st
     return kerning;
 }
 
+bool FontFreeType::embolden(FT_GlyphSlot slot) const {
+    if (_boldStrength == 0 || slot->outline.n_points == 0) {
+        return true;
+    }
+    return FT_Outline_EmboldenXY(&slot->outline, _boldStrength, _boldStrength) == 0;
+}
+
 bool FontFreeType::renderGlyph(char32_t code, GlyphBitmap& out) const {
     out = GlyphBitmap();
     if (!_face) {
@@ -214,10 +228,10 @@ bool FontFreeType::renderGlyph(char32_t code, GlyphBitmap& out) const {
         return false;
     }
     FT_GlyphSlot slot = _face->glyph;
-    if (!outlineFits(slot, _outlineSize)) {
+    if (!outlineFits(slot, _outlineSize + getBoldStrength()) || !embolden(slot)) {
         return false;
     }
-    out.xAdvance = pixelsOf26Dot6(slot->metrics.horiAdvance);
+    out.xAdvance = pixelsOf26Dot6(slot->metrics.horiAdvance + _boldStrength);
     if (!_stroker) {
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || !copyBitmap(slot->bitmap, out)) {
             out = GlyphBitmap();

@@ -8,6 +8,7 @@
 
 struct FT_FaceRec_;
 struct FT_StrokerRec_;
+struct FT_GlyphSlotRec_;
 
 namespace duroz2d {
 
@@ -35,9 +36,11 @@ public:
 
     // Null, with a logged line, for a missing or unreadable file, a file
     // that is no font FreeType reads, a face without Unicode map, or a size
-    // outside (0, kMaxFontSize].
+    // outside (0, kMaxFontSize]. A bold face thickens every glyph's
+    // strokes by getBoldStrength() pixels and moves the pen on by as much.
     static FontFreeType* create(const std::string& fontPath, float fontSize, GlyphCollection glyphs,
-                                const char* customGlyphs, bool distanceFieldEnabled = false, int outline = 0);
+                                const char* customGlyphs, bool distanceFieldEnabled = false, int outline = 0,
+                                bool bold = false);
     ~FontFreeType() override;
 
     // The characters a collection prepares in the atlas up front: none for
@@ -48,6 +51,9 @@ public:
     const std::string& getFontPath() const { return _fontPath; }
     float getFontSize() const { return _fontSize; }
     int getOutlineSize() const { return _outlineSize; }
+    bool isBold() const { return _boldStrength > 0; }
+    // In pixels: 0 for a face that is not bold.
+    int getBoldStrength() const { return static_cast<int>(_boldStrength / 64); }
     bool isDistanceFieldEnabled() const { return _distanceFieldEnabled; }
 
     // In pixels, rounded: from the baseline up to the tallest glyph's top,
@@ -70,10 +76,13 @@ public:
 private:
     FontFreeType() = default;
     bool initFace(const std::string& fontPath, float fontSize, int outline);
+    // Thickens the outline in the glyph slot; false when FreeType cannot.
+    bool embolden(FT_GlyphSlotRec_* slot) const;
 
     std::string _fontPath;
     float _fontSize = 0.0f;
     int _outlineSize = 0;
+    long _boldStrength = 0;  // 26.6 pixels
     bool _distanceFieldEnabled = false;
     int _ascender = 0;
     int _descender = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontFNT.h"
@@ -10,6 +11,7 @@
 #include "engine/2d/LabelPages.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace duroz2d {
 
@@ -199,7 +201,11 @@ bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
     return true;
 }
 
-bool Label::applyTTFConfig(const TTFConfig& config, LabelType type) {
+// A configuration that is not bold (as every one from a script is) keeps
+// the label's bold effect; one that is turns it on.
+bool Label::applyTTFConfig(const TTFConfig& given, LabelType type) {
+    TTFConfig config = given;
+    config.bold = given.bold || _boldEnabled;
     FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(&config);
     if (!atlas) {
         log("Label: font '%s' at %g cannot be used", config.fontFilePath.c_str(), static_cast<double>(config.fontSize));
@@ -214,7 +220,26 @@ bool Label::applyTTFConfig(const TTFConfig& config, LabelType type) {
         _outlineSize = config.outlineSize;
         _currLabelEffect = LabelEffect::OUTLINE;
     }
+    _boldEnabled = config.bold;
     return true;
+}
+
+bool Label::reloadFontGlyphs() {
+    bool applied = true;
+    if (_currentLabelType == LabelType::TTF) {
+        TTFConfig config = _fontConfig;
+        config.outlineSize = std::max(0, _outlineSize);
+        config.bold = _boldEnabled;
+        applied = applyTTFConfig(config, LabelType::TTF);
+    } else if (_currentLabelType == LabelType::STRING_TEXTURE) {
+        applied = refreshSystemFont();
+    }
+    updateContent();
+    return applied;
+}
+
+bool Label::drawsFontGlyphs() const {
+    return _currentLabelType == LabelType::TTF || _currentLabelType == LabelType::STRING_TEXTURE;
 }
 
 void Label::setFontAtlas(FontAtlas* atlas) {
@@ -223,8 +248,12 @@ void Label::setFontAtlas(FontAtlas* atlas) {
     }
     _fontAtlas = atlas;
     if (!_blendFuncSet) {
-        // Page textures hold coverage that is not premultiplied.
-        _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        // Glyphs of a font are coverage alone, tinted by the text colour;
+        // the images of bitmap fonts and character maps are premultiplied
+        // as they were loaded (unless PNG premultiplying was turned off).
+        Texture2D* page = atlas && !atlas->getFont() ? atlas->getTexture(0) : nullptr;
+        _blendFunc = page && page->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                           : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     }
 }
 
@@ -249,6 +278,7 @@ bool Label::refreshSystemFont() {
     }
     TTFConfig config(file, _systemFontSize, GlyphCollection::DYNAMIC);
     config.outlineSize = _currLabelEffect == LabelEffect::OUTLINE ? std::max(0, _outlineSize) : 0;
+    config.bold = _boldEnabled;
     return applyTTFConfig(config, LabelType::STRING_TEXTURE);
 }
 
@@ -418,6 +448,7 @@ void Label::updateContent() {
     _renderingScale = 1.0f;
     if (!_fontAtlas) {
         _letterQuads.clear();
+        _lines.clear();
         _numberOfLines = 0;
         setContentSize(_labelDimensions);
         return;
@@ -428,8 +459,8 @@ void Label::updateContent() {
     const bool bounded = _labelDimensions.width > 0.0f && _labelDimensions.height > 0.0f;
     const auto fits = [this](const LabelLayoutResult& laid) {
         return laid.textSize.height <= _labelDimensions.height &&
-               std::all_of(laid.lineWidths.begin(), laid.lineWidths.end(),
-                           [this](float width) { return width <= _labelDimensions.width; });
+               std::all_of(laid.lines.begin(), laid.lines.end(),
+                           [this](const LabelLine& line) { return line.width <= _labelDimensions.width; });
     };
     if (_overflow == Overflow::SHRINK && bounded && !fits(result)) {
         // The largest scale at which the text fits, or the smallest tried.
@@ -452,6 +483,7 @@ void Label::updateContent() {
         result = std::move(best);
     }
     _letterQuads = std::move(result.quads);
+    _lines = std::move(result.lines);
     _numberOfLines = result.numberOfLines;
     setContentSize(result.contentSize);
     if (_overflow == Overflow::CLAMP && bounded) {
@@ -497,27 +529,34 @@ void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
     }
     const int before = _outlineSize;
     _outlineSize = outlineSize;
-    bool applied = true;
-    if (_currentLabelType == LabelType::TTF) {
-        TTFConfig config = _fontConfig;
-        config.outlineSize = outlineSize;
-        applied = applyTTFConfig(config, LabelType::TTF);
-    } else if (_currentLabelType == LabelType::STRING_TEXTURE) {
-        applied = refreshSystemFont();
-    }
-    if (!applied) {
+    if (!reloadFontGlyphs()) {
         _outlineSize = before;
     }
-    updateContent();
 }
 
+// The glow takes the outline's place as the label's effect, grown glyphs and all.
 void Label::enableGlow(const Color4B& glowColor) {
+    const bool grown = _currLabelEffect == LabelEffect::OUTLINE && _outlineSize > 0;
     _effectColorF = Color4F(glowColor);
     _currLabelEffect = LabelEffect::GLOW;
+    if (grown) {
+        _outlineSize = 0;
+        reloadFontGlyphs();
+    }
 }
 
 void Label::enableItalics() { _italicsEnabled = true; }
-void Label::enableBold() { _boldEnabled = true; }
+
+void Label::enableBold() {
+    if (_boldEnabled) {
+        return;
+    }
+    _boldEnabled = true;
+    if (!reloadFontGlyphs()) {
+        _boldEnabled = false;
+    }
+}
+
 void Label::enableUnderline() { _underlineEnabled = true; }
 void Label::enableStrikethrough() { _strikethroughEnabled = true; }
 
@@ -525,18 +564,11 @@ void Label::disableEffect() { disableEffect(LabelEffect::ALL); }
 
 void Label::disableEffect(LabelEffect effect) {
     const bool all = effect == LabelEffect::ALL;
+    bool regrow = false;
     if ((all || effect == LabelEffect::OUTLINE) && _currLabelEffect == LabelEffect::OUTLINE) {
         _currLabelEffect = LabelEffect::NORMAL;
-        const bool grown = _outlineSize > 0;
+        regrow = _outlineSize > 0;
         _outlineSize = 0;
-        if (grown && _currentLabelType == LabelType::TTF) {
-            TTFConfig config = _fontConfig;
-            config.outlineSize = 0;
-            applyTTFConfig(config, LabelType::TTF);
-        } else if (grown && _currentLabelType == LabelType::STRING_TEXTURE) {
-            refreshSystemFont();
-        }
-        updateContent();
     }
     if ((all || effect == LabelEffect::GLOW) && _currLabelEffect == LabelEffect::GLOW) {
         _currLabelEffect = LabelEffect::NORMAL;
@@ -547,14 +579,18 @@ void Label::disableEffect(LabelEffect effect) {
     if (all || effect == LabelEffect::ITALICS) {
         _italicsEnabled = false;
     }
-    if (all || effect == LabelEffect::BOLD) {
+    if ((all || effect == LabelEffect::BOLD) && _boldEnabled) {
         _boldEnabled = false;
+        regrow = true;
     }
     if (all || effect == LabelEffect::UNDERLINE) {
         _underlineEnabled = false;
     }
     if (all || effect == LabelEffect::STRIKETHROUGH) {
         _strikethroughEnabled = false;
+    }
+    if (regrow) {
+        reloadFontGlyphs();
     }
 }
 
@@ -564,9 +600,8 @@ std::string Label::getDescription() const {
     return "<Label | Tag = " + std::to_string(_tag) + ", Label = '" + _utf8Text + "'>";
 }
 
-// Glyphs rendered from a font are coverage alone, tinted by the text colour
-// and blended by their alpha unless a blend function was set; bitmap fonts
-// and character maps keep their own colours, tinted by the node's.
+// ---- Drawing ----
+
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_fontAtlas || _letterQuads.empty()) {
         return;
@@ -574,15 +609,113 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_pages) {
         _pages = std::make_unique<LabelPages>();
     }
-    const bool glyphs = _currentLabelType == LabelType::TTF || _currentLabelType == LabelType::STRING_TEXTURE;
+    _pages->begin(_fontAtlas);
+    const LabelPages::Pass text = textPass();
+    if (_shadowEnabled) {
+        drawShadow(text);
+    }
+    if (_currLabelEffect == LabelEffect::GLOW && drawsFontGlyphs()) {
+        drawGlow(text);
+    }
+    drawLetters(text);
+    drawTextLines(text);
+    _pages->queue(renderer, transform, flags, getGlobalZOrder());
+}
+
+// Glyphs rendered from a font are coverage alone, tinted by the text colour;
+// bitmap fonts and character maps keep their own colours, tinted by the
+// node's.
+LabelPages::Pass Label::textPass() const {
+    const bool glyphs = drawsFontGlyphs();
     const Color3B& tint = getDisplayedColor();
     const Color4B base = glyphs ? _textColor : Color4B::WHITE;
-    const Color4B color(static_cast<GLubyte>(base.r * tint.r / 255), static_cast<GLubyte>(base.g * tint.g / 255),
-                        static_cast<GLubyte>(base.b * tint.b / 255),
-                        static_cast<GLubyte>(base.a * getDisplayedOpacity() / 255));
-    const BlendFunc blend = glyphs && !_blendFuncSet ? BlendFunc::ALPHA_NON_PREMULTIPLIED : _blendFunc;
-    _pages->draw(renderer, transform, flags, getGlobalZOrder(), _letterQuads, _fontAtlas,
-                 glyphs ? LabelPages::Coverage::ALPHA : LabelPages::Coverage::COLOR, color, blend);
+    LabelPages::Pass pass;
+    pass.coverage = glyphs ? LabelPages::Coverage::ALPHA : LabelPages::Coverage::COLOR;
+    pass.color = Color4B(static_cast<GLubyte>(base.r * tint.r / 255), static_cast<GLubyte>(base.g * tint.g / 255),
+                         static_cast<GLubyte>(base.b * tint.b / 255),
+                         static_cast<GLubyte>(base.a * getDisplayedOpacity() / 255));
+    pass.blendFunc = _blendFunc;
+    pass.slant = _italicsEnabled ? kItalicSlant : 0.0f;
+    return pass;
+}
+
+LabelPages::Pass Label::silhouettePass(const LabelPages::Pass& text, const Color4F& color) const {
+    const Color4B straight(color);
+    LabelPages::Pass pass;
+    pass.coverage = LabelPages::Coverage::ALPHA;
+    pass.color = Color4B(straight.r, straight.g, straight.b,
+                         static_cast<GLubyte>(straight.a * getDisplayedOpacity() / 255));
+    pass.blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    pass.slant = text.slant;
+    return pass;
+}
+
+// The shadow is not blurred: its radius is kept for scripts only.
+void Label::drawShadow(const LabelPages::Pass& text) {
+    LabelPages::Pass shadow = silhouettePass(text, _shadowColor4F);
+    shadow.offset = Vec2(_shadowOffset.width, _shadowOffset.height);
+    _pages->addLetters(_letterQuads, shadow);
+    _pages->addBars(textLineBars(), shadow);
+}
+
+// The glyphs stamped in the glow colour at a ring of points around their
+// place: together a halo as wide as the radius, its edge as soft as the
+// glyphs' own.
+void Label::drawGlow(const LabelPages::Pass& text) {
+    constexpr int kStamps = 8;
+    constexpr float kTurn = 6.28318530718f;
+    LabelPages::Pass glow = silhouettePass(text, _effectColorF);
+    const float radius = glowRadius();
+    for (int stamp = 0; stamp < kStamps; ++stamp) {
+        const float angle = kTurn * static_cast<float>(stamp) / kStamps;
+        glow.offset = Vec2(radius * std::cos(angle), radius * std::sin(angle));
+        _pages->addLetters(_letterQuads, glow);
+    }
+}
+
+float Label::glowRadius() const {
+    const float fontSize = _fontAtlas ? _fontAtlas->getFontSize() * glyphScale() : 0.0f;
+    return std::clamp(fontSize / 12.0f, 1.5f, 6.0f);
+}
+
+void Label::drawLetters(const LabelPages::Pass& text) { _pages->addLetters(_letterQuads, text); }
+
+void Label::drawTextLines(const LabelPages::Pass& text) {
+    LabelPages::Pass bars = text;
+    bars.blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;  // the bars' colour is straight
+    _pages->addBars(textLineBars(), bars);
+}
+
+// Bars about a twentieth of the font's line thick, whole points: the
+// underline its own thickness below the baseline, the strikethrough through
+// the middle of the font's line.
+std::vector<Rect> Label::textLineBars() const {
+    std::vector<Rect> bars;
+    if (!_fontAtlas || (!_underlineEnabled && !_strikethroughEnabled)) {
+        return bars;
+    }
+    // Lines whose letters were all clamped away have none to underline.
+    std::vector<bool> shown(_lines.size(), false);
+    for (const LabelLetterQuad& letter : _letterQuads) {
+        if (letter.lineIndex >= 0 && static_cast<size_t>(letter.lineIndex) < shown.size()) {
+            shown[static_cast<size_t>(letter.lineIndex)] = true;
+        }
+    }
+    const float fontLine = _fontAtlas->getLineHeight() * glyphScale();
+    const float thickness = std::max(1.0f, std::round(fontLine / 20.0f));
+    for (size_t n = 0; n < _lines.size(); ++n) {
+        const LabelLine& line = _lines[n];
+        if (!shown[n] || line.width <= 0.0f) {
+            continue;
+        }
+        if (_underlineEnabled) {
+            bars.emplace_back(line.x, line.baseline - 2.0f * thickness, line.width, thickness);
+        }
+        if (_strikethroughEnabled) {
+            bars.emplace_back(line.x, line.top - (fontLine + thickness) / 2.0f, line.width, thickness);
+        }
+    }
+    return bars;
 }
 
 }  // namespace duroz2d

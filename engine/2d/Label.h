@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/2d/LabelLayout.h"
+#include "engine/2d/LabelPages.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/TTFConfig.h"
 #include "engine/base/Types.h"
@@ -14,7 +15,6 @@ namespace duroz2d {
 
 class FontAtlas;
 class Sprite;
-class LabelPages;
 class Texture2D;
 
 // Scripts pass these as their integer values.
@@ -27,9 +27,13 @@ enum class LabelEffect { NORMAL, OUTLINE, SHADOW, GLOW, ITALICS, BOLD, UNDERLINE
 // moves letters lays the text out again at once, so sizes and quads are
 // always current.
 //
-// Text effects (shadow, outline colour, glow, bold, italics, underline,
-// strikethrough) are kept for the renderer; only an outline size on a
-// TrueType or system font changes the glyphs themselves.
+// Text effects are drawn with the letters: a shadow (a copy of the text in
+// the shadow colour behind it, at the shadow offset), a glow (a halo of the
+// glow colour around font glyphs), italics (every letter slanted about its
+// baseline), underline and strikethrough (a bar across each line in the
+// text colour). An outline size and bold on a TrueType or system font
+// change the glyphs themselves: they are rendered grown, or with thickened
+// strokes, into an atlas of their own.
 class Label : public Node {
 public:
     // What text beyond the dimensions does. CLAMP and SHRINK need both
@@ -145,6 +149,8 @@ public:
     virtual void updateContent();
     // The letters to draw, in text order.
     const std::vector<LabelLetterQuad>& getLetterQuads() const { return _letterQuads; }
+    // The laid-out lines, top first.
+    const std::vector<LabelLine>& getLines() const { return _lines; }
     // The glyph scale that SHRINK settled on; 1 otherwise.
     float getRenderingScale() const { return _renderingScale; }
     // Letters become sprites of their own only once the sprite class
@@ -184,21 +190,58 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     std::string getDescription() const override;
 
-    // Queues the letters, a quad command for each page of the atlas.
+    // Queues the letters with their effects: the shadow, the glow, the text,
+    // its underlines and strikethroughs, in that order (each later one on top).
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // What the last draw queued; null before the first.
+    const LabelPages* getDrawnPages() const { return _pages.get(); }
+
+    // How far italics move a point right for each point it stands above the baseline.
+    static constexpr float kItalicSlant = 0.2f;
+
+protected:
+    // The steps of updateContent: the text laid out at a glyph scale, and
+    // the letters that do not lie wholly inside the dimensions dropped.
+    virtual void layoutOnce(float scale, LabelLayoutResult& result) const;
+    virtual void clampToDimensions();
+
+    // The steps of a draw, each adding its quads to drawingPages(). The
+    // text pass is the letters' own colour, coverage, blend and slant.
+    virtual LabelPages::Pass textPass() const;
+    virtual void drawShadow(const LabelPages::Pass& text);
+    virtual void drawGlow(const LabelPages::Pass& text);
+    virtual void drawLetters(const LabelPages::Pass& text);
+    virtual void drawTextLines(const LabelPages::Pass& text);
+    // The underline and strikethrough bars of every line that has letters,
+    // in label points.
+    virtual std::vector<Rect> textLineBars() const;
+    // How far the glow reaches out from the glyphs, in label points.
+    virtual float glowRadius() const;
+    // What the draw in progress adds its quads to.
+    LabelPages& drawingPages() { return *_pages; }
+    // A copy of the text's shapes, filled in the colour alone with the
+    // label's opacity applied, slanted as the text is.
+    LabelPages::Pass silhouettePass(const LabelPages::Pass& text, const Color4F& color) const;
+    // Whether the letters are glyphs a font rendered (TrueType or system
+    // font), not images.
+    bool drawsFontGlyphs() const;
+    // Every glyph metric's scale: the shrink and the bitmap font size.
+    float glyphScale() const { return _renderingScale * bitmapFontScale(); }
 
 private:
     // Takes the atlas (already retained for this label) in place of the one before.
     void setFontAtlas(FontAtlas* atlas);
-    bool applyTTFConfig(const TTFConfig& config, LabelType type);
+    bool applyTTFConfig(const TTFConfig& given, LabelType type);
     bool refreshSystemFont();
+    // Renders the glyphs again after an effect that is part of them (an
+    // outline size, bold) changed, and lays the text out with them; false
+    // (the glyphs before kept) when the font cannot be used so.
+    bool reloadFontGlyphs();
     bool useCharMap(FontAtlas* atlas);
     template <class... Source>
     static Label* createCharMapLabel(const Source&... source);
     // Glyph metrics of a bitmap font drawn at one size, shown at another.
     float bitmapFontScale() const;
-    void layoutOnce(float scale, LabelLayoutResult& result) const;
-    void clampToDimensions();
 
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
     FontAtlas* _fontAtlas = nullptr;
@@ -212,6 +255,7 @@ private:
     std::u32string _utf32Text;
     int _numberOfLines = 0;
     std::vector<LabelLetterQuad> _letterQuads;
+    std::vector<LabelLine> _lines;
     float _renderingScale = 1.0f;
 
     TextHAlignment _hAlignment = TextHAlignment::LEFT;

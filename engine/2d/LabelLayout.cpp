@@ -181,7 +181,6 @@ LabelLayoutResult layoutLabelText(const LabelLayoutInput& input) {
     result.numberOfLines = static_cast<int>(lines.size());
     float widest = 0.0f;
     for (const Line& line : lines) {
-        result.lineWidths.push_back(line.width);
         widest = std::max(widest, line.width);
     }
     result.textSize = Size(widest, lineHeight * lines.size() + input.lineSpacing * (lines.size() - 1));
@@ -189,9 +188,11 @@ LabelLayoutResult layoutLabelText(const LabelLayoutInput& input) {
                               input.dimensions.height > 0.0f ? input.dimensions.height : result.textSize.height);
 
     const float top = alignedTop(input.vAlignment, result.contentSize.height, result.textSize.height);
+    const float ascender = input.atlas ? input.atlas->getAscender() * input.scale : 0.0f;
     for (size_t n = 0; n < lines.size(); ++n) {
         const float x0 = alignedX(input.hAlignment, result.contentSize.width, lines[n].width);
         const float lineTop = top - lineStep * static_cast<float>(n);
+        result.lines.push_back({x0, lines[n].width, lineTop, lineTop - ascender});
         for (const Placed& placed : lines[n].letters) {
             const FontLetterDefinition& letter = placed.letter;
             if (letter.width <= 0.0f || letter.height <= 0.0f) {
@@ -206,6 +207,7 @@ LabelLayoutResult layoutLabelText(const LabelLayoutInput& input) {
             quad.position = Vec2(x0 + placed.penX + letter.offsetX * input.scale,
                                  lineTop - letter.offsetY * input.scale - quad.size.height);
             quad.textureRect = Rect(letter.U, letter.V, letter.width, letter.height);
+            quad.baseline = result.lines.back().baseline;
             result.quads.push_back(quad);
         }
     }

@@ -22,6 +22,17 @@ struct LabelLetterQuad {
     Vec2 position;  // bottom-left corner
     Size size;
     Rect textureRect;
+    float baseline = 0.0f;  // the y of its line's baseline
+};
+
+// One laid-out line: where it starts after alignment, how wide its letters
+// reach (trailing spaces left out), the y its letters hang from and the y
+// they stand on.
+struct LabelLine {
+    float x = 0.0f;
+    float width = 0.0f;
+    float top = 0.0f;
+    float baseline = 0.0f;
 };
 
 // What the text is laid out with. Lengths are in points; `scale` sizes
@@ -44,7 +55,7 @@ struct LabelLayoutInput {
 
 struct LabelLayoutResult {
     std::vector<LabelLetterQuad> quads;
-    std::vector<float> lineWidths;
+    std::vector<LabelLine> lines;
     int numberOfLines = 0;
     Size textSize;     // the laid-out lines' extent
     Size contentSize;  // the dimensions, a zero side replaced by the text's

@@ -1,6 +1,7 @@
 #include "engine/2d/LabelPages.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <GL/glew.h>
 
@@ -14,9 +15,11 @@ namespace duroz2d {
 
 namespace {
 
-// A letter's quad: its rectangle in the label and its rectangle of the
-// page in pixels, rows counted from the page's top.
-V3F_C4B_T2F_Quad letterQuad(const LabelLetterQuad& letter, const Texture2D& page, const Color4B& color) {
+// A letter's quad: its rectangle in the label, moved and slanted by the
+// pass, and its rectangle of the page in pixels, rows counted from the
+// page's top.
+V3F_C4B_T2F_Quad letterQuad(const LabelLetterQuad& letter, const Texture2D& page, const Color4B& color,
+                            const LabelPages::Pass& pass) {
     const float pageWidth = page.getPixelsWide() > 0 ? static_cast<float>(page.getPixelsWide()) : 1.0f;
     const float pageHeight = page.getPixelsHigh() > 0 ? static_cast<float>(page.getPixelsHigh()) : 1.0f;
     const Rect& rect = letter.textureRect;
@@ -24,15 +27,30 @@ V3F_C4B_T2F_Quad letterQuad(const LabelLetterQuad& letter, const Texture2D& page
     const float right = (rect.origin.x + rect.size.width) / pageWidth;
     const float top = rect.origin.y / pageHeight;
     const float bottom = (rect.origin.y + rect.size.height) / pageHeight;
-    const float x1 = letter.position.x;
-    const float y1 = letter.position.y;
+    const float x1 = letter.position.x + pass.offset.x;
+    const float y1 = letter.position.y + pass.offset.y;
     const float x2 = x1 + letter.size.width;
     const float y2 = y1 + letter.size.height;
+    const float slantBottom = pass.slant * (letter.position.y - letter.baseline);
+    const float slantTop = slantBottom + pass.slant * letter.size.height;
     V3F_C4B_T2F_Quad quad;
-    quad.bl = {Vec3(x1, y1, 0), color, Tex2F(left, bottom)};
-    quad.br = {Vec3(x2, y1, 0), color, Tex2F(right, bottom)};
-    quad.tl = {Vec3(x1, y2, 0), color, Tex2F(left, top)};
-    quad.tr = {Vec3(x2, y2, 0), color, Tex2F(right, top)};
+    quad.bl = {Vec3(x1 + slantBottom, y1, 0), color, Tex2F(left, bottom)};
+    quad.br = {Vec3(x2 + slantBottom, y1, 0), color, Tex2F(right, bottom)};
+    quad.tl = {Vec3(x1 + slantTop, y2, 0), color, Tex2F(left, top)};
+    quad.tr = {Vec3(x2 + slantTop, y2, 0), color, Tex2F(right, top)};
+    return quad;
+}
+
+V3F_C4B_T2F_Quad barQuad(const Rect& bar, const LabelPages::Pass& pass) {
+    const float x1 = bar.origin.x + pass.offset.x;
+    const float y1 = bar.origin.y + pass.offset.y;
+    const float x2 = x1 + bar.size.width;
+    const float y2 = y1 + bar.size.height;
+    V3F_C4B_T2F_Quad quad;
+    quad.bl = {Vec3(x1, y1, 0), pass.color, Tex2F(0, 0)};
+    quad.br = {Vec3(x2, y1, 0), pass.color, Tex2F(0, 0)};
+    quad.tl = {Vec3(x1, y2, 0), pass.color, Tex2F(0, 0)};
+    quad.tr = {Vec3(x2, y2, 0), pass.color, Tex2F(0, 0)};
     return quad;
 }
 
@@ -43,45 +61,84 @@ Color4B premultiplied(const Color4B& color) {
 
 }  // namespace
 
-void LabelPages::draw(Renderer* renderer, const Mat4& transform, uint32_t flags, float globalZOrder,
-                      const std::vector<LabelLetterQuad>& letters, FontAtlas* atlas, Coverage coverage,
-                      const Color4B& color, const BlendFunc& blendFunc) {
-    if (!renderer || !atlas) {
+void LabelPages::begin(FontAtlas* atlas) {
+    _atlas = atlas;
+    _batchCount = 0;
+    if (atlas) {
+        uploadPages(atlas);
+    }
+}
+
+LabelPages::Batch& LabelPages::newBatch(const char* program, Texture2D* texture, const BlendFunc& blendFunc) {
+    if (_batchCount == _batches.size()) {
+        _batches.emplace_back();
+    }
+    Batch& batch = _batches[_batchCount++];
+    batch.program = program;
+    batch.texture = texture;
+    batch.blendFunc = blendFunc;
+    batch.quads.clear();
+    return batch;
+}
+
+void LabelPages::addLetters(const std::vector<LabelLetterQuad>& letters, const Pass& pass) {
+    if (!_atlas) {
         return;
     }
-    uploadPages(atlas);
-    const auto pages = static_cast<size_t>(std::max(atlas->getPageCount(), 0));
-    _quads.resize(pages);
-    for (auto& quads : _quads) {
-        quads.clear();
-    }
+    // The A8 program reads a page's alpha alone, whatever else the page holds.
+    const char* program = pass.coverage == Coverage::ALPHA ? GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR
+                                                           : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+    const auto pages = static_cast<size_t>(std::max(_atlas->getPageCount(), 0));
+    std::vector<size_t> batchOfPage(pages, SIZE_MAX);
     for (const LabelLetterQuad& letter : letters) {
-        Texture2D* page = atlas->getTexture(letter.page);
-        if (page && letter.size.width > 0 && letter.size.height > 0) {
-            const Color4B letterColor = page->hasPremultipliedAlpha() ? premultiplied(color) : color;
-            _quads[static_cast<size_t>(letter.page)].push_back(letterQuad(letter, *page, letterColor));
-        }
-    }
-    const char* program = coverage == Coverage::ALPHA ? GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR
-                                                      : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
-    GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(program);
-    while (_commands.size() < pages) {
-        _commands.push_back(std::make_unique<QuadCommand>());
-    }
-    for (size_t page = 0; page < pages; ++page) {
-        if (_quads[page].empty()) {
+        Texture2D* page = _atlas->getTexture(letter.page);
+        if (!page || letter.size.width <= 0 || letter.size.height <= 0) {
             continue;
         }
-        _commands[page]->init(globalZOrder, atlas->getTexture(static_cast<int>(page)), state, blendFunc,
-                              _quads[page].data(), static_cast<ptrdiff_t>(_quads[page].size()), transform, flags);
-        renderer->addCommand(_commands[page].get());
+        size_t& index = batchOfPage[static_cast<size_t>(letter.page)];
+        if (index == SIZE_MAX) {
+            newBatch(program, page, pass.blendFunc);
+            index = _batchCount - 1;
+        }
+        const bool premultiply = pass.coverage == Coverage::COLOR && page->hasPremultipliedAlpha();
+        _batches[index].quads.push_back(letterQuad(letter, *page, premultiply ? premultiplied(pass.color) : pass.color,
+                                                   pass));
+    }
+}
+
+void LabelPages::addBars(const std::vector<Rect>& bars, const Pass& pass) {
+    if (bars.empty()) {
+        return;
+    }
+    Batch& batch = newBatch(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP, nullptr, pass.blendFunc);
+    for (const Rect& bar : bars) {
+        batch.quads.push_back(barQuad(bar, pass));
+    }
+}
+
+void LabelPages::queue(Renderer* renderer, const Mat4& transform, uint32_t flags, float globalZOrder) {
+    if (!renderer) {
+        return;
+    }
+    while (_commands.size() < _batchCount) {
+        _commands.push_back(std::make_unique<QuadCommand>());
+    }
+    for (size_t index = 0; index < _batchCount; ++index) {
+        Batch& batch = _batches[index];
+        if (batch.quads.empty()) {
+            continue;
+        }
+        GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(batch.program);
+        _commands[index]->init(globalZOrder, batch.texture, state, batch.blendFunc, batch.quads.data(),
+                               static_cast<ptrdiff_t>(batch.quads.size()), transform, flags);
+        renderer->addCommand(_commands[index].get());
     }
 }
 
 void LabelPages::uploadPages(FontAtlas* atlas) {
-    if (atlas != _uploadedAtlas) {
+    if (atlas->getSerial() != _uploadedAtlas) {
         // A page's texture starts blank, as revision 0 of its coverage.
-        _uploadedAtlas = atlas;
+        _uploadedAtlas = atlas->getSerial();
         _uploadedRevisions.clear();
     }
     const int pages = atlas->getPageCount();
@@ -99,11 +156,6 @@ void LabelPages::uploadPages(FontAtlas* atlas) {
         GL::texImage2D(atlas->getPageWidth(), atlas->getPageHeight(), GL_ALPHA, GL_UNSIGNED_BYTE, coverage.data());
         _uploadedRevisions[static_cast<size_t>(page)] = revision;
     }
-}
-
-const std::vector<V3F_C4B_T2F_Quad>& LabelPages::quadsOfPage(size_t page) const {
-    static const std::vector<V3F_C4B_T2F_Quad> none;
-    return page < _quads.size() ? _quads[page] : none;
 }
 
 }  // namespace duroz2d

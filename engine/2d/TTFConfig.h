@@ -26,6 +26,8 @@ struct _ttfConfig {
     const char* customGlyphs;
     bool distanceFieldEnabled;
     int outlineSize;
+    // Glyphs with thickened strokes (a label's bold effect).
+    bool bold = false;
 
     explicit _ttfConfig(const std::string& filePath = "", float size = 12.0f,
                         GlyphCollection glyphCollection = GlyphCollection::DYNAMIC,

@@ -4,6 +4,7 @@
 #include <GL/glx.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/2d/DrawNode.h"
@@ -68,6 +69,20 @@ protected:
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
         commands.back()->init(globalZ, white, state, BlendFunc::ALPHA_PREMULTIPLIED, quad, 1, mv, 0);
         return commands.back().get();
+    }
+
+    // A character map of 8 x 8 cells from '0', cut from a PNG of one colour
+    // `cells` cells wide, showing the text with its bottom-left corner at (x, y).
+    Label* charMapLabel(const test::TempDir& dir, const Color4B& color, uint32_t cells, const std::string& text,
+                        float x, float y) {
+        std::vector<unsigned char> png = test::encodeSolidRgbaPng(8 * cells, 8, color.r, color.g, color.b, color.a);
+        Label* label = Label::createWithCharMap(dir.write("cells.png", std::string(png.begin(), png.end())), 8, 8, '0');
+        if (label) {
+            label->setString(text);
+            label->setAnchorPoint(Vec2::ZERO);
+            label->setPosition(x, y);
+        }
+        return label;
     }
 
     static void expectColor(const Color4B& actual, const Color4B& expected) {
@@ -244,12 +259,8 @@ TEST_F(GLRenderTest, ASpriteOfAnImageFileShowsTheImage) {
 
 TEST_F(GLRenderTest, ACharacterMapLabelDrawsItsLetters) {
     test::TempDir dir;
-    std::vector<unsigned char> png = test::encodeSolidRgbaPng(16, 8, 255, 0, 0, 255);
-    Label* label = Label::createWithCharMap(dir.write("digits.png", std::string(png.begin(), png.end())), 8, 8, '0');
+    Label* label = charMapLabel(dir, Color4B::RED, 2, "0101", 4, 4);
     ASSERT_NE(label, nullptr);
-    label->setString("0101");
-    label->setAnchorPoint(Vec2::ZERO);
-    label->setPosition(4, 4);
     label->visit(&renderer, Mat4::IDENTITY, 0);
     renderer.render();
     EXPECT_EQ(renderer.getDrawnBatches(), 1);
@@ -353,6 +364,129 @@ TEST_F(GLRenderTest, ADrawNodeDotIsRound) {
     expectColor(target->pixel(32, 50), Color4B::WHITE);
     // The corner of its square lies outside the circle.
     expectColor(target->pixel(14, 14), Color4B::BLACK);
+}
+
+// ---- Label effects ----
+
+// A white DejaVu Sans label standing with its bottom-left corner at (x, y).
+Label* effectLabel(const std::string& text, float size, float x, float y) {
+    Label* label = Label::createWithSystemFont(text, "Arial", size);
+    if (label) {
+        label->setAnchorPoint(Vec2::ZERO);
+        label->setPosition(x, y);
+    }
+    return label;
+}
+
+// The middle of a letter's quad in the target's pixels, for a label placed by effectLabel.
+Vec2 letterMiddle(const Label* label, size_t letter) {
+    const LabelLetterQuad& quad = label->getLetterQuads().at(letter);
+    return label->getPosition() + quad.position + Vec2(quad.size.width / 2, quad.size.height / 2);
+}
+
+TEST_F(GLRenderTest, AShadowFallsAtItsOffsetInItsColourBehindTheText) {
+    Label* label = effectLabel("I", 40, 8, 16);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow(Color4B(0, 0, 255, 255), Size(8, -8));
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    const Vec2 stem = letterMiddle(label, 0);
+    const int x = static_cast<int>(stem.x);
+    const int y = static_cast<int>(stem.y);
+    expectColor(target->pixel(x, y), Color4B::WHITE);
+    expectColor(target->pixel(x + 8, y - 8), Color4B::BLUE);
+    expectColor(target->pixel(x - 8, y + 8), Color4B::BLACK);
+    expectColor(target->pixel(x + 8, y + 8), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ABitmapLetterCastsAShadowInTheShadowColourNotItsOwn) {
+    test::TempDir dir;
+    Label* label = charMapLabel(dir, Color4B::RED, 1, "0", 20, 30);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow(Color4B(0, 255, 0, 255), Size(10, -10));
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(24, 34), Color4B::RED);
+    expectColor(target->pixel(34, 24), Color4B::GREEN);
+    expectColor(target->pixel(14, 44), Color4B::BLACK);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
+TEST_F(GLRenderTest, AHalfTransparentBitmapLetterIsBlendedOnce) {
+    test::TempDir dir;
+    Label* label = charMapLabel(dir, Color4B(255, 255, 255, 128), 1, "0", 20, 20);
+    ASSERT_NE(label, nullptr);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    // Half white over black: its alpha applied once, not to colours already premultiplied by it.
+    EXPECT_NEAR(target->pixel(24, 24).r, 128, 3);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
+TEST_F(GLRenderTest, AnUnderlineRunsUnderTheTextAndAStrikethroughAcrossItsGaps) {
+    Label* label = effectLabel("I I", 24, 8, 24);
+    ASSERT_NE(label, nullptr);
+    label->enableUnderline();
+    label->enableStrikethrough();
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    ASSERT_EQ(label->getLines().size(), 1u);
+    const LabelLine& line = label->getLines()[0];
+    const float gapX = (letterMiddle(label, 0).x + letterMiddle(label, 1).x) / 2;
+    const auto x = static_cast<int>(gapX);
+    const float bottom = label->getPosition().y;
+    // Between the two letters: the underline below the baseline, the
+    // strikethrough at the middle, nothing between them.
+    std::vector<int> lit;
+    for (int y = static_cast<int>(bottom + line.baseline) - 6; y < static_cast<int>(bottom + line.top); ++y) {
+        if (target->pixel(x, y).r > 128) {
+            lit.push_back(y);
+        }
+    }
+    ASSERT_FALSE(lit.empty());
+    EXPECT_LT(lit.front(), bottom + line.baseline);
+    EXPECT_GT(lit.back(), bottom + line.baseline + 4);
+    EXPECT_LT(lit.size(), 8u);
+    expectColor(target->pixel(x, static_cast<int>(bottom + line.baseline + 2)), Color4B::BLACK);
+    // Past the line's end there is no bar.
+    expectColor(target->pixel(static_cast<int>(label->getPosition().x + line.x + line.width) + 3,
+                              lit.front()), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, AGlowLightsThePixelsJustOutsideTheGlyphs) {
+    Label* label = effectLabel("I", 40, 20, 12);
+    ASSERT_NE(label, nullptr);
+    label->enableGlow(Color4B(0, 255, 0, 255));
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    const LabelLetterQuad& stem = label->getLetterQuads().at(0);
+    const Vec2 middle = letterMiddle(label, 0);
+    const auto y = static_cast<int>(middle.y);
+    const auto right = static_cast<int>(label->getPosition().x + stem.position.x + stem.size.width);
+    const auto left = static_cast<int>(label->getPosition().x + stem.position.x);
+    expectColor(target->pixel(static_cast<int>(middle.x), y), Color4B::WHITE);
+    for (int x : {right + 1, left - 2}) {
+        const Color4B halo = target->pixel(x, y);
+        EXPECT_GT(halo.g, 200) << x;
+        EXPECT_LT(halo.r, 60) << x;
+    }
+    expectColor(target->pixel(right + 12, y), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ALabelWhoseGlyphsWereRemadeTwiceBetweenFramesStillShowsThem) {
+    // A size no other test uses, so that the label's atlases are its own and
+    // go as soon as it leaves them: the third may take the first's place in memory.
+    Label* label = effectLabel("I", 37, 20, 12);
+    ASSERT_NE(label, nullptr);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    label->enableBold();
+    label->disableEffect(LabelEffect::BOLD);
+    target->clear(Color4F(0, 0, 0, 1));
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    const Vec2 middle = letterMiddle(label, 0);
+    expectColor(target->pixel(static_cast<int>(middle.x), static_cast<int>(middle.y)), Color4B::WHITE);
 }
 
 }  // namespace

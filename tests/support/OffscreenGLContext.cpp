@@ -2,11 +2,13 @@
 
 #include <GL/glx.h>
 
+#include "tests/support/TestDisplay.h"
+
 namespace duroz2d {
 namespace test {
 
 OffscreenGLContext::OffscreenGLContext() {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openTestDisplay();
     if (!display) {
         return;
     }

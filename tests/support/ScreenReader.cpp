@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "tests/support/TestDisplay.h"
+
 namespace duroz2d {
 namespace test {
 
@@ -52,7 +54,7 @@ ScreenImage toScreenImage(XImage* image) {
 }  // namespace
 
 ScreenReader::ScreenReader() {
-    _display = XOpenDisplay(nullptr);
+    _display = openTestDisplay();
     if (_display) {
         g_handlerBeforeReader = XSetErrorHandler(ignoreXError);
     }

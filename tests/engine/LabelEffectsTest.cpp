@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/2d/FontAtlas.h"
+#include "engine/2d/FontFreeType.h"
+#include "engine/2d/Label.h"
+#include "engine/2d/LabelPages.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace duroz2d {
+namespace test {
+namespace {
+
+const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+const char* const kFnt =
+    "info face=\"Test Face\" size=16\n"
+    "common lineHeight=20 base=16 scaleW=32 scaleH=16 pages=1\n"
+    "page id=0 file=\"letters.png\"\n"
+    "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=4 xadvance=12 page=0\n"
+    "char id=66 x=10 y=0 width=10 height=14 xoffset=0 yoffset=4 xadvance=11 page=0\n";
+
+// Labels of every font kind, drawn without a display: the quads a draw
+// queues are checked where they lie and how they are coloured.
+class LabelEffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        write("letters.png", encodeSolidRgbaPng(32, 16, 255, 255, 255, 255));
+        write("cells.png", encodeSolidRgbaPng(32, 8, 255, 255, 255, 255));
+        write("test.fnt", kFnt);
+    }
+    void TearDown() override {
+        _labels.clear();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        FontAtlasCache::purgeCachedData();
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        Director::destroyInstance();
+    }
+
+    template <class Bytes>
+    void write(const std::string& name, const Bytes& bytes) {
+        std::ofstream(_scratch.path() / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                      static_cast<std::streamsize>(bytes.size()));
+    }
+    void write(const std::string& name, const char* text) { write(name, std::string(text)); }
+
+    Label* held(Label* label) {
+        if (label) {
+            _labels.pushBack(label);
+        }
+        return label;
+    }
+    Label* ttf(const std::string& text, float size = 20) { return held(Label::createWithTTF(text, kSans, size)); }
+    Label* systemFont(const std::string& text) { return held(Label::createWithSystemFont(text, "Arial", 20)); }
+    Label* bitmapFont(const std::string& text) { return held(Label::createWithBMFont("test.fnt", text)); }
+    // Cells of 8 x 8 for "0" to "3".
+    Label* charMap(const std::string& text) {
+        Label* label = held(Label::createWithCharMap("cells.png", 8, 8, '0'));
+        if (label) {
+            label->setString(text);
+        }
+        return label;
+    }
+
+    // What the label queues in one draw.
+    const LabelPages& draw(Label* label) {
+        label->draw(&_renderer, Mat4::IDENTITY, 0);
+        _renderer.clean();
+        return *label->getDrawnPages();
+    }
+
+    // Every corner of every quad of `moved` lies `offset` away from the
+    // same corner of `original`, with the same texture coordinates.
+    static void expectMovedCopy(const LabelPages::Batch& moved, const LabelPages::Batch& original, const Vec2& offset) {
+        ASSERT_EQ(moved.quads.size(), original.quads.size());
+        EXPECT_EQ(moved.texture, original.texture);
+        for (size_t q = 0; q < moved.quads.size(); ++q) {
+            const V3F_C4B_T2F* a = &moved.quads[q].tl;
+            const V3F_C4B_T2F* b = &original.quads[q].tl;
+            for (int corner = 0; corner < 4; ++corner) {
+                EXPECT_NEAR(a[corner].vertices.x, b[corner].vertices.x + offset.x, 1e-4f) << q << "/" << corner;
+                EXPECT_NEAR(a[corner].vertices.y, b[corner].vertices.y + offset.y, 1e-4f) << q << "/" << corner;
+                EXPECT_EQ(a[corner].texCoords.u, b[corner].texCoords.u);
+                EXPECT_EQ(a[corner].texCoords.v, b[corner].texCoords.v);
+            }
+        }
+    }
+
+    static void expectColored(const LabelPages::Batch& batch, const Color4B& color) {
+        for (const V3F_C4B_T2F_Quad& quad : batch.quads) {
+            for (const V3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+                EXPECT_EQ(corner->colors, color);
+            }
+        }
+    }
+
+    ScratchDirectory _scratch;
+    Renderer _renderer;
+    Vector<Label*> _labels;
+};
+
+// The same effect on a label of each font kind.
+class LabelKindsTest : public LabelEffectsTest {
+public:
+    Label* make(const char* kind) {
+        const std::string name(kind);
+        if (name == "TrueType") {
+            return ttf("AB");
+        }
+        if (name == "system font") {
+            return systemFont("AB");
+        }
+        return name == "bitmap font" ? bitmapFont("AB") : charMap("01");
+    }
+};
+
+const char* const kEveryKind[] = {"TrueType", "system font", "bitmap font", "character map"};
+
+TEST_F(LabelKindsTest, AShadowIsTheLettersAgainAtItsOffsetInItsColourBehindThem) {
+    for (const char* kind : kEveryKind) {
+        SCOPED_TRACE(kind);
+        Label* label = make(kind);
+        ASSERT_NE(label, nullptr);
+        label->setOpacity(128);
+        label->enableShadow(Color4B(10, 20, 30, 200), Size(3, -5));
+        const LabelPages& pages = draw(label);
+        ASSERT_EQ(pages.getBatchCount(), 2u);
+        const LabelPages::Batch& shadow = pages.getBatch(0);
+        const LabelPages::Batch& text = pages.getBatch(1);
+        EXPECT_EQ(text.quads.size(), label->getLetterQuads().size());
+        expectMovedCopy(shadow, text, Vec2(3, -5));
+        // A silhouette in the shadow colour, whatever colours the letters have.
+        EXPECT_STREQ(shadow.program, GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR);
+        EXPECT_EQ(shadow.blendFunc, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        expectColored(shadow, Color4B(10, 20, 30, 200 * 128 / 255));
+
+        label->disableEffect(LabelEffect::SHADOW);
+        EXPECT_EQ(draw(label).getBatchCount(), 1u);
+        label->enableShadow();
+        label->disableEffect();
+        EXPECT_EQ(draw(label).getBatchCount(), 1u);
+    }
+}
+
+TEST_F(LabelKindsTest, ItalicsSlantEveryLetterAboutItsBaseline) {
+    for (const char* kind : kEveryKind) {
+        SCOPED_TRACE(kind);
+        Label* label = make(kind);
+        ASSERT_NE(label, nullptr);
+        label->enableItalics();
+        const LabelPages::Batch& text = draw(label).getBatch(0);
+        const std::vector<LabelLetterQuad>& letters = label->getLetterQuads();
+        ASSERT_EQ(text.quads.size(), letters.size());
+        for (size_t i = 0; i < letters.size(); ++i) {
+            const LabelLetterQuad& letter = letters[i];
+            const V3F_C4B_T2F_Quad& quad = text.quads[i];
+            const float bottomShift = Label::kItalicSlant * (letter.position.y - letter.baseline);
+            const float topShift = bottomShift + Label::kItalicSlant * letter.size.height;
+            EXPECT_NEAR(quad.bl.vertices.x, letter.position.x + bottomShift, 1e-4f);
+            EXPECT_NEAR(quad.br.vertices.x, letter.position.x + letter.size.width + bottomShift, 1e-4f);
+            EXPECT_NEAR(quad.tl.vertices.x, letter.position.x + topShift, 1e-4f);
+            EXPECT_NEAR(quad.tr.vertices.x, letter.position.x + letter.size.width + topShift, 1e-4f);
+            EXPECT_FLOAT_EQ(quad.tl.vertices.y, letter.position.y + letter.size.height);
+        }
+        label->disableEffect(LabelEffect::ITALICS);
+        const V3F_C4B_T2F_Quad& upright = draw(label).getBatch(0).quads.at(0);
+        EXPECT_FLOAT_EQ(upright.tl.vertices.x, upright.bl.vertices.x);
+    }
+}
+
+TEST_F(LabelEffectsTest, ItalicDescendersLeanLeftBelowTheBaseline) {
+    Label* label = ttf("Hp");
+    ASSERT_NE(label, nullptr);
+    label->enableItalics();
+    const LabelPages::Batch& text = draw(label).getBatch(0);
+    const LabelLetterQuad& h = label->getLetterQuads().at(0);
+    const LabelLetterQuad& p = label->getLetterQuads().at(1);
+    EXPECT_FLOAT_EQ(h.baseline, label->getLines().at(0).baseline);
+    EXPECT_NEAR(h.position.y, h.baseline, 1.0f);  // an H stands on the baseline
+    EXPECT_NEAR(text.quads[0].bl.vertices.x, h.position.x, 0.25f);
+    EXPECT_LT(p.position.y, p.baseline - 2);
+    EXPECT_LT(text.quads[1].bl.vertices.x, p.position.x - 0.4f);
+    EXPECT_NEAR(text.quads[0].tl.vertices.x - text.quads[0].bl.vertices.x, 0.2f * h.size.height, 1e-4f);
+}
+
+TEST_F(LabelEffectsTest, UnderlinesAndStrikethroughsSpanEachLineInTheTextColour) {
+    Label* label = held(Label::createWithTTF("Hi\nHHHH", kSans, 20, Size::ZERO, TextHAlignment::CENTER));
+    ASSERT_NE(label, nullptr);
+    label->setTextColor(Color4B(0, 255, 0, 200));
+    label->enableUnderline();
+    const std::vector<LabelLine>& lines = label->getLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_GT(lines[0].x, lines[1].x + 10);  // the shorter line is centred
+
+    const LabelPages& underlined = draw(label);
+    ASSERT_EQ(underlined.getBatchCount(), 2u);
+    const LabelPages::Batch& bars = underlined.getBatch(1);
+    EXPECT_STREQ(bars.program, GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
+    EXPECT_EQ(bars.texture, nullptr);
+    EXPECT_EQ(bars.blendFunc, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    expectColored(bars, Color4B(0, 255, 0, 200));
+    ASSERT_EQ(bars.quads.size(), 2u);
+    const float lineHeight = label->getLineHeight();
+    for (size_t n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        const V3F_C4B_T2F_Quad& bar = bars.quads[n];
+        EXPECT_FLOAT_EQ(bar.bl.vertices.x, lines[n].x);
+        EXPECT_FLOAT_EQ(bar.br.vertices.x, lines[n].x + lines[n].width);
+        EXPECT_LE(bar.tl.vertices.y, lines[n].baseline);
+        EXPECT_GT(bar.bl.vertices.y, lines[n].baseline - lineHeight / 5);
+        EXPECT_GE(bar.tl.vertices.y - bar.bl.vertices.y, 1.0f);
+    }
+    // The line reaches as far as its last letter does.
+    const LabelLetterQuad& last = label->getLetterQuads().back();
+    EXPECT_NEAR(bars.quads[1].br.vertices.x, last.position.x + last.size.width, 3.0f);
+
+    label->disableEffect(LabelEffect::UNDERLINE);
+    label->enableStrikethrough();
+    const LabelPages::Batch& struck = draw(label).getBatch(1);
+    ASSERT_EQ(struck.quads.size(), 2u);
+    // Through the middle of an H.
+    const LabelLetterQuad& h = label->getLetterQuads().front();
+    const float middle = (struck.quads[0].bl.vertices.y + struck.quads[0].tl.vertices.y) / 2;
+    EXPECT_GT(middle, h.position.y + h.size.height / 4);
+    EXPECT_LT(middle, h.position.y + h.size.height * 3 / 4);
+
+    label->enableUnderline();
+    EXPECT_EQ(draw(label).getBatch(1).quads.size(), 4u);
+    label->disableEffect();
+    EXPECT_EQ(draw(label).getBatchCount(), 1u);
+
+    // Lines clamped away, and lines of spaces alone, have no bars.
+    Label* clamped = held(Label::createWithTTF("Hi\n \nHHHH", kSans, 20, Size(200, lineHeight + 1)));
+    ASSERT_NE(clamped, nullptr);
+    clamped->setOverflow(Label::Overflow::CLAMP);
+    clamped->enableUnderline();
+    ASSERT_EQ(clamped->getLines().size(), 3u);
+    const LabelPages::Batch& clampedBars = draw(clamped).getBatch(1);
+    ASSERT_EQ(clampedBars.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(clampedBars.quads[0].br.vertices.x, clamped->getLines()[0].width);
+}
+
+TEST_F(LabelEffectsTest, AShadowFallsFromTheBarsToo) {
+    Label* label = charMap("0123");
+    ASSERT_NE(label, nullptr);
+    label->setColor(Color3B(255, 0, 0));
+    label->enableUnderline();
+    label->enableShadow(Color4B::BLACK, Size(2, -3));
+    const LabelPages& pages = draw(label);
+    ASSERT_EQ(pages.getBatchCount(), 4u);  // shadow letters and bars, then the text's
+    const LabelPages::Batch& shadowBars = pages.getBatch(1);
+    const LabelPages::Batch& bars = pages.getBatch(3);
+    expectMovedCopy(shadowBars, bars, Vec2(2, -3));
+    expectColored(shadowBars, Color4B::BLACK);
+    // A character map's letters stand on their cell's bottom, its node colour is its text colour.
+    expectColored(bars, Color4B(255, 0, 0, 255));
+    EXPECT_FLOAT_EQ(bars.quads.at(0).bl.vertices.x, 0.0f);
+    EXPECT_FLOAT_EQ(bars.quads.at(0).br.vertices.x, 32.0f);
+    EXPECT_LE(bars.quads.at(0).tl.vertices.y, 0.0f);
+}
+
+TEST_F(LabelEffectsTest, ABitmapFontsLettersStandOnItsBase) {
+    Label* label = bitmapFont("AB");
+    ASSERT_NE(label, nullptr);
+    const LabelLine& line = label->getLines().at(0);
+    EXPECT_FLOAT_EQ(line.top - line.baseline, 16.0f);
+    EXPECT_FLOAT_EQ(label->getLetterQuads().at(0).baseline, line.baseline);
+
+    write("baseless.fnt", std::string(kFnt).replace(std::string(kFnt).find(" base=16"), 8, ""));
+    Label* baseless = held(Label::createWithBMFont("baseless.fnt", "AB"));
+    ASSERT_NE(baseless, nullptr);
+    EXPECT_FLOAT_EQ(baseless->getLines().at(0).top - baseless->getLines().at(0).baseline, 20.0f);
+}
+
+TEST_F(LabelEffectsTest, AGlowIsAHaloOfStampsAroundFontGlyphsOnly) {
+    Label* label = ttf("AB", 36);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow();
+    label->enableGlow(Color4B(0, 255, 0, 255));
+    const LabelPages& pages = draw(label);
+    constexpr size_t kStamps = 8;
+    ASSERT_EQ(pages.getBatchCount(), 1 + kStamps + 1);  // shadow, glow, text
+    const LabelPages::Batch& text = pages.getBatch(kStamps + 1);
+    const float radius = std::clamp(36.0f / 12.0f, 1.5f, 6.0f);
+    for (size_t stamp = 0; stamp < kStamps; ++stamp) {
+        SCOPED_TRACE(stamp);
+        const LabelPages::Batch& glow = pages.getBatch(1 + stamp);
+        EXPECT_STREQ(glow.program, GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR);
+        expectColored(glow, Color4B(0, 255, 0, 255));
+        const float angle = 6.28318530718f * static_cast<float>(stamp) / kStamps;
+        expectMovedCopy(glow, text, Vec2(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    label->disableEffect(LabelEffect::GLOW);
+    EXPECT_EQ(draw(label).getBatchCount(), 2u);
+
+    Label* cells = charMap("01");
+    ASSERT_NE(cells, nullptr);
+    cells->enableGlow(Color4B::GREEN);
+    EXPECT_EQ(cells->getLabelEffectType(), LabelEffect::GLOW);
+    EXPECT_EQ(draw(cells).getBatchCount(), 1u);
+}
+
+TEST_F(LabelEffectsTest, AGlowTakesTheOutlinesPlaceWithItsGrownGlyphs) {
+    Label* label = ttf("H");
+    ASSERT_NE(label, nullptr);
+    const float width = label->getLetterQuads().at(0).size.width;
+    label->enableOutline(Color4B::RED, 3);
+    EXPECT_GT(label->getLetterQuads().at(0).size.width, width + 4);
+    label->enableGlow(Color4B::GREEN);
+    EXPECT_EQ(label->getOutlineSize(), 0);
+    EXPECT_EQ(label->getTTFConfig().outlineSize, 0);
+    EXPECT_FLOAT_EQ(label->getLetterQuads().at(0).size.width, width);
+    label->disableEffect();
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffect::NORMAL);
+    EXPECT_FLOAT_EQ(label->getLetterQuads().at(0).size.width, width);
+}
+
+// The coverage a glyph's bitmap holds altogether.
+long inkOf(const GlyphBitmap& glyph) {
+    long ink = 0;
+    for (unsigned char value : glyph.pixels) {
+        ink += value;
+    }
+    return ink;
+}
+
+TEST(FontFreeTypeBold, ThickensStrokesAndMovesThePenOnByTheStrength) {
+    const struct {
+        float size;
+        int strength;
+    } cases[] = {{12, 1}, {20, 1}, {48, 2}, {100, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        FontFreeType* plain = FontFreeType::create(kSans, c.size, GlyphCollection::DYNAMIC, nullptr);
+        FontFreeType* bold = FontFreeType::create(kSans, c.size, GlyphCollection::DYNAMIC, nullptr, false, 0, true);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(bold, nullptr);
+        EXPECT_FALSE(plain->isBold());
+        EXPECT_EQ(bold->getBoldStrength(), c.strength);
+        for (char32_t code : {U'l', U'H', U' '}) {
+            GlyphBitmap thin;
+            GlyphBitmap thick;
+            ASSERT_TRUE(plain->renderGlyph(code, thin));
+            ASSERT_TRUE(bold->renderGlyph(code, thick));
+            EXPECT_EQ(thick.xAdvance, thin.xAdvance + c.strength);
+            if (code != U' ') {
+                EXPECT_GE(thick.width, thin.width + c.strength);
+                EXPECT_GT(inkOf(thick), inkOf(thin) + static_cast<long>(thin.height) * 255 * c.strength / 2);
+            }
+        }
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+TEST_F(LabelEffectsTest, BoldWidensFontLabelsInAnAtlasOfTheirOwn) {
+    for (Label* label : {ttf("Hello"), systemFont("Hello")}) {
+        ASSERT_NE(label, nullptr);
+        const float width = label->getContentSize().width;
+        FontAtlas* plain = label->getFontAtlas();
+        label->enableBold();
+        EXPECT_TRUE(label->isBoldEnabled());
+        EXPECT_NE(label->getFontAtlas(), plain);
+        EXPECT_TRUE(label->getFontAtlas()->getFont()->isBold());
+        EXPECT_FLOAT_EQ(label->getContentSize().width, width + 5);  // a pixel more for each letter at 20
+        label->disableEffect(LabelEffect::BOLD);
+        EXPECT_FALSE(label->isBoldEnabled());
+        EXPECT_FALSE(label->getFontAtlas()->getFont()->isBold());
+        EXPECT_FLOAT_EQ(label->getContentSize().width, width);
+    }
+
+    // A new configuration (a script's never says bold) keeps the effect;
+    // a bold one turns it on.
+    Label* label = ttf("Hello");
+    label->enableBold();
+    EXPECT_TRUE(label->getTTFConfig().bold);
+    label->setTTFConfig(TTFConfig(kSans, 24));
+    EXPECT_TRUE(label->isBoldEnabled());
+    EXPECT_TRUE(label->getFontAtlas()->getFont()->isBold());
+    EXPECT_FLOAT_EQ(label->getFontAtlas()->getFontSize(), 24.0f);
+
+    Label* plain = ttf("Hello");
+    TTFConfig bold(kSans, 20);
+    bold.bold = true;
+    plain->setTTFConfig(bold);
+    EXPECT_TRUE(plain->isBoldEnabled());
+    plain->disableEffect(LabelEffect::BOLD);
+    EXPECT_FALSE(plain->getTTFConfig().bold);
+    EXPECT_NE(FontAtlasCache::keyForTTFConfig(bold), FontAtlasCache::keyForTTFConfig(TTFConfig(kSans, 20)));
+}
+
+TEST_F(LabelEffectsTest, BoldLeavesImageLettersAsTheyAre) {
+    for (Label* label : {bitmapFont("AB"), charMap("01")}) {
+        ASSERT_NE(label, nullptr);
+        const Size size = label->getContentSize();
+        FontAtlas* atlas = label->getFontAtlas();
+        label->enableBold();
+        EXPECT_TRUE(label->isBoldEnabled());
+        EXPECT_EQ(label->getFontAtlas(), atlas);
+        EXPECT_EQ(label->getContentSize(), size);
+    }
+}
+
+TEST_F(LabelEffectsTest, ImageLettersBlendAsTheirPremultipliedPagesNeed) {
+    Label* cells = charMap("0");
+    Label* font = ttf("A");
+    ASSERT_NE(cells, nullptr);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(cells->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+    EXPECT_EQ(font->getBlendFunc(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    cells->setOpacity(128);
+    // The letters' colour is premultiplied to match.
+    expectColored(draw(cells).getBatch(0), Color4B(128, 128, 128, 128));
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace duroz2d
