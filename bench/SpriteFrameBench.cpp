@@ -217,6 +217,8 @@ bool openWindow() {
         return false;
     }
     duroz2d::Director::getInstance()->setOpenGLView(view);
+    // The loop below runs frames with no wait between them.
+    duroz2d::Director::getInstance()->setAnimationInterval(0.0);
     return true;
 }
 

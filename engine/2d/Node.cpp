@@ -605,6 +605,10 @@ void Node::computeNodeToParentTransform() const {
         x += _anchorPointInPoints.x;
         y += _anchorPointInPoints.y;
     }
+    if (_rotationX == 0.0f && _rotationY == 0.0f && _skewX == 0.0f && _skewY == 0.0f && !_useAdditionalTransform) {
+        computeFlatTransform(x, y);
+        return;
+    }
     Mat4 transform;
     Mat4::createTranslation(x, y, _positionZ, &transform);
 
@@ -636,6 +640,43 @@ void Node::computeNodeToParentTransform() const {
         transform.multiply(_additionalTransform);
     }
     _transform = transform;
+}
+
+// The usual node: translated, turned in its plane and scaled, with no tilt,
+// skew or extra transform. The same products as the general steps, with
+// the terms that are exact zeros and ones left out.
+void Node::computeFlatTransform(float x, float y) const {
+    float cosX = 1.0f;
+    float sinX = 0.0f;
+    float cosY = 1.0f;
+    float sinY = 0.0f;
+    if (_rotationZ_X != 0.0f || _rotationZ_Y != 0.0f) {
+        const float radiansX = DUROZ_DEGREES_TO_RADIANS(_rotationZ_X);
+        const float radiansY = DUROZ_DEGREES_TO_RADIANS(_rotationZ_Y);
+        cosX = std::cos(radiansX);
+        sinX = std::sin(radiansX);
+        cosY = std::cos(radiansY);
+        sinY = std::sin(radiansY);
+    }
+    float* m = _transform.m;
+    m[0] = cosY * _scaleX;
+    m[1] = -sinY * _scaleX;
+    m[2] = 0.0f;
+    m[3] = 0.0f;
+    m[4] = sinX * _scaleY;
+    m[5] = cosX * _scaleY;
+    m[6] = 0.0f;
+    m[7] = 0.0f;
+    m[8] = 0.0f;
+    m[9] = 0.0f;
+    m[10] = _scaleZ;
+    m[11] = 0.0f;
+    const float anchorX = -_anchorPointInPoints.x;
+    const float anchorY = -_anchorPointInPoints.y;
+    m[12] = m[0] * anchorX + m[4] * anchorY + x;
+    m[13] = m[1] * anchorX + m[5] * anchorY + y;
+    m[14] = _positionZ;
+    m[15] = 1.0f;
 }
 
 const Mat4& Node::getNodeToParentTransform() const {
@@ -1044,15 +1085,21 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     }
     _modelViewTransform = parentTransform * getNodeToParentTransform();
     sortAllChildren();
-    // Over a copy: a draw may change the tree.
-    Vector<Node*> children(_children);
-    auto child = children.begin();
-    for (; child != children.end() && (*child)->_localZOrder < 0; ++child) {
-        (*child)->visit(renderer, _modelViewTransform, parentFlags);
+    // By index, each child held while it is visited: a draw may change the
+    // tree, and then the walk goes on from the same place in the new list.
+    const auto visitChild = [&](size_t index) {
+        Node* child = _children.at(static_cast<ssize_t>(index));
+        child->retain();
+        child->visit(renderer, _modelViewTransform, parentFlags);
+        child->release();
+    };
+    size_t index = 0;
+    for (; static_cast<ssize_t>(index) < _children.size() && _children.at(static_cast<ssize_t>(index))->_localZOrder < 0; ++index) {
+        visitChild(index);
     }
     draw(renderer, _modelViewTransform, parentFlags);
-    for (; child != children.end(); ++child) {
-        (*child)->visit(renderer, _modelViewTransform, parentFlags);
+    for (; static_cast<ssize_t>(index) < _children.size(); ++index) {
+        visitChild(index);
     }
 }
 

@@ -444,6 +444,7 @@ private:
     void forEachChild(void (Node::*step)());
     void updateOrderOfArrival();
     void computeNodeToParentTransform() const;
+    void computeFlatTransform(float x, float y) const;
     void releaseUpdateScriptHandler();
     void detachComponent(Component* component);
 };

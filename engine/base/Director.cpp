@@ -268,6 +268,7 @@ void Director::purgeScenes() {
 void Director::mainLoop() {
     if (_purgeInNextLoop) {
         _purgeInNextLoop = false;
+        presentPendingFrame();
         purgeScenes();
         if (_endInNextLoop) {
             _endInNextLoop = false;
@@ -285,6 +286,7 @@ void Director::mainLoop() {
 }
 
 void Director::stepFrame(float dt) {
+    _frameStart = std::chrono::steady_clock::now();
     _deltaTime = dt;
     if (_nextScene) {
         setNextScene();
@@ -303,6 +305,7 @@ void Director::stepFrame(float dt) {
 }
 
 void Director::drawScene() {
+    _frameStart = std::chrono::steady_clock::now();
     if (_nextScene) {
         setNextScene();
     }
@@ -320,8 +323,6 @@ void Director::renderScenes() {
     // of its own, since the last frame.
     setViewport();
     _renderer->clearDrawStats();
-    _renderer->setClearColor(_clearColor);
-    _renderer->clear();
     pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (_runningScene) {
         _runningScene->render(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), nullptr);
@@ -329,10 +330,33 @@ void Director::renderScenes() {
     if (_notificationNode) {
         _notificationNode->visit(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
     }
+    // Visiting only queues commands; the buffer is touched from here on.
+    presentPendingFrame();
+    _renderer->setClearColor(_clearColor);
+    _renderer->clear();
     _renderer->render();
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    if (_openGLView) {
+    if (!_openGLView) {
+        return;
+    }
+    // A frame that used up its interval is followed by the next at once:
+    // it is presented after the next one's update and visit, which run
+    // while the GL finishes it. Any other frame is presented now.
+    const std::chrono::duration<double> busy = std::chrono::steady_clock::now() - _frameStart;
+    if (_animationInterval <= 0.0 || busy.count() >= _animationInterval) {
+        GL::flush();
+        _framePending = true;
+    } else {
         _openGLView->swapBuffers();
+    }
+}
+
+void Director::presentPendingFrame() {
+    if (_framePending) {
+        _framePending = false;
+        if (_openGLView) {
+            _openGLView->swapBuffers();
+        }
     }
 }
 
@@ -392,6 +416,7 @@ void Director::setOpenGLView(GLView* view) {
     if (view == _openGLView) {
         return;
     }
+    presentPendingFrame();
     view->retain();
     if (_openGLView) {
         _openGLView->release();

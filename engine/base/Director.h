@@ -209,6 +209,7 @@ private:
     void replaceFrameService(T*& held, T* replacement);
     void setNextScene();
     void renderScenes();
+    void presentPendingFrame();
     void purgeScenes();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     std::vector<Mat4>* projectionStack(size_t index);
@@ -225,6 +226,11 @@ private:
     bool _invalid = false;
     bool _endRequested = false;
     std::chrono::steady_clock::time_point _lastUpdate;
+    // A frame drawn but not yet presented: when frames follow each other
+    // with no wait, the GL finishes one while the next runs its scripts and
+    // walks its scene, and presents it just before drawing the next.
+    bool _framePending = false;
+    std::chrono::steady_clock::time_point _frameStart;
 
     Console* _console = nullptr;
     std::unique_ptr<Renderer> _renderer;

@@ -478,6 +478,12 @@ void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) 
     }
 }
 
+void flush() {
+    if (isContextCurrent()) {
+        glFlush();
+    }
+}
+
 void readPixels(int x, int y, int width, int height, void* rgba) {
     if (isContextCurrent()) {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

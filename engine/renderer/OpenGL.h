@@ -106,6 +106,9 @@ void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positi
                               size_t texCoordOffset);
 void drawArrays(GLenum mode, GLint first, GLsizei count);
 void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+// Hands what was drawn so far to the GL, which may go on with it while the
+// caller does other work.
+void flush();
 // The RGBA bytes of one pixel of the bound read framebuffer.
 void readPixels(int x, int y, int width, int height, void* rgba);
 

@@ -130,7 +130,7 @@ void Renderer::clear() {
     // The depth buffer clears only where it may be written.
     GL::depthMask(true);
     GL::clearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    GL::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GL::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     GL::depthMask(_depthTest);
 }
 
@@ -243,22 +243,34 @@ void Renderer::drawBatchedTriangles() {
 void Renderer::flush() { drawBatchedTriangles(); }
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
-    const Mat4 clip = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * transform;
+    // Corners (x, y, 0, 1) need only three columns of projection * transform.
+    const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    float clip[3][4];
+    const int columns[3] = {0, 1, 3};
+    for (int c = 0; c < 3; ++c) {
+        const float* factors = &transform.m[columns[c] * 4];
+        for (int row = 0; row < 4; ++row) {
+            clip[c][row] = projection.m[row] * factors[0] + projection.m[4 + row] * factors[1] +
+                           projection.m[8 + row] * factors[2] + projection.m[12 + row] * factors[3];
+        }
+    }
     float minX = std::numeric_limits<float>::max();
     float maxX = std::numeric_limits<float>::lowest();
     float minY = minX;
     float maxY = maxX;
     for (const Vec2& corner : {Vec2(0, 0), Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
-        Vec4 point;
-        clip.transformVector(Vec4(corner.x, corner.y, 0.0f, 1.0f), &point);
-        if (point.w <= 0.0f) {
+        float point[4];
+        for (int row = 0; row < 4; ++row) {
+            point[row] = corner.x * clip[0][row] + corner.y * clip[1][row] + clip[2][row];
+        }
+        if (point[3] <= 0.0f) {
             // Behind the eye: left to the clipping of GL.
             return true;
         }
-        minX = std::min(minX, point.x / point.w);
-        maxX = std::max(maxX, point.x / point.w);
-        minY = std::min(minY, point.y / point.w);
-        maxY = std::max(maxY, point.y / point.w);
+        minX = std::min(minX, point[0] / point[3]);
+        maxX = std::max(maxX, point[0] / point[3]);
+        minY = std::min(minY, point[1] / point[3]);
+        maxY = std::max(maxY, point[1] / point[3]);
     }
     return maxX >= -1.0f && minX <= 1.0f && maxY >= -1.0f && minY <= 1.0f;
 }

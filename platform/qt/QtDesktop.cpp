@@ -2,15 +2,32 @@
 
 #include <QSurfaceFormat>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 namespace qt {
 
 namespace {
 
+// A software GL takes blocks for each frame's work and gives them back at
+// its end; by default the C library then hands the top of the heap to the
+// system and faults it back in on the next frame, page by page. A frame's
+// worth is kept instead.
+void keepFrameMemory() {
+#if defined(__GLIBC__)
+    constexpr int kKeptBytes = 64 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+    mallopt(M_TOP_PAD, kKeptBytes / 4);
+#endif
+}
+
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
     if (QApplication::instance()) {
         return nullptr;
     }
+    keepFrameMemory();
     // The window composes the GL area with contexts made from the default
     // format; it must be set before the application exists.
     QSurfaceFormat::setDefaultFormat(surfaceFormat(GLContextAttributes{}));

@@ -292,6 +292,11 @@ bool QtWindow::makeCurrent() {
     if (_closed || !_context || !_context->isValid() || !_area->handle()) {
         return false;
     }
+    // Already current here: making it current again would have the GL ask
+    // the server for the window's size once more.
+    if (QOpenGLContext::currentContext() == _context.get() && _context->surface() == _area) {
+        return true;
+    }
     return _context->makeCurrent(_area);
 }
 

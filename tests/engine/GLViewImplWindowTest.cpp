@@ -94,6 +94,27 @@ TEST_F(GLViewImplWindowTest, EveryFrameShowsWhatWasDrawn) {
     EXPECT_EQ(desktop.window->swaps, before + 2);
 }
 
+TEST_F(GLViewImplWindowTest, FramesWithNoWaitBetweenThemArePresentedWhileTheNextIsBuilt) {
+    makeView();
+    const double interval = director->getAnimationInterval();
+    director->setAnimationInterval(0.0);
+    const int before = desktop.window->swaps;
+    director->stepFrame(0.0f);
+    EXPECT_EQ(desktop.window->swaps, before);  // drawn, not yet shown
+    director->stepFrame(0.0f);
+    EXPECT_EQ(desktop.window->swaps, before + 1);
+    // A frame with time to spare is shown at once, after the one still held.
+    director->setAnimationInterval(3600.0);
+    director->stepFrame(0.0f);
+    EXPECT_EQ(desktop.window->swaps, before + 3);
+    director->setAnimationInterval(0.0);
+    director->stepFrame(0.0f);
+    director->end();
+    director->mainLoop();  // the end shows what was held
+    EXPECT_EQ(desktop.window->swaps, before + 4);
+    director->setAnimationInterval(interval);
+}
+
 TEST_F(GLViewImplWindowTest, EveryFrameTakesTheWindowsContextBeforeItDraws) {
     makeView();
     const int before = desktop.window->makeCurrentCalls;
