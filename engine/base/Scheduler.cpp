@@ -80,6 +80,15 @@ TimerScriptHandler::TimerScriptHandler(Scheduler* scheduler, int32_t handler, un
     setupTimerWithInterval(seconds, CC_REPEAT_FOREVER, 0.0f);
 }
 
+TimerScriptHandler::~TimerScriptHandler() {
+    if (_handler == 0) {
+        return;
+    }
+    if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine()) {
+        engine->releaseHandler(_handler);
+    }
+}
+
 void TimerScriptHandler::trigger(float dt) {
     if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine()) {
         SchedulerScriptData data(_handler, dt);

@@ -82,6 +82,8 @@ private:
 class TimerScriptHandler : public Timer {
 public:
     TimerScriptHandler(Scheduler* scheduler, int32_t handler, unsigned int entryId, float seconds, bool paused);
+    // The handler is the entry's: it goes with it.
+    ~TimerScriptHandler() override;
 
     void trigger(float dt) override;
     void cancel() override;

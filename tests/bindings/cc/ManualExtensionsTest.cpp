@@ -88,6 +88,15 @@ TEST_F(ManualExtensions, ANodesHandlerGoesWithTheNode) {
     EXPECT_EQ(storedFunctions(L), functions - 1);
 }
 
+TEST_F(ManualExtensions, AScheduledFunctionGoesWithItsEntry) {
+    const int functions = storedFunctions(L);
+    ASSERT_EQ(run("entry = cc.Director:getInstance():getScheduler():scheduleScriptFunc(function() end, 0, false)"), "");
+    EXPECT_EQ(storedFunctions(L), functions + 1);
+    ASSERT_EQ(run("cc.Director:getInstance():getScheduler():unscheduleScriptEntry(entry)"), "");
+    endFrame();
+    EXPECT_EQ(storedFunctions(L), functions);
+}
+
 TEST_F(ManualExtensions, ACloneOfACallFuncKeepsItsOwnHandler) {
     ASSERT_EQ(run("calls = 0; original = cc.CallFunc:create(function() calls = calls + 1 end)"), "");
     auto* original = global<LuaCallFunc>("original");
