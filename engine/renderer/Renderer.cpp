@@ -193,17 +193,21 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
         drawBatchedTriangles();
     }
     // Into world space here, so that commands of different transforms share a draw.
-    const auto base = static_cast<unsigned short>(_verts.size());
-    const Mat4& mv = command->getModelView();
+    const size_t firstVertex = _verts.size();
+    const auto base = static_cast<unsigned short>(firstVertex);
+    const float* m = command->getModelView().m;
     const V3F_C4B_T2F* vertices = command->getVertices();
-    for (size_t i = 0; i < vertexCount; ++i) {
-        V3F_C4B_T2F vertex = vertices[i];
-        mv.transformPoint(&vertex.vertices);
-        _verts.push_back(vertex);
+    _verts.insert(_verts.end(), vertices, vertices + vertexCount);
+    for (auto vertex = _verts.begin() + static_cast<ptrdiff_t>(firstVertex); vertex != _verts.end(); ++vertex) {
+        const Vec3 p = vertex->vertices;
+        vertex->vertices.set(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
+                             p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]);
     }
+    const size_t firstIndex = _indices.size();
     const unsigned short* indices = command->getIndices();
-    for (size_t i = 0; i < indexCount; ++i) {
-        _indices.push_back(static_cast<unsigned short>(base + indices[i]));
+    _indices.insert(_indices.end(), indices, indices + indexCount);
+    for (auto index = _indices.begin() + static_cast<ptrdiff_t>(firstIndex); index != _indices.end(); ++index) {
+        *index = static_cast<unsigned short>(base + *index);
     }
     _queuedTriangleCommands.push_back(command);
 }
