@@ -38,6 +38,8 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Glyph outlines, metrics and kerning of TrueType fonts for labels.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# System font names resolved to installed faces.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 # The desktop layer's window, dialogs and adapter query (platform/ only).
 find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)

@@ -9,6 +9,7 @@
 #include "engine/2d/FontFreeType.h"
 #include "engine/2d/FontText.h"
 #include "engine/2d/LabelPages.h"
+#include "engine/2d/SystemFonts.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
@@ -17,52 +18,9 @@ namespace duroz2d {
 
 namespace {
 
-const char* const kDejaVuDirectory = "/usr/share/fonts/truetype/dejavu/";
 // Binary search steps for a shrinking scale: 1/1024 of the font size is finer than a pixel.
 constexpr int kShrinkSteps = 10;
 constexpr float kSmallestShrink = 0.05f;
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-bool isFontFileName(const std::string& lower) {
-    for (const char* extension : {".ttf", ".otf", ".ttc"}) {
-        const std::string ext(extension);
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The DejaVu face that stands in for a system font name: its family by
-// the name's kind (monospaced, serif, sans), its style by bold and slant.
-std::string dejaVuFaceFor(const std::string& lower) {
-    const bool bold = contains(lower, "bold") || contains(lower, "black") || contains(lower, "heavy");
-    const bool slanted = contains(lower, "italic") || contains(lower, "oblique");
-    std::string family = "DejaVuSans";
-    bool serif = false;
-    if (contains(lower, "mono") || contains(lower, "courier") || contains(lower, "consol")) {
-        family = "DejaVuSansMono";
-    } else if ((contains(lower, "serif") && !contains(lower, "sans")) || contains(lower, "times") ||
-               contains(lower, "georgia")) {
-        family = "DejaVuSerif";
-        serif = true;
-    }
-    std::string style;
-    if (bold) {
-        style += "Bold";
-    }
-    if (slanted) {
-        style += serif ? "Italic" : "Oblique";
-    }
-    return std::string(kDejaVuDirectory) + family + (style.empty() ? "" : "-" + style) + ".ttf";
-}
 
 }  // namespace
 
@@ -257,18 +215,7 @@ void Label::setFontAtlas(FontAtlas* atlas) {
     }
 }
 
-std::string Label::systemFontFile(const std::string& font) {
-    const std::string lower = lowerCase(font);
-    if (isFontFileName(lower) && FileUtils::getInstance()->isFileExist(font)) {
-        return font;
-    }
-    const std::string face = dejaVuFaceFor(lower);
-    if (FileUtils::getInstance()->isFileExist(face)) {
-        return face;
-    }
-    const std::string plain = std::string(kDejaVuDirectory) + "DejaVuSans.ttf";
-    return FileUtils::getInstance()->isFileExist(plain) ? plain : std::string();
-}
+std::string Label::systemFontFile(const std::string& font) { return SystemFonts::fileFor(font); }
 
 bool Label::refreshSystemFont() {
     const std::string file = systemFontFile(_systemFont);

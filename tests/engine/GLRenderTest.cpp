@@ -272,7 +272,7 @@ TEST_F(GLRenderTest, ACharacterMapLabelDrawsItsLetters) {
 }
 
 TEST_F(GLRenderTest, AFontLabelShowsItsGlyphsInTheTextColour) {
-    Label* label = Label::createWithSystemFont("H", "Arial", 40);
+    Label* label = Label::createWithSystemFont("H", "DejaVu Sans", 40);
     ASSERT_NE(label, nullptr);
     label->setTextColor(Color4B(0, 255, 0, 255));
     label->setAnchorPoint(Vec2::ZERO);
@@ -370,7 +370,7 @@ TEST_F(GLRenderTest, ADrawNodeDotIsRound) {
 
 // A white DejaVu Sans label standing with its bottom-left corner at (x, y).
 Label* effectLabel(const std::string& text, float size, float x, float y) {
-    Label* label = Label::createWithSystemFont(text, "Arial", size);
+    Label* label = Label::createWithSystemFont(text, "DejaVu Sans", size);
     if (label) {
         label->setAnchorPoint(Vec2::ZERO);
         label->setPosition(x, y);

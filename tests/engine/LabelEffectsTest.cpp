@@ -64,7 +64,7 @@ protected:
         return label;
     }
     Label* ttf(const std::string& text, float size = 20) { return held(Label::createWithTTF(text, kSans, size)); }
-    Label* systemFont(const std::string& text) { return held(Label::createWithSystemFont(text, "Arial", 20)); }
+    Label* systemFont(const std::string& text) { return held(Label::createWithSystemFont(text, "DejaVu Sans", 20)); }
     Label* bitmapFont(const std::string& text) { return held(Label::createWithBMFont("test.fnt", text)); }
     // Cells of 8 x 8 for "0" to "3".
     Label* charMap(const std::string& text) {

@@ -7,7 +7,9 @@
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontFreeType.h"
 #include "engine/2d/Label.h"
+#include "engine/2d/SystemFonts.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -360,39 +362,59 @@ TEST_F(LabelTest, FontsThatCannotBeReadGiveNoLabelAndALoggedLine) {
     EXPECT_EQ(l->getLetterQuads().size(), 4u);
 }
 
-TEST_F(LabelTest, SystemFontNamesPickADejaVuFace) {
+TEST_F(LabelTest, SystemFontNamesPickAnInstalledFace) {
     const std::string dir = kDejaVu;
     struct Case {
         std::string name;
         std::string file;
     };
-    const Case cases[] = {
+    // DejaVu is installed everywhere the simulator runs; the font
+    // configuration finds its families by name, style words included.
+    const Case matched[] = {
+        {"DejaVu Sans", dir + "DejaVuSans.ttf"},
+        {"DejaVu Sans Bold", dir + "DejaVuSans-Bold.ttf"},
+        {"DejaVu Serif Italic", dir + "DejaVuSerif-Italic.ttf"},
+        {"DejaVu Sans Mono Bold Oblique", dir + "DejaVuSansMono-BoldOblique.ttf"},
+        {dir + "DejaVuSansMono-Bold.ttf", dir + "DejaVuSansMono-Bold.ttf"},
+    };
+    for (const Case& c : matched) {
+        EXPECT_EQ(Label::systemFontFile(c.name), c.file) << c.name;
+    }
+    // Other names get whatever face the machine has for them: always a
+    // TrueType or OpenType file that exists.
+    for (const char* name : {"Arial", "Helvetica", "Courier New", "Times New Roman", "No Such Family 12345",
+                             "/nonexistent/Some.ttf", ""}) {
+        const std::string file = Label::systemFontFile(name);
+        EXPECT_TRUE(FileUtils::getInstance()->isFileExist(file)) << name << " -> " << file;
+        const std::string extension = file.size() > 4 ? file.substr(file.size() - 4) : "";
+        EXPECT_TRUE(extension == ".ttf" || extension == ".otf" || extension == ".ttc") << name << " -> " << file;
+    }
+    // Where the configuration finds nothing, a DejaVu face of the name's
+    // kind and style stands in.
+    const Case standIns[] = {
         {"Arial", dir + "DejaVuSans.ttf"},
-        {"Helvetica", dir + "DejaVuSans.ttf"},
         {"Arial Bold", dir + "DejaVuSans-Bold.ttf"},
         {"Courier New", dir + "DejaVuSansMono.ttf"},
         {"Times New Roman", dir + "DejaVuSerif.ttf"},
         {"serif bold italic", dir + "DejaVuSerif-BoldItalic.ttf"},
         {"Sans Oblique", dir + "DejaVuSans-Oblique.ttf"},
-        {dir + "DejaVuSansMono-Bold.ttf", dir + "DejaVuSansMono-Bold.ttf"},
-        {"/nonexistent/Some.ttf", dir + "DejaVuSans.ttf"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Label::systemFontFile(c.name), c.file) << c.name;
+    for (const Case& c : standIns) {
+        EXPECT_EQ(SystemFonts::standInFile(c.name), c.file) << c.name;
     }
 
-    Label* l = Label::createWithSystemFont("Hi there", "Arial", 18, Size(300, 0), TextHAlignment::CENTER);
+    Label* l = Label::createWithSystemFont("Hi there", "DejaVu Sans", 18, Size(300, 0), TextHAlignment::CENTER);
     ASSERT_NE(l, nullptr);
     _labels.pushBack(l);
     EXPECT_EQ(l->getLabelType(), Label::LabelType::STRING_TEXTURE);
-    EXPECT_EQ(l->getSystemFontName(), "Arial");
+    EXPECT_EQ(l->getSystemFontName(), "DejaVu Sans");
     EXPECT_FLOAT_EQ(l->getSystemFontSize(), 18.0f);
     EXPECT_EQ(l->getLetterQuads().size(), 7u);
     EXPECT_FLOAT_EQ(l->getContentSize().width, 300.0f);
     const float height = l->getContentSize().height;
     l->setSystemFontSize(36);
     EXPECT_GT(l->getContentSize().height, height * 1.5f);
-    l->setSystemFontName("Courier");
+    l->setSystemFontName("DejaVu Sans Mono");
     EXPECT_EQ(l->getFontAtlas()->getFont()->getFontPath(), dir + "DejaVuSansMono.ttf");
 
     Label* plain = Label::create();

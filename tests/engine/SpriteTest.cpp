@@ -190,7 +190,7 @@ TEST_F(TwoDNodesTest, AFrameWithAMeshIsDrawnAsItsTriangles) {
 }
 
 TEST_F(TwoDNodesTest, ALabelsLettersOfOnePageShareADrawCall) {
-    Label* label = Label::createWithSystemFont("Hi there", "Arial", 24);
+    Label* label = Label::createWithSystemFont("Hi there", "DejaVu Sans", 24);
     ASSERT_NE(label, nullptr);
     ASSERT_FALSE(label->getLetterQuads().empty());
     label->setPosition(100, 100);
@@ -202,7 +202,7 @@ TEST_F(TwoDNodesTest, ALabelsLettersOfOnePageShareADrawCall) {
 }
 
 TEST_F(TwoDNodesTest, AnEmptyLabelQueuesNothing) {
-    Label* label = Label::createWithSystemFont("", "Arial", 24);
+    Label* label = Label::createWithSystemFont("", "DejaVu Sans", 24);
     label->visit(&renderer, Mat4::IDENTITY, 0);
     renderer.render();
     EXPECT_EQ(renderer.getDrawnBatches(), 0);
