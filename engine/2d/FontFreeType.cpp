@@ -108,8 +108,9 @@ void boxBlurLine(unsigned char* values, size_t count, size_t stride, int radius,
 
 GlyphBitmap blurGlyph(const GlyphBitmap& glyph, int radius) {
     radius = std::clamp(radius, 0, kMaxGlyphBlurRadius);
-    if (radius == 0 || glyph.width <= 0 || glyph.height <= 0) {
-        return glyph;
+    if (radius == 0 || glyph.width <= 0 || glyph.height <= 0 ||
+        glyph.pixels.size() < static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height)) {
+        return glyph;  // nothing to spread, or fewer pixels than the bitmap's size says
     }
     GlyphBitmap blurred;
     blurred.width = glyph.width + 2 * radius;

@@ -37,7 +37,8 @@ constexpr int kMaxGlyphBlurRadius = 32;
 // The glyph's coverage spread over `radius` pixels (bounded to 0 to
 // kMaxGlyphBlurRadius) on every side: three box blurs each way, whose radii
 // add up to it, so close to a Gaussian. The bitmap grows by the radius on
-// every side and its corner moves out by as much; a blank glyph stays blank.
+// every side and its corner moves out by as much; a blank glyph (or one
+// with fewer pixels than its size) is given back as it is.
 GlyphBitmap blurGlyph(const GlyphBitmap& glyph, int radius);
 
 // A TrueType (or OpenType) face at one pixel size: its line metrics, its
