@@ -265,8 +265,7 @@ void Label::setFontAtlas(FontAtlas* atlas) {
 
 FontAtlas* Label::glyphCoverage(FontAtlas*& held, GlyphPart part, int blurRadius) {
     if (held && held->getBlurRadius() != blurRadius) {
-        FontAtlasCache::releaseFontAtlas(held);
-        held = nullptr;
+        releaseGlyphCoverage(held);
     }
     if (!held) {
         held = FontAtlasCache::getGlyphCoverageAtlas(_fontAtlas, part, blurRadius);
@@ -277,13 +276,16 @@ FontAtlas* Label::glyphCoverage(FontAtlas*& held, GlyphPart part, int blurRadius
     return held;
 }
 
-void Label::releaseGlyphCoverages() {
-    for (FontAtlas** held : {&_fillAtlas, &_shadowAtlas}) {
-        if (*held) {
-            FontAtlasCache::releaseFontAtlas(*held);
-            *held = nullptr;
-        }
+void Label::releaseGlyphCoverage(FontAtlas*& held) {
+    if (held) {
+        FontAtlasCache::releaseFontAtlas(held);
+        held = nullptr;
     }
+}
+
+void Label::releaseGlyphCoverages() {
+    releaseGlyphCoverage(_fillAtlas);
+    releaseGlyphCoverage(_shadowAtlas);
 }
 
 std::string Label::systemFontFile(const std::string& font) {
@@ -548,6 +550,9 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blu
     _shadowColor4F = Color4F(shadowColor);
     _shadowOffset = offset;
     _shadowBlurRadius = static_cast<float>(std::max(0, blurRadius));
+    if (shadowBlurPoints() == 0) {
+        releaseGlyphCoverage(_shadowAtlas);
+    }
 }
 
 void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
@@ -604,6 +609,7 @@ void Label::disableEffect(LabelEffect effect) {
     }
     if (all || effect == LabelEffect::SHADOW) {
         _shadowEnabled = false;
+        releaseGlyphCoverage(_shadowAtlas);
     }
     if (all || effect == LabelEffect::ITALICS) {
         _italicsEnabled = false;

@@ -258,6 +258,7 @@ private:
     // letters prepared, kept in `held` while the font and radius stay; null
     // when it cannot be made.
     FontAtlas* glyphCoverage(FontAtlas*& held, GlyphPart part, int blurRadius);
+    static void releaseGlyphCoverage(FontAtlas*& held);
     void releaseGlyphCoverages();
     bool applyTTFConfig(const TTFConfig& given, LabelType type);
     bool refreshSystemFont();

@@ -568,6 +568,37 @@ TEST_F(LabelEffectsTest, TheBarsOfABlurredShadowAreSpreadStamps) {
     expectSpreadStamps(pages, 1, sharpBars, 2, Color4B::BLACK);
 }
 
+TEST_F(LabelEffectsTest, TheAtlasesOfFillsAndBlurredShadowsGoWhenNoLabelUsesThem) {
+    ASSERT_NE(ttf("Hi"), nullptr);  // holds the plain atlas throughout
+    const size_t plainOnly = FontAtlasCache::getCachedAtlasCount();
+    Label* label = Label::createWithTTF("Hi", kSans, 20);
+    ASSERT_NE(label, nullptr);
+    label->retain();
+    const struct {
+        const char* step;
+        void (*apply)(Label*);
+        size_t added;  // atlases beside the plain one while the label holds them
+    } steps[] = {
+        {"a blurred shadow", [](Label* l) { l->enableShadow(Color4B::BLACK, Size(2, -2), 3); }, 1},
+        {"another radius", [](Label* l) { l->enableShadow(Color4B::BLACK, Size(2, -2), 5); }, 1},
+        {"an outline too", [](Label* l) { l->enableOutline(Color4B::RED, 2); }, 3},  // outlined, fill, blurred
+        {"a sharp shadow", [](Label* l) { l->enableShadow(Color4B::BLACK, Size(2, -2), 0); }, 2},
+        {"no effects", [](Label* l) { l->disableEffect(); }, 0},
+        {"a blurred shadow again", [](Label* l) { l->enableShadow(Color4B::BLACK, Size(2, -2), 3); }, 1},
+        {"the shadow disabled", [](Label* l) { l->disableEffect(LabelEffect::SHADOW); }, 0},
+        {"a blurred shadow once more", [](Label* l) { l->enableShadow(Color4B::BLACK, Size(2, -2), 3); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.apply(label);
+        draw(label);
+        EXPECT_EQ(FontAtlasCache::getCachedAtlasCount(), plainOnly + step.added);
+    }
+    label->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(FontAtlasCache::getCachedAtlasCount(), plainOnly);
+}
+
 // The coverage a glyph's bitmap holds altogether.
 long inkOf(const GlyphBitmap& glyph) {
     long ink = 0;
