@@ -108,6 +108,20 @@ std::vector<int> FontAtlas::getKerningForText(const std::u32string& text) const 
 }
 
 bool FontAtlas::init(FontFreeType* font) {
+    if (!initPages(font)) {
+        return false;
+    }
+    prepareLetterDefinitions(font->getPreparedGlyphs());
+    return true;
+}
+
+bool FontAtlas::initGlyphCoverage(FontFreeType* font, GlyphPart part, int blurRadius) {
+    _part = part;
+    _blurRadius = std::clamp(blurRadius, 0, kMaxGlyphBlurRadius);
+    return initPages(font);
+}
+
+bool FontAtlas::initPages(FontFreeType* font) {
     if (!font) {
         log("FontAtlas: no font to make an atlas of");
         return false;
@@ -118,11 +132,7 @@ bool FontAtlas::init(FontFreeType* font) {
     _ascender = static_cast<float>(font->getFontAscender());
     _fontSize = font->getFontSize();
     _pageSide = font->getFontMaxHeight() > kLargeLineHeight ? kLargePageSide : kSmallPageSide;
-    if (!addPage()) {
-        return false;
-    }
-    prepareLetterDefinitions(font->getPreparedGlyphs());
-    return true;
+    return addPage();
 }
 
 bool FontAtlas::addPage() {
@@ -168,7 +178,7 @@ bool FontAtlas::place(int width, int height, int& x, int& y) {
 
 bool FontAtlas::addLetter(char32_t code) {
     GlyphBitmap glyph;
-    if (!_font || !_font->renderGlyph(code, glyph)) {
+    if (!_font || !_font->renderGlyph(code, glyph, _part)) {
         if (_missing.insert(code).second && _font) {
             log("FontAtlas: '%s' has no glyph for U+%04X", _font->getFontPath().c_str(), static_cast<unsigned>(code));
         } else if (!_font && _missing.size() == 1) {
@@ -176,6 +186,9 @@ bool FontAtlas::addLetter(char32_t code) {
                 static_cast<unsigned>(code));
         }
         return false;
+    }
+    if (_blurRadius > 0) {
+        glyph = blurGlyph(glyph, _blurRadius);
     }
     FontLetterDefinition letter;
     letter.xAdvance = static_cast<float>(glyph.xAdvance);
@@ -299,6 +312,36 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(const _ttfConfig* config) {
         // Not autoreleased: the counts say exactly who still holds the atlas.
         auto* atlas = new FontAtlas();
         if (!atlas->init(font)) {
+            delete atlas;
+            return nullptr;
+        }
+        return atlas;
+    });
+}
+
+FontAtlas* FontAtlasCache::getGlyphCoverageAtlas(FontAtlas* fontAtlas, GlyphPart part, int blurRadius) {
+    if (!fontAtlas || !fontAtlas->getFont()) {
+        return nullptr;
+    }
+    blurRadius = std::clamp(blurRadius, 0, kMaxGlyphBlurRadius);
+    if (part == fontAtlas->getGlyphPart() && blurRadius == fontAtlas->getBlurRadius()) {
+        fontAtlas->retain();
+        return fontAtlas;
+    }
+    // Under the key of the atlas whose face it shares; an atlas the cache
+    // does not hold is known by its serial.
+    std::string key = "atlas#" + std::to_string(fontAtlas->getSerial());
+    for (const auto& entry : atlases()) {
+        if (entry.second == fontAtlas) {
+            key = entry.first;
+        }
+    }
+    key += part == GlyphPart::FILL ? "|fill" : "|whole";
+    key += "|blur" + std::to_string(blurRadius);
+    FontFreeType* font = fontAtlas->getFont();
+    return cached(key, [font, part, blurRadius]() -> FontAtlas* {
+        auto* atlas = new FontAtlas();
+        if (!atlas->initGlyphCoverage(font, part, blurRadius)) {
             delete atlas;
             return nullptr;
         }

@@ -15,6 +15,7 @@ namespace duroz2d {
 
 class FontFreeType;
 class Texture2D;
+enum class GlyphPart;
 struct _ttfConfig;
 
 // Where a character's glyph lies in the atlas and how it sits on a line.
@@ -40,6 +41,11 @@ struct FontLetterDefinition {
 // uploads into the page's texture, again whenever the page's revision moves
 // on. Glyphs are added as texts need them (and the font's glyph collection
 // up front); a page that is full opens the next, up to kMaxPages.
+//
+// An atlas may hold another coverage of a face's glyphs than the glyphs
+// themselves: the fill alone of outlined glyphs, or the glyphs blurred. Its
+// letters keep the face's advances and line, and where their bitmaps lie
+// against the pen says where that coverage lies against the glyph's.
 //
 // An atlas of fixed letters (a bitmap font, a character map) is given its
 // page textures, whose images already hold the letters, and every letter
@@ -81,6 +87,10 @@ public:
     uint64_t getSerial() const { return _serial; }
 
     FontFreeType* getFont() const { return _font; }
+    // Which coverage of its face's glyphs the atlas holds, and blurred by
+    // how many pixels.
+    GlyphPart getGlyphPart() const { return _part; }
+    int getBlurRadius() const { return _blurRadius; }
     float getLineHeight() const { return _lineHeight; }
     float getAscender() const { return _ascender; }
 
@@ -100,6 +110,10 @@ private:
     friend class FontCharMap;
     FontAtlas() = default;
     bool init(FontFreeType* font);
+    // An atlas of another coverage of the face's glyphs, which prepares no
+    // collection up front: only the glyphs texts ask for.
+    bool initGlyphCoverage(FontFreeType* font, GlyphPart part, int blurRadius);
+    bool initPages(FontFreeType* font);
     bool addPage();
     bool addLetter(char32_t code);
     // Finds room for a width x height box; false when even a new page cannot hold it.
@@ -114,6 +128,8 @@ private:
     const uint64_t _serial = newSerial();
 
     FontFreeType* _font = nullptr;
+    GlyphPart _part{};
+    int _blurRadius = 0;
     float _lineHeight = 0.0f;
     float _ascender = 0.0f;
     float _fontSize = 0.0f;
@@ -140,6 +156,11 @@ public:
     // The atlas of a bitmap font file (text .fnt) whose letters lie offset
     // by imageOffset in their pages; the same contract.
     static FontAtlas* getFontAtlasFNT(const std::string& fntFilePath, const Vec2& imageOffset);
+    // The atlas of the same face and size as a font atlas that holds
+    // another coverage of its glyphs: a part of them, blurred by a radius
+    // (bounded to 0 to kMaxGlyphBlurRadius pixels); the same contract. Null
+    // for an atlas of fixed letters.
+    static FontAtlas* getGlyphCoverageAtlas(FontAtlas* fontAtlas, GlyphPart part, int blurRadius);
     // Gives up a caller's reference; once only the cache's own remains the
     // atlas is dropped. True when it was dropped.
     static bool releaseFontAtlas(FontAtlas* atlas);

@@ -79,7 +79,68 @@ long boldStrengthFor(float fontSize) {
     return std::max(1L, std::lround(fontSize / 24.0f)) * 64;
 }
 
+// One box blur of `count` values `stride` apart: each becomes the rounded
+// mean of the 2 x radius + 1 values about it, those beyond the ends counted
+// as blank. A running sum keeps it linear in the count whatever the radius.
+void boxBlurLine(unsigned char* values, size_t count, size_t stride, int radius, std::vector<unsigned char>& line) {
+    line.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        line[i] = values[i * stride];
+    }
+    const auto r = static_cast<size_t>(radius);
+    const int width = 2 * radius + 1;
+    int sum = 0;
+    for (size_t i = 0; i < r && i < count; ++i) {
+        sum += line[i];
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (i + r < count) {
+            sum += line[i + r];
+        }
+        values[i * stride] = static_cast<unsigned char>((sum + width / 2) / width);
+        if (i >= r) {
+            sum -= line[i - r];
+        }
+    }
+}
+
 }  // namespace
+
+GlyphBitmap blurGlyph(const GlyphBitmap& glyph, int radius) {
+    radius = std::clamp(radius, 0, kMaxGlyphBlurRadius);
+    if (radius == 0 || glyph.width <= 0 || glyph.height <= 0 ||
+        glyph.pixels.size() < static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height)) {
+        return glyph;  // nothing to spread, or fewer pixels than the bitmap's size says
+    }
+    GlyphBitmap blurred;
+    blurred.width = glyph.width + 2 * radius;
+    blurred.height = glyph.height + 2 * radius;
+    blurred.bearingX = glyph.bearingX - radius;
+    blurred.bearingY = glyph.bearingY + radius;
+    blurred.xAdvance = glyph.xAdvance;
+    const auto width = static_cast<size_t>(blurred.width);
+    const auto height = static_cast<size_t>(blurred.height);
+    blurred.pixels.assign(width * height, 0);
+    for (int row = 0; row < glyph.height; ++row) {
+        std::memcpy(blurred.pixels.data() + (static_cast<size_t>(row + radius)) * width + static_cast<size_t>(radius),
+                    glyph.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width),
+                    static_cast<size_t>(glyph.width));
+    }
+    std::vector<unsigned char> line;
+    const int boxes[] = {(radius + 2) / 3, (radius + 1) / 3, radius / 3};
+    for (int box : boxes) {
+        if (box == 0) {
+            continue;
+        }
+        for (size_t row = 0; row < height; ++row) {
+            boxBlurLine(blurred.pixels.data() + row * width, width, 1, box, line);
+        }
+        for (size_t column = 0; column < width; ++column) {
+            boxBlurLine(blurred.pixels.data() + column, height, width, box, line);
+        }
+    }
+    return blurred;
+}
 
 FontFreeType* FontFreeType::create(const std::string& fontPath, float fontSize, GlyphCollection glyphs,
                                    const char* customGlyphs, bool distanceFieldEnabled, int outline, bool bold) {
@@ -218,7 +279,7 @@ bool FontFreeType::embolden(FT_GlyphSlot slot) const {
     return FT_Outline_EmboldenXY(&slot->outline, _boldStrength, _boldStrength) == 0;
 }
 
-bool FontFreeType::renderGlyph(char32_t code, GlyphBitmap& out) const {
+bool FontFreeType::renderGlyph(char32_t code, GlyphBitmap& out, GlyphPart part) const {
     out = GlyphBitmap();
     if (!_face) {
         return false;
@@ -231,8 +292,9 @@ bool FontFreeType::renderGlyph(char32_t code, GlyphBitmap& out) const {
     if (!outlineFits(slot, _outlineSize + getBoldStrength()) || !embolden(slot)) {
         return false;
     }
-    out.xAdvance = pixelsOf26Dot6(slot->metrics.horiAdvance + _boldStrength);
-    if (!_stroker) {
+    // The outline grows the advance of both parts, so that they stay together.
+    out.xAdvance = pixelsOf26Dot6(slot->metrics.horiAdvance + _boldStrength) + 2 * _outlineSize;
+    if (!_stroker || part == GlyphPart::FILL) {
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || !copyBitmap(slot->bitmap, out)) {
             out = GlyphBitmap();
             return false;
@@ -242,7 +304,6 @@ bool FontFreeType::renderGlyph(char32_t code, GlyphBitmap& out) const {
         return true;
     }
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points == 0) {
-        out.xAdvance += 2 * _outlineSize;
         return true;  // a blank glyph has nothing to stroke
     }
     // The outlined glyph: the outline's outer border, filled, grows the glyph on every side.
@@ -257,7 +318,6 @@ bool FontFreeType::renderGlyph(char32_t code, GlyphBitmap& out) const {
         rendered = copyBitmap(bitmapGlyph->bitmap, out);
         out.bearingX = bitmapGlyph->left;
         out.bearingY = bitmapGlyph->top;
-        out.xAdvance += 2 * _outlineSize;
     }
     FT_Done_Glyph(glyph);
     if (!rendered) {

@@ -24,6 +24,23 @@ struct GlyphBitmap {
     int xAdvance = 0;
 };
 
+// Which coverage of a glyph to render. An outlined face's glyph is its
+// outline ring and fill together, grown by the outline size; its fill is
+// the glyph alone, as it lies inside that ring, with the outlined glyph's
+// advance. A face without outline has one coverage.
+enum class GlyphPart { WHOLE, FILL };
+
+// The largest blur radius in pixels: beyond it a glyph's blurred copy would
+// cost more memory and time than a soft edge is worth.
+constexpr int kMaxGlyphBlurRadius = 32;
+
+// The glyph's coverage spread over `radius` pixels (bounded to 0 to
+// kMaxGlyphBlurRadius) on every side: three box blurs each way, whose radii
+// add up to it, so close to a Gaussian. The bitmap grows by the radius on
+// every side and its corner moves out by as much; a blank glyph (or one
+// with fewer pixels than its size) is given back as it is.
+GlyphBitmap blurGlyph(const GlyphBitmap& glyph, int radius);
+
 // A TrueType (or OpenType) face at one pixel size: its line metrics, its
 // glyphs as coverage bitmaps and the kerning between them. The file's bytes
 // stay in memory for as long as the face lives, since FreeType reads them
@@ -71,7 +88,7 @@ public:
 
     // False for a character the face has no glyph for, or a glyph larger
     // than an atlas page; a blank glyph (a space) renders as 0 x 0.
-    bool renderGlyph(char32_t code, GlyphBitmap& out) const;
+    bool renderGlyph(char32_t code, GlyphBitmap& out, GlyphPart part = GlyphPart::WHOLE) const;
 
 private:
     FontFreeType() = default;

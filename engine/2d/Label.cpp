@@ -29,6 +29,7 @@ constexpr float kSmallestShrink = 0.05f;
 Label::Label() = default;
 
 Label::~Label() {
+    releaseGlyphCoverages();
     if (_fontAtlas) {
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
     }
@@ -200,7 +201,12 @@ bool Label::drawsFontGlyphs() const {
     return _currentLabelType == LabelType::TTF || _currentLabelType == LabelType::STRING_TEXTURE;
 }
 
+bool Label::outlinesGlyphs() const {
+    return drawsFontGlyphs() && _fontAtlas && _fontAtlas->getFont() && _fontAtlas->getFont()->getOutlineSize() > 0;
+}
+
 void Label::setFontAtlas(FontAtlas* atlas) {
+    releaseGlyphCoverages();
     if (_fontAtlas) {
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
     }
@@ -213,6 +219,31 @@ void Label::setFontAtlas(FontAtlas* atlas) {
         _blendFunc = page && page->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
                                                            : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     }
+}
+
+FontAtlas* Label::glyphCoverage(FontAtlas*& held, GlyphPart part, int blurRadius) {
+    if (held && held->getBlurRadius() != blurRadius) {
+        releaseGlyphCoverage(held);
+    }
+    if (!held) {
+        held = FontAtlasCache::getGlyphCoverageAtlas(_fontAtlas, part, blurRadius);
+    }
+    if (held) {
+        held->prepareLetterDefinitions(_utf32Text);
+    }
+    return held;
+}
+
+void Label::releaseGlyphCoverage(FontAtlas*& held) {
+    if (held) {
+        FontAtlasCache::releaseFontAtlas(held);
+        held = nullptr;
+    }
+}
+
+void Label::releaseGlyphCoverages() {
+    releaseGlyphCoverage(_fillAtlas);
+    releaseGlyphCoverage(_shadowAtlas);
 }
 
 std::string Label::systemFontFile(const std::string& font) { return SystemFonts::fileFor(font); }
@@ -466,6 +497,9 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blu
     _shadowColor4F = Color4F(shadowColor);
     _shadowOffset = offset;
     _shadowBlurRadius = static_cast<float>(std::max(0, blurRadius));
+    if (shadowBlurPoints() == 0) {
+        releaseGlyphCoverage(_shadowAtlas);
+    }
 }
 
 void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
@@ -522,6 +556,7 @@ void Label::disableEffect(LabelEffect effect) {
     }
     if (all || effect == LabelEffect::SHADOW) {
         _shadowEnabled = false;
+        releaseGlyphCoverage(_shadowAtlas);
     }
     if (all || effect == LabelEffect::ITALICS) {
         _italicsEnabled = false;
@@ -549,6 +584,43 @@ std::string Label::getDescription() const {
 
 // ---- Drawing ----
 
+namespace {
+
+constexpr int kRingStamps = 8;
+constexpr int kMostSpreadRings = 4;
+
+// Calls `add` with the pass moved to each of eight points evenly around a
+// circle of the radius about its place, the first straight right of it.
+template <class Add>
+void forEachRingStamp(LabelPages::Pass pass, float radius, Add add) {
+    constexpr float kTurn = 6.28318530718f;
+    const Vec2 centre = pass.offset;
+    for (int stamp = 0; stamp < kRingStamps; ++stamp) {
+        const float angle = kTurn * static_cast<float>(stamp) / kRingStamps;
+        pass.offset = centre + Vec2(radius * std::cos(angle), radius * std::sin(angle));
+        add(pass);
+    }
+}
+
+// A soft edge out of copies of a pass: the pass itself, then rings of
+// copies out to the radius, each fainter than the one inside it (at most
+// kMostSpreadRings rings, whatever the radius).
+template <class Add>
+void forEachSpreadStamp(const LabelPages::Pass& pass, int radius, Add add) {
+    add(pass);
+    const int rings = std::min(radius, kMostSpreadRings);
+    for (int ring = 1; ring <= rings; ++ring) {
+        LabelPages::Pass faint = pass;
+        faint.color.a = static_cast<GLubyte>(pass.color.a * (rings + 1 - ring) / (4 * (rings + 1)));
+        if (faint.color.a == 0) {
+            continue;
+        }
+        forEachRingStamp(faint, static_cast<float>(radius * ring) / static_cast<float>(rings), add);
+    }
+}
+
+}  // namespace
+
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_fontAtlas || _letterQuads.empty()) {
         return;
@@ -556,13 +628,16 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_pages) {
         _pages = std::make_unique<LabelPages>();
     }
-    _pages->begin(_fontAtlas);
+    _pages->begin();
     const LabelPages::Pass text = textPass();
     if (_shadowEnabled) {
         drawShadow(text);
     }
     if (_currLabelEffect == LabelEffect::GLOW && drawsFontGlyphs()) {
         drawGlow(text);
+    }
+    if (outlinesGlyphs()) {
+        drawOutline(text);
     }
     drawLetters(text);
     drawTextLines(text);
@@ -597,27 +672,52 @@ LabelPages::Pass Label::silhouettePass(const LabelPages::Pass& text, const Color
     return pass;
 }
 
-// The shadow is not blurred: its radius is kept for scripts only.
 void Label::drawShadow(const LabelPages::Pass& text) {
     LabelPages::Pass shadow = silhouettePass(text, _shadowColor4F);
     shadow.offset = Vec2(_shadowOffset.width, _shadowOffset.height);
-    _pages->addLetters(_letterQuads, shadow);
+    const int radius = shadowBlurPoints();
+    if (radius > 0) {
+        drawBlurredShadow(shadow, radius);
+        return;
+    }
+    _pages->addLetters(_fontAtlas, _letterQuads, shadow);
     _pages->addBars(textLineBars(), shadow);
+}
+
+int Label::shadowBlurPoints() const {
+    return static_cast<int>(std::clamp(std::lround(_shadowBlurRadius), 0L, static_cast<long>(kMaxGlyphBlurRadius)));
+}
+
+// Font glyphs cast their coverage blurred; bitmap letters, and the bars,
+// fainter stamps of themselves spread over the radius.
+void Label::drawBlurredShadow(const LabelPages::Pass& shadow, int radius) {
+    FontAtlas* blurred = drawsFontGlyphs() ? glyphCoverage(_shadowAtlas, GlyphPart::WHOLE, radius) : nullptr;
+    if (blurred) {
+        _pages->addLetters(blurred, lettersOf(*blurred), shadow);
+    }
+    const std::vector<Rect> bars = textLineBars();
+    forEachSpreadStamp(shadow, radius, [&](const LabelPages::Pass& stamp) {
+        if (!blurred) {
+            _pages->addLetters(_fontAtlas, _letterQuads, stamp);
+        }
+        _pages->addBars(bars, stamp);
+    });
 }
 
 // The glyphs stamped in the glow colour at a ring of points around their
 // place: together a halo as wide as the radius, its edge as soft as the
 // glyphs' own.
 void Label::drawGlow(const LabelPages::Pass& text) {
-    constexpr int kStamps = 8;
-    constexpr float kTurn = 6.28318530718f;
-    LabelPages::Pass glow = silhouettePass(text, _effectColorF);
-    const float radius = glowRadius();
-    for (int stamp = 0; stamp < kStamps; ++stamp) {
-        const float angle = kTurn * static_cast<float>(stamp) / kStamps;
-        glow.offset = Vec2(radius * std::cos(angle), radius * std::sin(angle));
-        _pages->addLetters(_letterQuads, glow);
-    }
+    forEachRingStamp(silhouettePass(text, _effectColorF), glowRadius(),
+                     [this](const LabelPages::Pass& glow) { _pages->addLetters(_fontAtlas, _letterQuads, glow); });
+}
+
+void Label::drawOutline(const LabelPages::Pass& text) {
+    _pages->addLetters(_fontAtlas, _letterQuads, silhouettePass(text, _effectColorF));
+}
+
+std::vector<LabelLetterQuad> Label::lettersOf(const FontAtlas& coverage) const {
+    return lettersInAtlas(_letterQuads, *_fontAtlas, coverage, glyphScale());
 }
 
 float Label::glowRadius() const {
@@ -625,7 +725,16 @@ float Label::glowRadius() const {
     return std::clamp(fontSize / 12.0f, 1.5f, 6.0f);
 }
 
-void Label::drawLetters(const LabelPages::Pass& text) { _pages->addLetters(_letterQuads, text); }
+// Outlined glyphs whose fill cannot be had are drawn whole, as they were
+// rendered, rather than not at all.
+void Label::drawLetters(const LabelPages::Pass& text) {
+    FontAtlas* fills = outlinesGlyphs() ? glyphCoverage(_fillAtlas, GlyphPart::FILL, 0) : nullptr;
+    if (fills) {
+        _pages->addLetters(fills, lettersOf(*fills), text);
+    } else {
+        _pages->addLetters(_fontAtlas, _letterQuads, text);
+    }
+}
 
 void Label::drawTextLines(const LabelPages::Pass& text) {
     LabelPages::Pass bars = text;

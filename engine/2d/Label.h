@@ -15,6 +15,7 @@ namespace duroz2d {
 
 class FontAtlas;
 class Sprite;
+enum class GlyphPart;
 class Texture2D;
 
 // Scripts pass these as their integer values.
@@ -28,12 +29,15 @@ enum class LabelEffect { NORMAL, OUTLINE, SHADOW, GLOW, ITALICS, BOLD, UNDERLINE
 // always current.
 //
 // Text effects are drawn with the letters: a shadow (a copy of the text in
-// the shadow colour behind it, at the shadow offset), a glow (a halo of the
-// glow colour around font glyphs), italics (every letter slanted about its
-// baseline), underline and strikethrough (a bar across each line in the
-// text colour). An outline size and bold on a TrueType or system font
-// change the glyphs themselves: they are rendered grown, or with thickened
-// strokes, into an atlas of their own.
+// the shadow colour behind it, at the shadow offset, soft with a blur
+// radius), a glow (a halo of the glow colour around font glyphs), an
+// outline (a ring of the outline colour around font glyphs), italics
+// (every letter slanted about its baseline), underline and strikethrough (a
+// bar across each line in the text colour). An outline size and bold on a
+// TrueType or system font change the glyphs themselves: they are rendered
+// grown, or with thickened strokes, into an atlas of their own; an outlined
+// glyph's fill, and a blurred shadow's glyphs, come from atlases of their
+// own beside it.
 class Label : public Node {
 public:
     // What text beyond the dimensions does. CLAMP and SHRINK need both
@@ -163,10 +167,16 @@ public:
     virtual void setBlendFunc(const BlendFunc& blendFunc);
     virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
+    // A blur radius softens the shadow's edge over as many points (at most
+    // kMaxGlyphBlurRadius; the radius is kept as given): font glyphs cast
+    // their coverage blurred, bitmap letters and bars fainter copies spread
+    // over the radius. 0 casts a sharp shadow.
     virtual void enableShadow(const Color4B& shadowColor = Color4B::BLACK, const Size& offset = Size(2, -2),
                               int blurRadius = 0);
-    // A positive size on a TrueType font grows the glyphs by it; -1 keeps
-    // the glyphs and sets the colour only.
+    // A positive size on a TrueType or system font grows the glyphs by it
+    // and draws the ring it adds in the outline colour, the glyphs' fill in
+    // the text colour inside it; -1 keeps the glyphs and sets the colour
+    // only. Bitmap fonts and character maps keep the outline unseen.
     virtual void enableOutline(const Color4B& outlineColor, int outlineSize = -1);
     virtual void enableGlow(const Color4B& glowColor);
     virtual void enableItalics();
@@ -190,8 +200,9 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     std::string getDescription() const override;
 
-    // Queues the letters with their effects: the shadow, the glow, the text,
-    // its underlines and strikethroughs, in that order (each later one on top).
+    // Queues the letters with their effects: the shadow, the glow, the
+    // outline, the text, its underlines and strikethroughs, in that order
+    // (each later one on top).
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     // What the last draw queued; null before the first.
     const LabelPages* getDrawnPages() const { return _pages.get(); }
@@ -209,7 +220,13 @@ protected:
     // text pass is the letters' own colour, coverage, blend and slant.
     virtual LabelPages::Pass textPass() const;
     virtual void drawShadow(const LabelPages::Pass& text);
+    // A shadow pass (colour and offset set) softened over the radius in points.
+    virtual void drawBlurredShadow(const LabelPages::Pass& shadow, int radius);
     virtual void drawGlow(const LabelPages::Pass& text);
+    // The outline ring: the outlined glyphs whole in the outline colour,
+    // for the letters' fill to cover all but the ring of.
+    virtual void drawOutline(const LabelPages::Pass& text);
+    // The letters; of outlined glyphs, their fill alone.
     virtual void drawLetters(const LabelPages::Pass& text);
     virtual void drawTextLines(const LabelPages::Pass& text);
     // The underline and strikethrough bars of every line that has letters,
@@ -225,12 +242,24 @@ protected:
     // Whether the letters are glyphs a font rendered (TrueType or system
     // font), not images.
     bool drawsFontGlyphs() const;
+    // Whether the glyphs are outlined, so that ring and fill are drawn apart.
+    bool outlinesGlyphs() const;
+    // The shadow's blur radius as drawn: whole points, 0 to kMaxGlyphBlurRadius.
+    int shadowBlurPoints() const;
+    // The letters as an atlas of another coverage of the font's glyphs holds them.
+    std::vector<LabelLetterQuad> lettersOf(const FontAtlas& coverage) const;
     // Every glyph metric's scale: the shrink and the bitmap font size.
     float glyphScale() const { return _renderingScale * bitmapFontScale(); }
 
 private:
     // Takes the atlas (already retained for this label) in place of the one before.
     void setFontAtlas(FontAtlas* atlas);
+    // The atlas of the font's glyphs in another coverage, with the text's
+    // letters prepared, kept in `held` while the font and radius stay; null
+    // when it cannot be made.
+    FontAtlas* glyphCoverage(FontAtlas*& held, GlyphPart part, int blurRadius);
+    static void releaseGlyphCoverage(FontAtlas*& held);
+    void releaseGlyphCoverages();
     bool applyTTFConfig(const TTFConfig& given, LabelType type);
     bool refreshSystemFont();
     // Renders the glyphs again after an effect that is part of them (an
@@ -245,6 +274,8 @@ private:
 
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
     FontAtlas* _fontAtlas = nullptr;
+    FontAtlas* _fillAtlas = nullptr;    // the fill of outlined glyphs
+    FontAtlas* _shadowAtlas = nullptr;  // the glyphs blurred for a shadow
     TTFConfig _fontConfig;
     std::string _systemFont = "Helvetica";
     float _systemFontSize = 12.0f;

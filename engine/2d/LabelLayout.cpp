@@ -214,4 +214,27 @@ LabelLayoutResult layoutLabelText(const LabelLayoutInput& input) {
     return result;
 }
 
+std::vector<LabelLetterQuad> lettersInAtlas(const std::vector<LabelLetterQuad>& letters, const FontAtlas& laidOutWith,
+                                            const FontAtlas& shownFrom, float scale) {
+    std::vector<LabelLetterQuad> shown;
+    shown.reserve(letters.size());
+    for (const LabelLetterQuad& letter : letters) {
+        FontLetterDefinition own;
+        FontLetterDefinition other;
+        if (!laidOutWith.getLetterDefinitionForChar(letter.character, own) ||
+            !shownFrom.getLetterDefinitionForChar(letter.character, other) || other.width <= 0.0f ||
+            other.height <= 0.0f) {
+            continue;
+        }
+        LabelLetterQuad quad = letter;
+        quad.page = other.textureID;
+        quad.textureRect = Rect(other.U, other.V, other.width, other.height);
+        quad.size = Size(other.width * scale, other.height * scale);
+        const float top = letter.position.y + letter.size.height - (other.offsetY - own.offsetY) * scale;
+        quad.position = Vec2(letter.position.x + (other.offsetX - own.offsetX) * scale, top - quad.size.height);
+        shown.push_back(quad);
+    }
+    return shown;
+}
+
 }  // namespace duroz2d

@@ -68,4 +68,12 @@ struct LabelLayoutResult {
 // Characters without a glyph in the atlas take no room.
 LabelLayoutResult layoutLabelText(const LabelLayoutInput& input);
 
+// The letters laid out with one atlas as another atlas of the same face
+// holds them (the fill of outlined glyphs, the glyphs blurred): each letter
+// shows that atlas's bitmap of its character, sized by the glyph scale and
+// placed where that bitmap lies against the letter's own. Letters the other
+// atlas has no bitmap for are left out.
+std::vector<LabelLetterQuad> lettersInAtlas(const std::vector<LabelLetterQuad>& letters, const FontAtlas& laidOutWith,
+                                            const FontAtlas& shownFrom, float scale);
+
 }  // namespace duroz2d

@@ -61,11 +61,13 @@ Color4B premultiplied(const Color4B& color) {
 
 }  // namespace
 
-void LabelPages::begin(FontAtlas* atlas) {
-    _atlas = atlas;
+void LabelPages::begin() {
     _batchCount = 0;
-    if (atlas) {
-        uploadPages(atlas);
+    _uploaded.erase(std::remove_if(_uploaded.begin(), _uploaded.end(),
+                                   [](const Uploaded& atlas) { return !atlas.thisFrame; }),
+                    _uploaded.end());
+    for (Uploaded& atlas : _uploaded) {
+        atlas.thisFrame = false;
     }
 }
 
@@ -81,17 +83,18 @@ LabelPages::Batch& LabelPages::newBatch(const char* program, Texture2D* texture,
     return batch;
 }
 
-void LabelPages::addLetters(const std::vector<LabelLetterQuad>& letters, const Pass& pass) {
-    if (!_atlas) {
+void LabelPages::addLetters(FontAtlas* atlas, const std::vector<LabelLetterQuad>& letters, const Pass& pass) {
+    if (!atlas) {
         return;
     }
+    uploadPages(atlas);
     // The A8 program reads a page's alpha alone, whatever else the page holds.
     const char* program = pass.coverage == Coverage::ALPHA ? GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR
                                                            : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
-    const auto pages = static_cast<size_t>(std::max(_atlas->getPageCount(), 0));
+    const auto pages = static_cast<size_t>(std::max(atlas->getPageCount(), 0));
     std::vector<size_t> batchOfPage(pages, SIZE_MAX);
     for (const LabelLetterQuad& letter : letters) {
-        Texture2D* page = _atlas->getTexture(letter.page);
+        Texture2D* page = atlas->getTexture(letter.page);
         if (!page || letter.size.width <= 0 || letter.size.height <= 0) {
             continue;
         }
@@ -136,25 +139,31 @@ void LabelPages::queue(Renderer* renderer, const Mat4& transform, uint32_t flags
 }
 
 void LabelPages::uploadPages(FontAtlas* atlas) {
-    if (atlas->getSerial() != _uploadedAtlas) {
+    auto known = std::find_if(_uploaded.begin(), _uploaded.end(),
+                              [atlas](const Uploaded& uploaded) { return uploaded.serial == atlas->getSerial(); });
+    if (known == _uploaded.end()) {
         // A page's texture starts blank, as revision 0 of its coverage.
-        _uploadedAtlas = atlas->getSerial();
-        _uploadedRevisions.clear();
+        known = _uploaded.insert(_uploaded.end(), Uploaded{atlas->getSerial(), {}, false});
     }
+    if (known->thisFrame) {
+        return;
+    }
+    known->thisFrame = true;
+    std::vector<unsigned int>& uploadedRevisions = known->revisions;
     const int pages = atlas->getPageCount();
-    _uploadedRevisions.resize(static_cast<size_t>(std::max(pages, 0)), 0);
+    uploadedRevisions.resize(static_cast<size_t>(std::max(pages, 0)), 0);
     for (int page = 0; page < pages; ++page) {
         const unsigned int revision = atlas->getPageRevision(page);
         const std::vector<unsigned char>& coverage = atlas->getPageBitmap(page);
         Texture2D* texture = atlas->getTexture(page);
         const size_t side = static_cast<size_t>(atlas->getPageWidth()) * static_cast<size_t>(atlas->getPageHeight());
-        if (revision == _uploadedRevisions[static_cast<size_t>(page)] || !texture || coverage.size() < side) {
+        if (revision == uploadedRevisions[static_cast<size_t>(page)] || !texture || coverage.size() < side) {
             continue;
         }
         GL::bindTexture2D(texture->getName());
         GL::pixelStorei(GL_UNPACK_ALIGNMENT, 1);
         GL::texImage2D(atlas->getPageWidth(), atlas->getPageHeight(), GL_ALPHA, GL_UNSIGNED_BYTE, coverage.data());
-        _uploadedRevisions[static_cast<size_t>(page)] = revision;
+        uploadedRevisions[static_cast<size_t>(page)] = revision;
     }
 }
 

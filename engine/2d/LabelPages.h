@@ -47,12 +47,12 @@ public:
         std::vector<V3F_C4B_T2F_Quad> quads;
     };
 
-    // Starts a frame's drawing of letters from the atlas: sends the pages
-    // whose coverage changed to their textures and forgets the batches of
-    // the frame before.
-    void begin(FontAtlas* atlas);
-    // A copy of the letters. Letters of pages that do not exist are left out.
-    void addLetters(const std::vector<LabelLetterQuad>& letters, const Pass& pass);
+    // Starts a frame: forgets the batches of the frame before.
+    void begin();
+    // A copy of the letters, whose pages are the atlas's. The first copy
+    // from an atlas in a frame sends its pages whose coverage changed to
+    // their textures. Letters of pages that do not exist are left out.
+    void addLetters(FontAtlas* atlas, const std::vector<LabelLetterQuad>& letters, const Pass& pass);
     // Solid rectangles in label points, in the pass's colour (its coverage
     // and slant do not apply).
     void addBars(const std::vector<Rect>& bars, const Pass& pass);
@@ -66,14 +66,21 @@ public:
 private:
     Batch& newBatch(const char* program, Texture2D* texture, const BlendFunc& blendFunc);
     // Sends the coverage of the atlas's pages whose revision moved on since
-    // this label last drew into their textures.
+    // this label last drew into their textures, once a frame.
     void uploadPages(FontAtlas* atlas);
 
-    FontAtlas* _atlas = nullptr;
+    // The page revisions an atlas's textures hold, as this label uploaded
+    // them. An atlas is known by its serial, and forgotten after a frame
+    // that did not draw from it.
+    struct Uploaded {
+        uint64_t serial = 0;
+        std::vector<unsigned int> revisions;
+        bool thisFrame = false;
+    };
+
     std::vector<Batch> _batches;  // the first _batchCount are this frame's
     size_t _batchCount = 0;
-    uint64_t _uploadedAtlas = 0;  // the serial of the atlas the revisions are of
-    std::vector<unsigned int> _uploadedRevisions;
+    std::vector<Uploaded> _uploaded;
     std::vector<std::unique_ptr<QuadCommand>> _commands;
 };
 

@@ -473,6 +473,68 @@ TEST_F(GLRenderTest, AGlowLightsThePixelsJustOutsideTheGlyphs) {
     expectColor(target->pixel(right + 12, y), Color4B::BLACK);
 }
 
+TEST_F(GLRenderTest, AnOutlineRingsTheGlyphsInItsColourAroundTheTextColour) {
+    Label* label = effectLabel("I", 40, 20, 8);
+    ASSERT_NE(label, nullptr);
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    label->enableOutline(Color4B(255, 0, 0, 255), 3);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    // Where the stem's fill lies: the second batch drawn.
+    ASSERT_EQ(label->getDrawnPages()->getBatchCount(), 2u);
+    const V3F_C4B_T2F_Quad& fill = label->getDrawnPages()->getBatch(1).quads.at(0);
+    const Vec2 at = label->getPosition();
+    const auto left = static_cast<int>(at.x + fill.bl.vertices.x);
+    const auto right = static_cast<int>(at.x + fill.tr.vertices.x);
+    const auto bottom = static_cast<int>(at.y + fill.bl.vertices.y);
+    const auto middleY = static_cast<int>(at.y + (fill.bl.vertices.y + fill.tr.vertices.y) / 2);
+    expectColor(target->pixel((left + right) / 2, middleY), Color4B::GREEN);
+    for (const auto& ring : {std::make_pair(right + 1, middleY), std::make_pair(left - 2, middleY),
+                             std::make_pair((left + right) / 2, bottom - 2)}) {
+        const Color4B p = target->pixel(ring.first, ring.second);
+        EXPECT_GT(p.r, 200) << ring.first << "," << ring.second;
+        EXPECT_LT(p.g, 60) << ring.first << "," << ring.second;
+    }
+    expectColor(target->pixel(right + 8, middleY), Color4B::BLACK);
+}
+
+TEST_F(GLRenderTest, ABlurredShadowFadesOutBeyondTheSharpShadowsEdge) {
+    Label* label = effectLabel("I", 40, 8, 8);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow(Color4B(0, 0, 255, 255), Size(16, 0), 4);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    const LabelLetterQuad& stem = label->getLetterQuads().at(0);
+    const auto y = static_cast<int>(letterMiddle(label, 0).y);
+    // The sharp shadow's stem would end at this column.
+    const auto edge = static_cast<int>(label->getPosition().x + stem.position.x + stem.size.width) + 16;
+    const auto middle = static_cast<int>(letterMiddle(label, 0).x) + 16;
+    EXPECT_GT(target->pixel(middle, y).b, 120);
+    const Color4B soft = target->pixel(edge + 1, y);
+    EXPECT_GT(soft.b, 15);
+    EXPECT_LT(soft.b, 200);
+    EXPECT_LT(target->pixel(edge + 3, y).b, soft.b);
+    expectColor(target->pixel(edge + 6, y), Color4B::BLACK);
+    expectColor(target->pixel(static_cast<int>(letterMiddle(label, 0).x), y), Color4B::WHITE);
+}
+
+TEST_F(GLRenderTest, ABlurredShadowOfABitmapLetterFadesOutBeyondItsEdge) {
+    test::TempDir dir;
+    Label* label = charMapLabel(dir, Color4B::RED, 1, "0", 16, 24);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow(Color4B(0, 255, 0, 255), Size(12, 0), 4);
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    // The letter covers 16 to 24, its sharp shadow 28 to 36.
+    expectColor(target->pixel(20, 28), Color4B::RED);
+    expectColor(target->pixel(32, 28), Color4B::GREEN);
+    const Color4B soft = target->pixel(38, 28);
+    EXPECT_GT(soft.g, 15);
+    EXPECT_LT(soft.g, 200);
+    expectColor(target->pixel(41, 28), Color4B::BLACK);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
 TEST_F(GLRenderTest, ALabelWhoseGlyphsWereRemadeTwiceBetweenFramesStillShowsThem) {
     // A size no other test uses, so that the label's atlases are its own and
     // go as soon as it leaves them: the third may take the first's place in memory.
