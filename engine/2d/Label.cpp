@@ -9,9 +9,12 @@
 #include "engine/2d/FontFreeType.h"
 #include "engine/2d/FontText.h"
 #include "engine/2d/LabelPages.h"
+#include "engine/2d/Sprite.h"
 #include "engine/2d/SystemFonts.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace duroz2d {
@@ -22,6 +25,15 @@ namespace {
 constexpr int kShrinkSteps = 10;
 constexpr float kSmallestShrink = 0.05f;
 
+// A rectangle of a page in pixels as the page texture's points, which is
+// what a sprite's texture rectangle is in.
+Rect pagePointsOf(const Texture2D& page, const Rect& pixels) {
+    const Size& points = page.getContentSize();
+    const float x = page.getPixelsWide() > 0 ? points.width / static_cast<float>(page.getPixelsWide()) : 1.0f;
+    const float y = page.getPixelsHigh() > 0 ? points.height / static_cast<float>(page.getPixelsHigh()) : 1.0f;
+    return Rect(pixels.origin.x * x, pixels.origin.y * y, pixels.size.width * x, pixels.size.height * y);
+}
+
 }  // namespace
 
 // ---- Creation ----
@@ -29,6 +41,9 @@ constexpr float kSmallestShrink = 0.05f;
 Label::Label() = default;
 
 Label::~Label() {
+    for (auto& letter : _letterSprites) {
+        letter.second.sprite->release();
+    }
     releaseGlyphCoverages();
     if (_fontAtlas) {
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
@@ -40,6 +55,8 @@ bool Label::init() {
         return false;
     }
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
     return true;
 }
 
@@ -429,6 +446,7 @@ void Label::updateContent() {
         _lines.clear();
         _numberOfLines = 0;
         setContentSize(_labelDimensions);
+        updateLetterSprites();
         return;
     }
     _fontAtlas->prepareLetterDefinitions(_utf32Text);
@@ -467,6 +485,7 @@ void Label::updateContent() {
     if (_overflow == Overflow::CLAMP && bounded) {
         clampToDimensions();
     }
+    updateLetterSprites();
 }
 
 // Letters that do not lie wholly inside the dimensions are not drawn.
@@ -483,13 +502,129 @@ void Label::clampToDimensions() {
                        _letterQuads.end());
 }
 
-Sprite* Label::getLetter(int letterIndex) { return nullptr; }
+// ---- Letter sprites ----
+
+const LabelLetterQuad* Label::letterAt(int letterIndex) const {
+    // The layout places letters in text order.
+    const auto found = std::lower_bound(_letterQuads.begin(), _letterQuads.end(), letterIndex,
+                                        [](const LabelLetterQuad& quad, int index) { return quad.letterIndex < index; });
+    if (found == _letterQuads.end() || found->letterIndex != letterIndex || !_fontAtlas ||
+        !_fontAtlas->getTexture(found->page)) {
+        return nullptr;
+    }
+    return &*found;
+}
+
+Sprite* Label::getLetter(int letterIndex) {
+    forgetStrayLetterSprites();
+    const auto kept = _letterSprites.find(letterIndex);
+    if (kept != _letterSprites.end()) {
+        return kept->second.sprite;
+    }
+    const LabelLetterQuad* letter = letterAt(letterIndex);
+    if (!letter) {
+        return nullptr;
+    }
+    Sprite* sprite = Sprite::create();
+    if (!sprite) {
+        return nullptr;
+    }
+    LetterSprite& made = _letterSprites[letterIndex];
+    made.sprite = sprite;
+    sprite->retain();
+    fitLetterSprite(sprite, made.glyphFit, *letter);
+    const Color4B color = letterColor();
+    sprite->setColor(Color3B(color.r, color.g, color.b));
+    sprite->setOpacity(color.a);
+    addChild(sprite);
+    return sprite;
+}
+
+void Label::forgetStrayLetterSprites() {
+    for (auto letter = _letterSprites.begin(); letter != _letterSprites.end();) {
+        if (letter->second.sprite->getParent() == this) {
+            ++letter;
+            continue;
+        }
+        letter->second.sprite->release();
+        letter = _letterSprites.erase(letter);
+    }
+}
+
+void Label::updateLetterSprites() {
+    forgetStrayLetterSprites();
+    for (auto letter = _letterSprites.begin(); letter != _letterSprites.end();) {
+        const LabelLetterQuad* quad = letterAt(letter->first);
+        Sprite* sprite = letter->second.sprite;
+        if (quad) {
+            fitLetterSprite(sprite, letter->second.glyphFit, *quad);
+            ++letter;
+            continue;
+        }
+        letter = _letterSprites.erase(letter);
+        removeChild(sprite, true);
+        sprite->release();
+    }
+}
+
+// Outlined glyphs show their fill, as the text pass draws them; a glyph
+// the fill atlas lacks shows whole.
+void Label::fitLetterSprite(Sprite* sprite, Vec2& glyphFit, const LabelLetterQuad& letter) {
+    FontAtlas* atlas = _fontAtlas;
+    LabelLetterQuad shown = letter;
+    if (FontAtlas* fills = glyphFills()) {
+        const std::vector<LabelLetterQuad> filled = lettersInAtlas({letter}, *_fontAtlas, *fills, glyphScale());
+        if (!filled.empty() && fills->getTexture(filled.front().page)) {
+            atlas = fills;
+            shown = filled.front();
+        }
+    }
+    Texture2D* page = atlas->getTexture(shown.page);
+    if (page != sprite->getTexture()) {
+        sprite->setTexture(page);
+        if (drawsFontGlyphs()) {
+            // Glyph pages are coverage alone, drawn in the sprite's colour.
+            sprite->setGLProgramState(
+                GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, page));
+        }
+        if (_blendFuncSet) {
+            sprite->setBlendFunc(_blendFunc);
+        }
+    }
+    const Rect rect = pagePointsOf(*page, shown.textureRect);
+    sprite->setTextureRect(rect);
+    const Vec2 fit(rect.size.width > 0.0f ? shown.size.width / rect.size.width : 1.0f,
+                   rect.size.height > 0.0f ? shown.size.height / rect.size.height : 1.0f);
+    if (fit != glyphFit) {
+        sprite->setScaleX(sprite->getScaleX() * fit.x / glyphFit.x);
+        sprite->setScaleY(sprite->getScaleY() * fit.y / glyphFit.y);
+        glyphFit = fit;
+    }
+    const Vec2& anchor = sprite->getAnchorPoint();
+    sprite->setPosition(shown.position + Vec2(anchor.x * shown.size.width, anchor.y * shown.size.height));
+}
 
 // ---- Colour and effects ----
+
+void Label::setTextColor(const Color4B& color) {
+    _textColor = color;
+    if (!drawsFontGlyphs()) {
+        return;
+    }
+    for (auto& letter : _letterSprites) {
+        letter.second.sprite->setColor(Color3B(color.r, color.g, color.b));
+        letter.second.sprite->setOpacity(color.a);
+    }
+}
+
+Color4B Label::letterColor() const { return drawsFontGlyphs() ? _textColor : Color4B::WHITE; }
 
 void Label::setBlendFunc(const BlendFunc& blendFunc) {
     _blendFunc = blendFunc;
     _blendFuncSet = true;
+    for (auto& letter : _letterSprites) {
+        letter.second.sprite->setBlendFunc(blendFunc);
+    }
 }
 
 void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blurRadius) {
@@ -576,7 +711,10 @@ void Label::disableEffect(LabelEffect effect) {
     }
 }
 
-void Label::removeAllChildrenWithCleanup(bool cleanup) { Node::removeAllChildrenWithCleanup(cleanup); }
+void Label::removeAllChildrenWithCleanup(bool cleanup) {
+    Node::removeAllChildrenWithCleanup(cleanup);
+    forgetStrayLetterSprites();
+}
 
 std::string Label::getDescription() const {
     return "<Label | Tag = " + std::to_string(_tag) + ", Label = '" + _utf8Text + "'>";
@@ -629,6 +767,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         _pages = std::make_unique<LabelPages>();
     }
     _pages->begin();
+    selectDrawnLetters();
     const LabelPages::Pass text = textPass();
     if (_shadowEnabled) {
         drawShadow(text);
@@ -647,10 +786,23 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
 // Glyphs rendered from a font are coverage alone, tinted by the text colour;
 // bitmap fonts and character maps keep their own colours, tinted by the
 // node's.
+void Label::selectDrawnLetters() {
+    forgetStrayLetterSprites();
+    _drawnLetterQuads.clear();
+    if (_letterSprites.empty()) {
+        return;
+    }
+    for (const LabelLetterQuad& letter : _letterQuads) {
+        if (_letterSprites.count(letter.letterIndex) == 0) {
+            _drawnLetterQuads.push_back(letter);
+        }
+    }
+}
+
 LabelPages::Pass Label::textPass() const {
     const bool glyphs = drawsFontGlyphs();
     const Color3B& tint = getDisplayedColor();
-    const Color4B base = glyphs ? _textColor : Color4B::WHITE;
+    const Color4B base = letterColor();
     LabelPages::Pass pass;
     pass.coverage = glyphs ? LabelPages::Coverage::ALPHA : LabelPages::Coverage::COLOR;
     pass.color = Color4B(static_cast<GLubyte>(base.r * tint.r / 255), static_cast<GLubyte>(base.g * tint.g / 255),
@@ -680,7 +832,7 @@ void Label::drawShadow(const LabelPages::Pass& text) {
         drawBlurredShadow(shadow, radius);
         return;
     }
-    _pages->addLetters(_fontAtlas, _letterQuads, shadow);
+    _pages->addLetters(_fontAtlas, lettersDrawn(), shadow);
     _pages->addBars(textLineBars(), shadow);
 }
 
@@ -698,7 +850,7 @@ void Label::drawBlurredShadow(const LabelPages::Pass& shadow, int radius) {
     const std::vector<Rect> bars = textLineBars();
     forEachSpreadStamp(shadow, radius, [&](const LabelPages::Pass& stamp) {
         if (!blurred) {
-            _pages->addLetters(_fontAtlas, _letterQuads, stamp);
+            _pages->addLetters(_fontAtlas, lettersDrawn(), stamp);
         }
         _pages->addBars(bars, stamp);
     });
@@ -709,16 +861,18 @@ void Label::drawBlurredShadow(const LabelPages::Pass& shadow, int radius) {
 // glyphs' own.
 void Label::drawGlow(const LabelPages::Pass& text) {
     forEachRingStamp(silhouettePass(text, _effectColorF), glowRadius(),
-                     [this](const LabelPages::Pass& glow) { _pages->addLetters(_fontAtlas, _letterQuads, glow); });
+                     [this](const LabelPages::Pass& glow) { _pages->addLetters(_fontAtlas, lettersDrawn(), glow); });
 }
 
 void Label::drawOutline(const LabelPages::Pass& text) {
-    _pages->addLetters(_fontAtlas, _letterQuads, silhouettePass(text, _effectColorF));
+    _pages->addLetters(_fontAtlas, lettersDrawn(), silhouettePass(text, _effectColorF));
 }
 
 std::vector<LabelLetterQuad> Label::lettersOf(const FontAtlas& coverage) const {
-    return lettersInAtlas(_letterQuads, *_fontAtlas, coverage, glyphScale());
+    return lettersInAtlas(lettersDrawn(), *_fontAtlas, coverage, glyphScale());
 }
+
+FontAtlas* Label::glyphFills() { return outlinesGlyphs() ? glyphCoverage(_fillAtlas, GlyphPart::FILL, 0) : nullptr; }
 
 float Label::glowRadius() const {
     const float fontSize = _fontAtlas ? _fontAtlas->getFontSize() * glyphScale() : 0.0f;
@@ -728,11 +882,11 @@ float Label::glowRadius() const {
 // Outlined glyphs whose fill cannot be had are drawn whole, as they were
 // rendered, rather than not at all.
 void Label::drawLetters(const LabelPages::Pass& text) {
-    FontAtlas* fills = outlinesGlyphs() ? glyphCoverage(_fillAtlas, GlyphPart::FILL, 0) : nullptr;
+    FontAtlas* fills = glyphFills();
     if (fills) {
         _pages->addLetters(fills, lettersOf(*fills), text);
     } else {
-        _pages->addLetters(_fontAtlas, _letterQuads, text);
+        _pages->addLetters(_fontAtlas, lettersDrawn(), text);
     }
 }
 

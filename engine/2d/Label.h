@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,13 +158,26 @@ public:
     const std::vector<LabelLine>& getLines() const { return _lines; }
     // The glyph scale that SHRINK settled on; 1 otherwise.
     float getRenderingScale() const { return _renderingScale; }
-    // Letters become sprites of their own only once the sprite class
-    // exists; until then no label has one, and this gives null.
+    // The sprite that draws the letter of the text's character at the
+    // index (counted from 0, as letterIndex counts), made on first request
+    // and kept: a child of the label showing the letter's glyph where the
+    // letter stands, in the text colour and opacity. From then on the
+    // sprite draws the letter, its fill alone (no shadow, glow, outline
+    // ring or slant), and the label leaves it out of its own passes. Every
+    // layout moves it to its letter's new place and glyph; once the index
+    // has no drawn letter the sprite leaves the label. A sprite that no
+    // longer is a child of the label is forgotten, and the label draws the
+    // letter itself again. Null for a character with no glyph (a space, a
+    // line break) and for an index outside the text.
     virtual Sprite* getLetter(int letterIndex);
 
     // ---- Colour and effects ----
-    virtual void setTextColor(const Color4B& color) { _textColor = color; }
+    // The label's colour and opacity cascade to its children (letter
+    // sprites among them); the text colour recolours the letter sprites of
+    // font glyphs too.
+    virtual void setTextColor(const Color4B& color);
     virtual const Color4B& getTextColor() const { return _textColor; }
+    // Letter sprites take it too.
     virtual void setBlendFunc(const BlendFunc& blendFunc);
     virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
@@ -215,9 +229,19 @@ protected:
     // the letters that do not lie wholly inside the dimensions dropped.
     virtual void layoutOnce(float scale, LabelLayoutResult& result) const;
     virtual void clampToDimensions();
+    // The last step: each letter sprite fitted to its letter as now laid
+    // out, or taken off the label when the letter is gone.
+    virtual void updateLetterSprites();
+    // Gives a letter sprite the glyph (texture, rectangle) of the letter
+    // and covers the letter's quad with it, keeping whatever scale the
+    // sprite was given beyond the glyph's own.
+    virtual void fitLetterSprite(Sprite* sprite, Vec2& glyphFit, const LabelLetterQuad& letter);
 
     // The steps of a draw, each adding its quads to drawingPages(). The
     // text pass is the letters' own colour, coverage, blend and slant.
+    // The first step picks the letters the label draws itself: those
+    // without a sprite of their own (lettersDrawn()).
+    virtual void selectDrawnLetters();
     virtual LabelPages::Pass textPass() const;
     virtual void drawShadow(const LabelPages::Pass& text);
     // A shadow pass (colour and offset set) softened over the radius in points.
@@ -246,8 +270,18 @@ protected:
     bool outlinesGlyphs() const;
     // The shadow's blur radius as drawn: whole points, 0 to kMaxGlyphBlurRadius.
     int shadowBlurPoints() const;
-    // The letters as an atlas of another coverage of the font's glyphs holds them.
+    // The letters the draw in progress draws: all but those with sprites.
+    const std::vector<LabelLetterQuad>& lettersDrawn() const {
+        return _letterSprites.empty() ? _letterQuads : _drawnLetterQuads;
+    }
+    // The letters drawn, as an atlas of another coverage of the font's glyphs holds them.
     std::vector<LabelLetterQuad> lettersOf(const FontAtlas& coverage) const;
+    // The atlas of the fill of outlined glyphs; null when the glyphs are
+    // not outlined or it cannot be made.
+    FontAtlas* glyphFills();
+    // The colour the letters are drawn in before the node's own tint and
+    // opacity: the text colour for font glyphs, white for images.
+    Color4B letterColor() const;
     // Every glyph metric's scale: the shrink and the bitmap font size.
     float glyphScale() const { return _renderingScale * bitmapFontScale(); }
 
@@ -260,6 +294,10 @@ private:
     FontAtlas* glyphCoverage(FontAtlas*& held, GlyphPart part, int blurRadius);
     static void releaseGlyphCoverage(FontAtlas*& held);
     void releaseGlyphCoverages();
+    // The laid-out letter of the text's character at the index; null when it has none.
+    const LabelLetterQuad* letterAt(int letterIndex) const;
+    // Drops the letter sprites that are no longer children of the label.
+    void forgetStrayLetterSprites();
     bool applyTTFConfig(const TTFConfig& given, LabelType type);
     bool refreshSystemFont();
     // Renders the glyphs again after an effect that is part of them (an
@@ -288,6 +326,15 @@ private:
     std::vector<LabelLetterQuad> _letterQuads;
     std::vector<LabelLine> _lines;
     float _renderingScale = 1.0f;
+
+    // A letter's sprite (retained) and the scale last given to fit its
+    // glyph to its quad.
+    struct LetterSprite {
+        Sprite* sprite = nullptr;
+        Vec2 glyphFit{1.0f, 1.0f};
+    };
+    std::map<int, LetterSprite> _letterSprites;  // by letter index
+    std::vector<LabelLetterQuad> _drawnLetterQuads;
 
     TextHAlignment _hAlignment = TextHAlignment::LEFT;
     TextVAlignment _vAlignment = TextVAlignment::TOP;

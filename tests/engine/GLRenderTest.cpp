@@ -551,5 +551,26 @@ TEST_F(GLRenderTest, ALabelWhoseGlyphsWereRemadeTwiceBetweenFramesStillShowsThem
     expectColor(target->pixel(static_cast<int>(middle.x), static_cast<int>(middle.y)), Color4B::WHITE);
 }
 
+// The letter's sprite draws it in the text colour from the glyph page's
+// coverage, and the label no longer draws it where it stood.
+TEST_F(GLRenderTest, AMovedLetterSpriteShowsTheLetterAtItsNewPlaceOnly) {
+    Label* label = effectLabel("II", 40, 4, 16);
+    ASSERT_NE(label, nullptr);
+    label->setTextColor(Color4B::RED);
+    const Vec2 first = letterMiddle(label, 0);
+    const Vec2 second = letterMiddle(label, 1);
+    Sprite* letter = label->getLetter(0);
+    ASSERT_NE(letter, nullptr);
+    letter->setPosition(letter->getPosition() + Vec2(30, 0));
+    label->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    const auto at = [this](const Vec2& point) {
+        return target->pixel(static_cast<int>(point.x), static_cast<int>(point.y));
+    };
+    expectColor(at(first), Color4B::BLACK);
+    expectColor(at(first + Vec2(30, 0)), Color4B::RED);
+    expectColor(at(second), Color4B::RED);
+}
+
 }  // namespace
 }  // namespace duroz2d

@@ -18,71 +18,16 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/support/LabelFixture.h"
 
 namespace duroz2d {
 namespace test {
 namespace {
 
-const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-const char* const kFnt =
-    "info face=\"Test Face\" size=16\n"
-    "common lineHeight=20 base=16 scaleW=32 scaleH=16 pages=1\n"
-    "page id=0 file=\"letters.png\"\n"
-    "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=4 xadvance=12 page=0\n"
-    "char id=66 x=10 y=0 width=10 height=14 xoffset=0 yoffset=4 xadvance=11 page=0\n";
-
 // Labels of every font kind, drawn without a display: the quads a draw
 // queues are checked where they lie and how they are coloured.
-class LabelEffectsTest : public ::testing::Test {
+class LabelEffectsTest : public LabelFixture {
 protected:
-    void SetUp() override {
-        write("letters.png", encodeSolidRgbaPng(32, 16, 255, 255, 255, 255));
-        write("cells.png", encodeSolidRgbaPng(32, 8, 255, 255, 255, 255));
-        write("test.fnt", kFnt);
-    }
-    void TearDown() override {
-        _labels.clear();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        FontAtlasCache::purgeCachedData();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-        Director::destroyInstance();
-    }
-
-    template <class Bytes>
-    void write(const std::string& name, const Bytes& bytes) {
-        std::ofstream(_scratch.path() / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                      static_cast<std::streamsize>(bytes.size()));
-    }
-    void write(const std::string& name, const char* text) { write(name, std::string(text)); }
-
-    Label* held(Label* label) {
-        if (label) {
-            _labels.pushBack(label);
-        }
-        return label;
-    }
-    Label* ttf(const std::string& text, float size = 20) { return held(Label::createWithTTF(text, kSans, size)); }
-    Label* systemFont(const std::string& text) { return held(Label::createWithSystemFont(text, "DejaVu Sans", 20)); }
-    Label* bitmapFont(const std::string& text) { return held(Label::createWithBMFont("test.fnt", text)); }
-    // Cells of 8 x 8 for "0" to "3".
-    Label* charMap(const std::string& text) {
-        Label* label = held(Label::createWithCharMap("cells.png", 8, 8, '0'));
-        if (label) {
-            label->setString(text);
-        }
-        return label;
-    }
-
-    // What the label queues in one draw.
-    const LabelPages& draw(Label* label) {
-        label->draw(&_renderer, Mat4::IDENTITY, 0);
-        _renderer.clean();
-        return *label->getDrawnPages();
-    }
-
     // Every corner of every quad of `moved` lies `offset` away from the
     // same corner of `original`, with the same texture coordinates.
     static void expectMovedCopy(const LabelPages::Batch& moved, const LabelPages::Batch& original, const Vec2& offset) {
@@ -138,10 +83,6 @@ protected:
         EXPECT_NEAR(lowest, sharp.quads[0].bl.vertices.x - static_cast<float>(radius), 1e-3f);
         EXPECT_NEAR(highest, sharp.quads[0].br.vertices.x + static_cast<float>(radius), 1e-3f);
     }
-
-    ScratchDirectory _scratch;
-    Renderer _renderer;
-    Vector<Label*> _labels;
 };
 
 // The same effect on a label of each font kind.

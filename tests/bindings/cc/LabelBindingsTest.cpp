@@ -65,8 +65,8 @@ TEST_F(LabelBindings, CreatorsThatMakeNoLabelGiveNil) {
         {"cc.Label:createWithCharMap('chars.png', 8, 8, 32)", "nil"},
         {"cc.Label:createWithCharMap(cc.Texture2D:new(), 8, 8, 32)", "nil"},
         {"cc.Label:createWithCharMap(nil, 8, 8, 32)", "nil"},
-        {"l:getLetter(0)", "nil"},
         {"l:getLetter(99)", "nil"},
+        {"cc.Label:create():getLetter(0)", "nil"},
         {"tolua.type(cc.Label:create())", "cc.Label"},
     });
     expectRaised({
@@ -80,6 +80,25 @@ TEST_F(LabelBindings, CreatorsThatMakeNoLabelGiveNil) {
     });
     EXPECT_EQ(raised("cc.Label.create()").rfind("error in function 'lua_duroz2dx_Label_create'.", 0), 0u)
         << raised("cc.Label.create()");
+}
+
+TEST_F(LabelBindings, ALetterIsASpriteOfTheLabelOrNil) {
+    expectValues({
+        {"tolua.type(l:getLetter(0))", "cc.Sprite"},
+        {"l:getLetter(0) == l:getLetter(0)", "true"},
+        {"l:getLetter(4):getParent() == l", "true"},
+        {"l:getLetter(5)", "nil"},
+        {"l:getLetter(-1)", "nil"},
+        {"cc.Label:createWithSystemFont('', 'Arial', 20):getLetter(0)", "nil"},
+        {"cc.Label:createWithSystemFont('a b', 'Arial', 20):getLetter(1)", "nil"},
+        {"tolua.type(cc.Label:createWithSystemFont('a b', 'Arial', 20):getLetter(2))", "cc.Sprite"},
+    });
+    // The sprite draws the letter: moving it through Lua moves the letter.
+    ASSERT_EQ(run("e = l:getLetter(1); x = e:getPositionX(); e:setPositionX(x + 5); e:setVisible(false)"), "");
+    expectValues({
+        {"l:getLetter(1):getPositionX() - x", "5"},
+        {"l:getLetter(1):isVisible()", "false"},
+    });
 }
 
 TEST_F(LabelBindings, InitWithTTFTriesTheConfigurationFormFirst) {
