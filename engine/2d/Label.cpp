@@ -1,7 +1,6 @@
 #include "engine/2d/Label.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/2d/FontAtlas.h"

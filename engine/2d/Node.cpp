@@ -1087,18 +1087,18 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     sortAllChildren();
     // By index, each child held while it is visited: a draw may change the
     // tree, and then the walk goes on from the same place in the new list.
-    const auto visitChild = [&](size_t index) {
-        Node* child = _children.at(static_cast<ssize_t>(index));
+    const auto visitChild = [&](ssize_t index) {
+        Node* child = _children.at(index);
         child->retain();
         child->visit(renderer, _modelViewTransform, parentFlags);
         child->release();
     };
-    size_t index = 0;
-    for (; static_cast<ssize_t>(index) < _children.size() && _children.at(static_cast<ssize_t>(index))->_localZOrder < 0; ++index) {
+    ssize_t index = 0;
+    for (; index < _children.size() && _children.at(index)->_localZOrder < 0; ++index) {
         visitChild(index);
     }
     draw(renderer, _modelViewTransform, parentFlags);
-    for (; static_cast<ssize_t>(index) < _children.size(); ++index) {
+    for (; index < _children.size(); ++index) {
         visitChild(index);
     }
 }

@@ -195,13 +195,11 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
     // Into world space here, so that commands of different transforms share a draw.
     const size_t firstVertex = _verts.size();
     const auto base = static_cast<unsigned short>(firstVertex);
-    const float* m = command->getModelView().m;
+    const Mat4& mv = command->getModelView();
     const V3F_C4B_T2F* vertices = command->getVertices();
     _verts.insert(_verts.end(), vertices, vertices + vertexCount);
     for (auto vertex = _verts.begin() + static_cast<ptrdiff_t>(firstVertex); vertex != _verts.end(); ++vertex) {
-        const Vec3 p = vertex->vertices;
-        vertex->vertices.set(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
-                             p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]);
+        mv.transformPoint(&vertex->vertices);
     }
     const size_t firstIndex = _indices.size();
     const unsigned short* indices = command->getIndices();
@@ -247,34 +245,22 @@ void Renderer::drawBatchedTriangles() {
 void Renderer::flush() { drawBatchedTriangles(); }
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
-    // Corners (x, y, 0, 1) need only three columns of projection * transform.
-    const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-    float clip[3][4];
-    const int columns[3] = {0, 1, 3};
-    for (int c = 0; c < 3; ++c) {
-        const float* factors = &transform.m[columns[c] * 4];
-        for (int row = 0; row < 4; ++row) {
-            clip[c][row] = projection.m[row] * factors[0] + projection.m[4 + row] * factors[1] +
-                           projection.m[8 + row] * factors[2] + projection.m[12 + row] * factors[3];
-        }
-    }
+    const Mat4 clip = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * transform;
     float minX = std::numeric_limits<float>::max();
     float maxX = std::numeric_limits<float>::lowest();
     float minY = minX;
     float maxY = maxX;
     for (const Vec2& corner : {Vec2(0, 0), Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
-        float point[4];
-        for (int row = 0; row < 4; ++row) {
-            point[row] = corner.x * clip[0][row] + corner.y * clip[1][row] + clip[2][row];
-        }
-        if (point[3] <= 0.0f) {
+        Vec4 point;
+        clip.transformVector(Vec4(corner.x, corner.y, 0.0f, 1.0f), &point);
+        if (point.w <= 0.0f) {
             // Behind the eye: left to the clipping of GL.
             return true;
         }
-        minX = std::min(minX, point[0] / point[3]);
-        maxX = std::max(maxX, point[0] / point[3]);
-        minY = std::min(minY, point[1] / point[3]);
-        maxY = std::max(maxY, point[1] / point[3]);
+        minX = std::min(minX, point.x / point.w);
+        maxX = std::max(maxX, point.x / point.w);
+        minY = std::min(minY, point.y / point.w);
+        maxY = std::max(maxY, point.y / point.w);
     }
     return maxX >= -1.0f && minX <= 1.0f && maxY >= -1.0f && minY <= 1.0f;
 }

@@ -91,7 +91,6 @@ public:
 
     MainWindow* widget() const { return _window.get(); }
     GLArea* glArea() const { return _area; }
-    QWidget* glContainer() const { return _container; }
     const WindowCallbacks& callbacks() const { return _callbacks; }
     double pixelRatio() const;
 
