@@ -34,7 +34,7 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 #include "script/LuaEngine.h"
 #include "script/LuaObjectConversions.h"
 #include "script/LuaStack.h"
@@ -182,7 +182,7 @@ unsigned int buildScene(duroz2d::Texture2D* texture, int count) {
 // the last `frames` of them.
 Result runFrames(const Options& options) {
     duroz2d::Director* director = duroz2d::Director::getInstance();
-    platform::EventLoop& loop = platform::Desktop::getInstance()->eventLoop();
+    desktop::EventLoop& loop = desktop::Desktop::getInstance()->eventLoop();
     Result result;
     int frame = 0;
     Clock::time_point start;
@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_sprites: cannot write %s\n", options.image.c_str());
         return 1;
     }
-    std::unique_ptr<platform::Desktop> desktop = platform::createDesktop(argc, argv);
-    platform::Desktop::setInstance(desktop.get());
+    std::unique_ptr<desktop::Desktop> desktop = desktop::createDesktop(argc, argv);
+    desktop::Desktop::setInstance(desktop.get());
     duroz2d::ScriptEngineManager::getInstance()->setScriptEngine(duroz2d::LuaEngine::instance());
     if (!openWindow()) {
         std::fprintf(stderr, "bench_sprites: no window with an OpenGL 2.1 context\n");

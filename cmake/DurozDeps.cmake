@@ -41,7 +41,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # System font names resolved to installed faces.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-# The desktop layer's window, dialogs and adapter query (platform/ only).
+# The desktop layer's window, dialogs and adapter query (desktop/ only).
 find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
 
 # HTTP requests and downloads.

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 #include "services/UrlEncoding.h"
 
 namespace duroz2d {
@@ -15,7 +15,7 @@ namespace {
 std::string textOf(const char* text) { return text ? text : ""; }
 
 std::string readDeviceId() {
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     if (!desktop) {
         return "";
     }
@@ -53,7 +53,7 @@ bool hasScheme(const std::string& url, const std::string& scheme) {
 }
 
 void openWithDesktop(const std::string& url) {
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     if (!desktop) {
         log("Native: no desktop to open %s", url.c_str());
         return;
@@ -104,7 +104,7 @@ void Native::openURL(const char* url) {
 }
 
 void Native::pasteBoardString(const char* text) {
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     if (desktop) {
         desktop->clipboard().setText(textOf(text));
     }

@@ -28,7 +28,7 @@ std::string deviceInfoText(const std::string& deviceId);
 bool isOpenableUrl(const std::string& url);
 
 // The few services of the host device that the game asks for, through the
-// desktop (platform::Desktop); without an installed desktop they do
+// desktop (desktop::Desktop); without an installed desktop they do
 // nothing. All static; main thread only. Texts are UTF-8 and stay so.
 class Native {
 public:

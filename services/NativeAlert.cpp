@@ -1,7 +1,7 @@
 #include "services/NativeAlert.h"
 
 #include "engine/base/Log.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 #include "services/ScriptCallback.h"
 
 namespace duroz2d {
@@ -14,14 +14,14 @@ constexpr int kAnswerNo = -2;
 constexpr int kAnswerCancel = -3;
 
 int ask(const std::string& message) {
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     if (!desktop) {
         return kAnswerCancel;
     }
-    switch (desktop->messageBox().show("Test Title", message, platform::MessageButtons::YesNoCancel)) {
-    case platform::MessageResult::Yes:
+    switch (desktop->messageBox().show("Test Title", message, desktop::MessageButtons::YesNoCancel)) {
+    case desktop::MessageResult::Yes:
         return kAnswerYes;
-    case platform::MessageResult::No:
+    case desktop::MessageResult::No:
         return kAnswerNo;
     default:
         return kAnswerCancel;

@@ -4,19 +4,19 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Desktop.h"
-#include "platform/NetworkAdapters.h"
-#include "platform/UiLanguage.h"
+#include "desktop/Desktop.h"
+#include "desktop/NetworkAdapters.h"
+#include "desktop/UiLanguage.h"
 
-bool readMacAddress(const platform::NetworkAdapters* adapters, std::string& address) {
+bool readMacAddress(const desktop::NetworkAdapters* adapters, std::string& address) {
     if (!adapters) {
         return false;
     }
-    const std::optional<platform::HardwareAddress> found = adapters->firstHardwareAddress();
+    const std::optional<desktop::HardwareAddress> found = adapters->firstHardwareAddress();
     if (!found) {
         return false;
     }
-    const platform::HardwareAddress& bytes = *found;
+    const desktop::HardwareAddress& bytes = *found;
     char text[18];
     std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", bytes[0], bytes[1], bytes[2], bytes[3],
                   bytes[4], bytes[5]);
@@ -26,14 +26,14 @@ bool readMacAddress(const platform::NetworkAdapters* adapters, std::string& addr
 
 DeviceIdentity* DeviceIdentity::getInstance() {
     static DeviceIdentity* instance = [] {
-        platform::Desktop* desktop = platform::Desktop::getInstance();
+        desktop::Desktop* desktop = desktop::Desktop::getInstance();
         return new DeviceIdentity(desktop ? &desktop->uiLanguage() : nullptr,
                                   desktop ? &desktop->networkAdapters() : nullptr);
     }();
     return instance;
 }
 
-DeviceIdentity::DeviceIdentity(const platform::UiLanguage* uiLanguage, const platform::NetworkAdapters* adapters)
+DeviceIdentity::DeviceIdentity(const desktop::UiLanguage* uiLanguage, const desktop::NetworkAdapters* adapters)
     : _uiLanguage(uiLanguage), _adapters(adapters) {
     readUILanguage();
     ensureUserId();

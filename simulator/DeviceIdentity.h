@@ -1,15 +1,15 @@
 #pragma once
 #include <string>
 
-namespace platform {
+namespace desktop {
 class NetworkAdapters;
 class UiLanguage;
-}  // namespace platform
+}  // namespace desktop
 
 // The hardware address of the first network adapter that has one, as
 // "%02X-%02X-%02X-%02X-%02X-%02X"; false when there is none (or no adapters
 // to ask).
-bool readMacAddress(const platform::NetworkAdapters* adapters, std::string& address);
+bool readMacAddress(const desktop::NetworkAdapters* adapters, std::string& address);
 
 // The user's interface language and a user id made from the machine's
 // network hardware address, both read once, at creation.
@@ -23,7 +23,7 @@ public:
     static DeviceIdentity* getInstance();
 
     // The services outlive the identity; null ones give the defaults.
-    DeviceIdentity(const platform::UiLanguage* uiLanguage, const platform::NetworkAdapters* adapters);
+    DeviceIdentity(const desktop::UiLanguage* uiLanguage, const desktop::NetworkAdapters* adapters);
 
     std::string getLanguage() const { return _language; }
     std::string getUserId() const { return _userId; }
@@ -34,8 +34,8 @@ public:
     std::string ensureUserId();
 
 private:
-    const platform::UiLanguage* _uiLanguage;
-    const platform::NetworkAdapters* _adapters;
+    const desktop::UiLanguage* _uiLanguage;
+    const desktop::NetworkAdapters* _adapters;
     std::string _language = kDefaultLanguage;
     std::string _userId;
 };

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 #include "simulator/ProjectConfig.h"
 
 std::string executablePath() {
-    if (platform::Desktop* desktop = platform::Desktop::getInstance()) {
+    if (desktop::Desktop* desktop = desktop::Desktop::getInstance()) {
         return desktop->process().executablePath();
     }
     std::error_code error;

@@ -15,9 +15,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
-#include "platform/Desktop.h"
-#include "platform/KeyCodes.h"
-#include "platform/Window.h"
+#include "desktop/Desktop.h"
+#include "desktop/KeyCodes.h"
+#include "desktop/Window.h"
 #include "simulator/AppEvent.h"
 #include "simulator/ConfigJsonReader.h"
 #include "simulator/DeviceIdentity.h"
@@ -56,7 +56,7 @@ player::PlayerMenuServiceWin* menuService() {
     return player ? static_cast<player::PlayerMenuServiceWin*>(player->getMenuService()) : nullptr;
 }
 
-platform::Desktop* desktop() { return platform::Desktop::getInstance(); }
+desktop::Desktop* currentDesktop() { return desktop::Desktop::getInstance(); }
 
 }  // namespace
 
@@ -179,7 +179,7 @@ bool SimulatorWin::prepareSimulator() {
     openConsoleAndDebugLog();
 
     duroz2d::FileUtils* files = duroz2d::FileUtils::getInstance();
-    if (platform::Desktop* shell = desktop()) {
+    if (desktop::Desktop* shell = currentDesktop()) {
         shell->process().setCurrentDirectory(_project.getProjectDir());
     }
     files->setDefaultResourceRootPath(_project.getProjectDir());
@@ -188,7 +188,7 @@ bool SimulatorWin::prepareSimulator() {
     if (!createView(readScreenScale())) {
         return false;
     }
-    player::PlayerWin::createForWindow(_mainWindow, desktop());
+    player::PlayerWin::createForWindow(_mainWindow, currentDesktop());
     _mainWindow->setAcceptsDrops(true);
 
     duroz2d::Director::getInstance()->setAnimationInterval(kFrameInterval);
@@ -224,8 +224,8 @@ void SimulatorWin::installTerminationHandlers() {
 }
 
 void SimulatorWin::openConsoleAndDebugLog() {
-    if (_project.isConsoleShown() && desktop()) {
-        desktop()->console().attach();
+    if (_project.isConsoleShown() && currentDesktop()) {
+        currentDesktop()->console().attach();
     }
     if (_project.isDebugLogWritten()) {
         const std::string path = _project.resolveDebugLogPath();
@@ -256,7 +256,7 @@ void SimulatorWin::installLogSink() {
 }
 
 float SimulatorWin::readScreenScale() const {
-    const int dpi = desktop() ? desktop()->screen().logicalDpi() : 0;
+    const int dpi = currentDesktop() ? currentDesktop()->screen().logicalDpi() : 0;
     const float scale = screenScaleForDpi(dpi);
     duroz2d::log("SCREEN DPI = %d, SCREEN SCALE = %0.2f", dpi, scale);
     return scale;
@@ -471,7 +471,7 @@ void SimulatorWin::installWindowHandlers() {
     if (player::PlayerMenuServiceWin* menus = menuService()) {
         menus->setItemClickHandler([this](player::PlayerMenuItemWin* item) { onMenuItemChosen(item); });
     }
-    platform::WindowCallbacks callbacks = _mainWindow->currentCallbacks();
+    desktop::WindowCallbacks callbacks = _mainWindow->currentCallbacks();
     auto keyPressed = callbacks.keyPressed;
     callbacks.keyPressed = [this, keyPressed](int key) {
         onKeyPressed(key);
@@ -521,7 +521,7 @@ void SimulatorWin::onFileDropped(const std::string& path) {
 }
 
 void SimulatorWin::onKeyPressed(int key) {
-    if (key == platform::key::F5) {
+    if (key == desktop::key::F5) {
         restartSimulator();
     }
 }
@@ -538,7 +538,7 @@ void SimulatorWin::appendDebugLogLine(const std::string& text) {
 }
 
 void SimulatorWin::showAboutDialog() {
-    if (platform::Desktop* shell = desktop()) {
+    if (desktop::Desktop* shell = currentDesktop()) {
         shell->messageBox().showAbout("About Simulator", "Duroz Simulator");
     }
 }
@@ -559,7 +559,7 @@ void SimulatorWin::openNewPlayerWithProjectConfig(const ProjectConfig& config) {
     const std::string program = getExecutablePath();
     const std::string line = program + " " + config.buildCommandLine(ProjectConfig::kOptionAll);
     duroz2d::log("SimulatorWin::openNewPlayerWithProjectConfig(): %s", line.c_str());
-    platform::Desktop* shell = desktop();
+    desktop::Desktop* shell = currentDesktop();
     if (!shell || !shell->process().startDetached(program, config.buildCommandLineArgs(ProjectConfig::kOptionAll))) {
         duroz2d::log("PlayerTaskWin::run() - create process failed, for execute %s", line.c_str());
     }

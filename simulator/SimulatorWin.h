@@ -16,7 +16,7 @@ class EventListenerCustom;
 class GLViewImpl;
 }  // namespace duroz2d
 
-namespace platform {
+namespace desktop {
 class Window;
 }
 
@@ -38,7 +38,7 @@ void applySimulatorGLContextAttrs();
 // become "APP.EVENT" and "APP.EVENT.DROP" events; a new view size, a new
 // orientation, F5 and Refresh start a new simulator on the changed project
 // and end this one. Everything runs on the main thread over the installed
-// desktop (platform::Desktop).
+// desktop (desktop::Desktop).
 class SimulatorWin {
 public:
     // Makes the application delegate; the engine takes the new object as
@@ -103,7 +103,7 @@ public:
     void showAboutDialog();
 
     ProjectConfig& getProject() { return _project; }
-    platform::Window* getMainWindow() const { return _mainWindow; }
+    desktop::Window* getMainWindow() const { return _mainWindow; }
     bool isDebugLogOpen() const { return _debugLog != nullptr; }
 
 private:
@@ -122,7 +122,7 @@ private:
     void applyViewSizeItem(const std::string& menuId);
 
     ProjectConfig _project;
-    platform::Window* _mainWindow = nullptr;
+    desktop::Window* _mainWindow = nullptr;
     std::unique_ptr<duroz2d::Application> _application;
     std::FILE* _debugLog = nullptr;
     std::mutex _debugLogMutex;

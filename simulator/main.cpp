@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 #include "services/AppDelegate.h"
 #include "simulator/ConfigJsonReader.h"
 #include "simulator/SimulatorWin.h"
 
 int main(int argc, char** argv) {
-    std::unique_ptr<platform::Desktop> desktop = platform::createDesktop(argc, argv);
-    platform::Desktop::setInstance(desktop.get());
+    std::unique_ptr<desktop::Desktop> desktop = desktop::createDesktop(argc, argv);
+    desktop::Desktop::setInstance(desktop.get());
     SimulatorWin* simulator = SimulatorWin::getInstance();
     simulator->setCommandLine(std::vector<std::string>(argv, argv + argc));
     // Made once the project's "config.json" has been read: its scripts are

@@ -4,7 +4,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace duroz2d {
 
@@ -43,7 +43,7 @@ Application::~Application() {
 }
 
 int Application::run() {
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     if (!desktop) {
         log("Application::run: no desktop to run on");
         return 1;
@@ -53,7 +53,7 @@ int Application::run() {
         return 1;
     }
     Director* director = Director::getInstance();
-    platform::EventLoop& loop = desktop->eventLoop();
+    desktop::EventLoop& loop = desktop->eventLoop();
     return loop.run(director->getAnimationInterval(), [director, &loop] {
         // The frame after the end leaves the scenes; then the loop stops.
         const bool ending = director->isEndRequested();
@@ -66,7 +66,7 @@ int Application::run() {
 
 const char* Application::getCurrentLanguageCode() {
     _languageCode = "en";
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     if (desktop) {
         auto languages = desktop->uiLanguage().preferredLanguages();
         if (!languages.empty() && languages.front().size() >= 2) {
@@ -87,13 +87,13 @@ Application::LanguageType Application::getCurrentLanguage() {
 }
 
 bool Application::openURL(const std::string& url) {
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     return desktop && desktop->urlOpener().open(url);
 }
 
 void Application::setAnimationInterval(float interval) {
     Director::getInstance()->setAnimationInterval(interval);
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     if (desktop) {
         desktop->eventLoop().setInterval(interval);
     }

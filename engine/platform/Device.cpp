@@ -1,6 +1,6 @@
 #include "engine/platform/Device.h"
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace duroz2d {
 
@@ -19,7 +19,7 @@ void Device::setKeepScreenOn(bool keepScreenOn) { g_keepScreenOn = keepScreenOn;
 bool Device::isKeepScreenOn() { return g_keepScreenOn; }
 
 int Device::getDPI() {
-    platform::Desktop* desktop = platform::Desktop::getInstance();
+    desktop::Desktop* desktop = desktop::Desktop::getInstance();
     int dpi = desktop ? desktop->screen().logicalDpi() : 0;
     return dpi > 0 ? dpi : kDefaultDpi;
 }

@@ -5,9 +5,9 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/Log.h"
-#include "platform/Desktop.h"
-#include "platform/KeyCodes.h"
-#include "platform/Window.h"
+#include "desktop/Desktop.h"
+#include "desktop/KeyCodes.h"
+#include "desktop/Window.h"
 
 namespace duroz2d {
 
@@ -24,11 +24,11 @@ void dispatchAndRelease(Event* event) {
     event->release();
 }
 
-int mouseButtonNumber(platform::MouseButton button) {
+int mouseButtonNumber(desktop::MouseButton button) {
     switch (button) {
-        case platform::MouseButton::Left: return 0;
-        case platform::MouseButton::Right: return 1;
-        case platform::MouseButton::Middle: return 2;
+        case desktop::MouseButton::Left: return 0;
+        case desktop::MouseButton::Right: return 1;
+        case desktop::MouseButton::Middle: return 2;
         default: return 3;
     }
 }
@@ -36,9 +36,9 @@ int mouseButtonNumber(platform::MouseButton button) {
 // The desktop's keys that have an engine number; others are not passed on.
 bool engineKeyCode(int key, EventKeyboard::KeyCode* code) {
     switch (key) {
-        case platform::key::Escape: *code = EventKeyboard::KeyCode::KEY_ESCAPE; return true;
-        case platform::key::Backspace: *code = EventKeyboard::KeyCode::KEY_BACKSPACE; return true;
-        case platform::key::Menu: *code = EventKeyboard::KeyCode::KEY_MENU; return true;
+        case desktop::key::Escape: *code = EventKeyboard::KeyCode::KEY_ESCAPE; return true;
+        case desktop::key::Backspace: *code = EventKeyboard::KeyCode::KEY_BACKSPACE; return true;
+        case desktop::key::Menu: *code = EventKeyboard::KeyCode::KEY_MENU; return true;
         default: return false;
     }
 }
@@ -85,9 +85,9 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     }
     _viewName = viewName;
     _frameZoomFactor = frameZoomFactor;
-    platform::Desktop* desktop = headless ? nullptr : platform::Desktop::getInstance();
+    desktop::Desktop* desktop = headless ? nullptr : desktop::Desktop::getInstance();
     if (desktop) {
-        platform::WindowOptions options;
+        desktop::WindowOptions options;
         options.title = viewName;
         options.width = static_cast<int>(rect.size.width * frameZoomFactor);
         options.height = static_cast<int>(rect.size.height * frameZoomFactor);
@@ -107,15 +107,15 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
 }
 
 void GLViewImpl::installCallbacks() {
-    platform::WindowCallbacks callbacks;
-    callbacks.mousePressed = [this](platform::MouseButton button, double x, double y) {
-        if (button == platform::MouseButton::Left) {
+    desktop::WindowCallbacks callbacks;
+    callbacks.mousePressed = [this](desktop::MouseButton button, double x, double y) {
+        if (button == desktop::MouseButton::Left) {
             onMouse(0, x, y);
         }
         sendMouseEvent(static_cast<int>(EventMouse::MouseEventType::MOUSE_DOWN), x, y, mouseButtonNumber(button));
     };
-    callbacks.mouseReleased = [this](platform::MouseButton button, double x, double y) {
-        if (button == platform::MouseButton::Left) {
+    callbacks.mouseReleased = [this](desktop::MouseButton button, double x, double y) {
+        if (button == desktop::MouseButton::Left) {
             onMouse(2, x, y);
         }
         sendMouseEvent(static_cast<int>(EventMouse::MouseEventType::MOUSE_UP), x, y, mouseButtonNumber(button));

@@ -3,13 +3,13 @@
 
 #include "engine/platform/GLView.h"
 
-namespace platform {
+namespace desktop {
 class Window;
 }
 
 namespace duroz2d {
 
-// The desktop view. With a desktop installed (platform::Desktop) it shows
+// The desktop view. With a desktop installed (desktop::Desktop) it shows
 // the game in the main window and turns the window's mouse, keys, resizes
 // and close requests into engine events; without one (tests, the script
 // runner) it is headless: a frame size and nothing on screen.
@@ -40,7 +40,7 @@ public:
     void setViewName(const std::string& viewname) override;
 
     bool isHeadless() const { return _window == nullptr; }
-    platform::Window* getWindow() const { return _window; }
+    desktop::Window* getWindow() const { return _window; }
 
 protected:
     GLViewImpl() = default;
@@ -53,7 +53,7 @@ private:
     // A mouse event of the type at the window position (framebuffer pixels).
     void sendMouseEvent(int type, double x, double y, int button);
 
-    platform::Window* _window = nullptr;  // the desktop's; not owned
+    desktop::Window* _window = nullptr;  // the desktop's; not owned
     float _frameZoomFactor = 1.0f;
     bool _imeOpen = false;
     bool _closed = false;

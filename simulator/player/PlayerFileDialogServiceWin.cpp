@@ -4,11 +4,11 @@
 
 namespace player {
 
-std::vector<platform::FileFilter> PlayerFileDialogServiceWin::buildFilters(const std::string& filter) {
+std::vector<desktop::FileFilter> PlayerFileDialogServiceWin::buildFilters(const std::string& filter) {
     if (filter.empty()) {
         return {{"All Files", {"*.*"}}};
     }
-    std::vector<platform::FileFilter> filters;
+    std::vector<desktop::FileFilter> filters;
     for (const std::string& group : splitByDelimiter(filter, ';')) {
         if (group.empty()) {
             continue;

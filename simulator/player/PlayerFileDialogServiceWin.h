@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/FileDialog.h"
+#include "desktop/FileDialog.h"
 #include "simulator/player/PlayerFileDialogServiceProtocol.h"
 
 namespace player {
@@ -10,7 +10,7 @@ namespace player {
 class PlayerFileDialogServiceWin : public PlayerFileDialogServiceProtocol {
 public:
     // Null dialogs answer as if cancelled.
-    explicit PlayerFileDialogServiceWin(platform::FileDialog* dialog) : _dialog(dialog) {}
+    explicit PlayerFileDialogServiceWin(desktop::FileDialog* dialog) : _dialog(dialog) {}
 
     std::string openSingleFile(const std::string& title, const std::string& directory,
                                const std::string& filter) override;
@@ -21,10 +21,10 @@ public:
 
     // The dialog's file-type list of a filter; "All Files" with "*.*" for an
     // empty one. Empty groups offer nothing.
-    static std::vector<platform::FileFilter> buildFilters(const std::string& filter);
+    static std::vector<desktop::FileFilter> buildFilters(const std::string& filter);
 
 private:
-    platform::FileDialog* _dialog;
+    desktop::FileDialog* _dialog;
 };
 
 }  // namespace player

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "platform/MenuBar.h"
+#include "desktop/MenuBar.h"
 
 namespace player {
 
@@ -67,8 +67,8 @@ void PlayerMenuItemWin::applyState(bool enabled, bool checked, const char* failu
     _isChecked = checked;
 }
 
-platform::MenuItem PlayerMenuItemWin::describe(bool enabled, bool checked) const {
-    platform::MenuItem entry;
+desktop::MenuItem PlayerMenuItemWin::describe(bool enabled, bool checked) const {
+    desktop::MenuItem entry;
     entry.id = _menuId;
     entry.title = _title;
     entry.enabled = enabled && _barGate;
@@ -80,7 +80,7 @@ bool PlayerMenuItemWin::writeState(bool enabled, bool checked) {
     return _model && _model->update(describe(enabled, checked));
 }
 
-void PlayerMenuItemWin::attachTo(PlayerMenuItemWin* parent, uint16_t commandId, platform::MenuModel* model) {
+void PlayerMenuItemWin::attachTo(PlayerMenuItemWin* parent, uint16_t commandId, desktop::MenuModel* model) {
     _parent = parent;
     _parent->retain();
     _commandId = commandId;
@@ -109,7 +109,7 @@ void PlayerMenuItemWin::renumberChildren() {
     }
 }
 
-PlayerMenuServiceWin::PlayerMenuServiceWin(platform::MenuBar* menuBar)
+PlayerMenuServiceWin::PlayerMenuServiceWin(desktop::MenuBar* menuBar)
     : _menuBar(menuBar), _root(kRootMenuId, kRootMenuId) {
     _root._model = &_model;
     if (_menuBar) {

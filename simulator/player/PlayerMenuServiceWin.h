@@ -5,10 +5,10 @@
 #include <unordered_map>
 
 #include "engine/base/Vector.h"
-#include "platform/MenuModel.h"
+#include "desktop/MenuModel.h"
 #include "simulator/player/PlayerMenuServiceProtocol.h"
 
-namespace platform {
+namespace desktop {
 class MenuBar;
 }
 
@@ -41,12 +41,12 @@ private:
     PlayerMenuItemWin(const std::string& menuId, const std::string& title);
 
     // The entry's state: greyed when the item or its menu bar is disabled.
-    platform::MenuItem describe(bool enabled, bool checked) const;
+    desktop::MenuItem describe(bool enabled, bool checked) const;
     bool writeState(bool enabled, bool checked);
     // Shows the state, then keeps it; a refusal logs the failure line (a
     // format of the menu id and an error code) and keeps the old state.
     void applyState(bool enabled, bool checked, const char* failure);
-    void attachTo(PlayerMenuItemWin* parent, uint16_t commandId, platform::MenuModel* model);
+    void attachTo(PlayerMenuItemWin* parent, uint16_t commandId, desktop::MenuModel* model);
     // Leaves the tree: lets go of the parent and of the menu model.
     void detach();
     // Empties the subtree below the item, deepest first, so that no child
@@ -57,7 +57,7 @@ private:
     PlayerMenuItemWin* _parent = nullptr;
     uint16_t _commandId = 0;
     bool _barGate = true;
-    platform::MenuModel* _model = nullptr;
+    desktop::MenuModel* _model = nullptr;
     duroz2d::Vector<PlayerMenuItemWin*> _children;
 };
 DUROZ_REF_AT_OFFSET_ZERO(PlayerMenuItemWin);
@@ -73,7 +73,7 @@ public:
 
     // The bar (null for none) shows the service's menus and reports clicks;
     // it outlives the service.
-    explicit PlayerMenuServiceWin(platform::MenuBar* menuBar);
+    explicit PlayerMenuServiceWin(desktop::MenuBar* menuBar);
     ~PlayerMenuServiceWin() override;
     PlayerMenuServiceWin(const PlayerMenuServiceWin&) = delete;
     PlayerMenuServiceWin& operator=(const PlayerMenuServiceWin&) = delete;
@@ -92,14 +92,14 @@ public:
     // Stands for the user choosing the item; false for an unknown id.
     bool clickItem(const std::string& menuId);
 
-    const platform::MenuModel& getMenuModel() const { return _model; }
+    const desktop::MenuModel& getMenuModel() const { return _model; }
     const PlayerMenuItemWin& getRoot() const { return _root; }
 
 private:
     bool removeItem(const std::string& menuId, bool renumber);
 
-    platform::MenuBar* _menuBar;
-    platform::MenuModel _model;
+    desktop::MenuBar* _menuBar;
+    desktop::MenuModel _model;
     PlayerMenuItemWin _root;
     std::unordered_map<std::string, PlayerMenuItemWin*> _items;
     std::unordered_map<uint16_t, std::string> _menuIdsByCommandId;

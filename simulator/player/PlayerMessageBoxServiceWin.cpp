@@ -1,32 +1,32 @@
 #include "simulator/player/PlayerMessageBoxServiceWin.h"
 
 #include "engine/base/Log.h"
-#include "platform/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 namespace player {
 
 namespace {
 
-platform::MessageButtons buttonsFor(int32_t buttons) {
+desktop::MessageButtons buttonsFor(int32_t buttons) {
     switch (buttons) {
     case PlayerMessageBoxServiceProtocol::kButtonsOkCancel:
-        return platform::MessageButtons::OkCancel;
+        return desktop::MessageButtons::OkCancel;
     case PlayerMessageBoxServiceProtocol::kButtonsYesNo:
-        return platform::MessageButtons::YesNo;
+        return desktop::MessageButtons::YesNo;
     case PlayerMessageBoxServiceProtocol::kButtonsYesNoCancel:
-        return platform::MessageButtons::YesNoCancel;
+        return desktop::MessageButtons::YesNoCancel;
     default:
-        return platform::MessageButtons::Ok;
+        return desktop::MessageButtons::Ok;
     }
 }
 
-int32_t resultFor(platform::MessageResult result) {
+int32_t resultFor(desktop::MessageResult result) {
     switch (result) {
-    case platform::MessageResult::Cancel:
+    case desktop::MessageResult::Cancel:
         return PlayerMessageBoxServiceProtocol::kResultCancel;
-    case platform::MessageResult::Yes:
+    case desktop::MessageResult::Yes:
         return PlayerMessageBoxServiceProtocol::kResultYes;
-    case platform::MessageResult::No:
+    case desktop::MessageResult::No:
         return PlayerMessageBoxServiceProtocol::kResultNo;
     default:
         return PlayerMessageBoxServiceProtocol::kResultOk;

@@ -1,7 +1,7 @@
 #pragma once
 #include "simulator/player/PlayerMessageBoxServiceProtocol.h"
 
-namespace platform {
+namespace desktop {
 class MessageBox;
 }
 
@@ -11,12 +11,12 @@ namespace player {
 class PlayerMessageBoxServiceWin : public PlayerMessageBoxServiceProtocol {
 public:
     // Null boxes answer OK without showing anything.
-    explicit PlayerMessageBoxServiceWin(platform::MessageBox* messageBox) : _messageBox(messageBox) {}
+    explicit PlayerMessageBoxServiceWin(desktop::MessageBox* messageBox) : _messageBox(messageBox) {}
 
     int32_t showMessageBox(const std::string& title, const std::string& message, int32_t buttons) override;
 
 private:
-    platform::MessageBox* _messageBox;
+    desktop::MessageBox* _messageBox;
 };
 
 }  // namespace player

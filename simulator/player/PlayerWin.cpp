@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "platform/Desktop.h"
-#include "platform/Window.h"
+#include "desktop/Desktop.h"
+#include "desktop/Window.h"
 
 namespace player {
 
@@ -27,13 +27,13 @@ void PlayerWin::setServiceMakers(PlayerServiceMakers makers) {
     serviceMakers() = std::move(makers);
 }
 
-PlayerWin* PlayerWin::createForWindow(platform::Window* window, platform::Desktop* desktop) {
-    PlayerWin* player = new PlayerWin(window, desktop ? desktop : platform::Desktop::getInstance());
+PlayerWin* PlayerWin::createForWindow(desktop::Window* window, desktop::Desktop* desktop) {
+    PlayerWin* player = new PlayerWin(window, desktop ? desktop : desktop::Desktop::getInstance());
     player->createServices();
     return player;
 }
 
-PlayerWin::PlayerWin(platform::Window* window, platform::Desktop* desktop) : _window(window), _desktop(desktop) {}
+PlayerWin::PlayerWin(desktop::Window* window, desktop::Desktop* desktop) : _window(window), _desktop(desktop) {}
 
 PlayerWin::~PlayerWin() {
     deleteService(_menuService);

@@ -9,10 +9,10 @@
 #include "simulator/player/PlayerProtocol.h"
 #include "simulator/player/PlayerTaskServiceProtocol.h"
 
-namespace platform {
+namespace desktop {
 class Desktop;
 class Window;
-}  // namespace platform
+}  // namespace desktop
 
 namespace player {
 
@@ -20,8 +20,8 @@ namespace player {
 // edit box lays controls over the GL view, the task service runs on the
 // engine's scheduler. A maker left empty leaves its service null.
 struct PlayerServiceMakers {
-    std::function<PlayerEditBoxServiceProtocol*(platform::Window* window)> editBox;
-    std::function<PlayerTaskServiceProtocol*(platform::Window* window)> task;
+    std::function<PlayerEditBoxServiceProtocol*(desktop::Window* window)> editBox;
+    std::function<PlayerTaskServiceProtocol*(desktop::Window* window)> task;
 };
 
 // The desktop player over the simulator window and the desktop's services.
@@ -35,7 +35,7 @@ public:
     // Makes the player the instance and creates its services on the window,
     // whose menu bar shows the menus. The window and the desktop (the
     // installed one when null) outlive the player.
-    static PlayerWin* createForWindow(platform::Window* window, platform::Desktop* desktop = nullptr);
+    static PlayerWin* createForWindow(desktop::Window* window, desktop::Desktop* desktop = nullptr);
 
     ~PlayerWin() override;
 
@@ -48,18 +48,18 @@ public:
     PlayerEditBoxServiceProtocol* getEditBoxService() override { return _editBoxService; }
     PlayerTaskServiceProtocol* getTaskService() override { return _taskService; }
 
-    platform::Window* getWindow() const { return _window; }
+    desktop::Window* getWindow() const { return _window; }
 
 private:
-    PlayerWin(platform::Window* window, platform::Desktop* desktop);
+    PlayerWin(desktop::Window* window, desktop::Desktop* desktop);
 
     PlayerMenuServiceWin* _menuService = nullptr;
     PlayerMessageBoxServiceWin* _messageBoxService = nullptr;
     PlayerFileDialogServiceWin* _fileDialogService = nullptr;
     PlayerEditBoxServiceProtocol* _editBoxService = nullptr;
     PlayerTaskServiceProtocol* _taskService = nullptr;
-    platform::Window* _window;
-    platform::Desktop* _desktop;
+    desktop::Window* _window;
+    desktop::Desktop* _desktop;
 };
 DUROZ_REF_AT_OFFSET_ZERO(PlayerWin);
 

@@ -12,7 +12,7 @@
 #include "engine/base/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLViewImpl.h"
-#include "platform/fake/FakeDesktop.h"
+#include "desktop/fake/FakeDesktop.h"
 
 namespace duroz2d {
 namespace {
@@ -21,10 +21,10 @@ namespace {
 // engine events, in design points.
 class GLViewImplWindowTest : public ::testing::Test {
 protected:
-    GLViewImplWindowTest() { platform::Desktop::setInstance(&desktop); }
+    GLViewImplWindowTest() { desktop::Desktop::setInstance(&desktop); }
     ~GLViewImplWindowTest() override {
         Director::destroyInstance();
-        platform::Desktop::setInstance(nullptr);
+        desktop::Desktop::setInstance(nullptr);
     }
 
     GLViewImpl* makeView(float zoom = 1.0f) {
@@ -36,7 +36,7 @@ protected:
         return view;
     }
 
-    platform::fake::FakeDesktop desktop;
+    desktop::fake::FakeDesktop desktop;
     Director* director = Director::getInstance();
 };
 
@@ -64,8 +64,8 @@ TEST_F(GLViewImplWindowTest, ALeftPressIsATouchInDesignPoints) {
     listener->onTouchEnded = [&](Touch*, Event*) { ++ended; };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     // 200 x 100 window pixels at zoom 2: frame (100, 50), design (50, 25), GL y 320 - 25.
-    desktop.window->callbacks.mousePressed(platform::MouseButton::Left, 200, 100);
-    desktop.window->callbacks.mouseReleased(platform::MouseButton::Left, 200, 100);
+    desktop.window->callbacks.mousePressed(desktop::MouseButton::Left, 200, 100);
+    desktop.window->callbacks.mouseReleased(desktop::MouseButton::Left, 200, 100);
     ASSERT_EQ(began.size(), 1u);
     EXPECT_EQ(began[0], Vec2(50, 295));
     EXPECT_EQ(ended, 1);
@@ -81,7 +81,7 @@ TEST_F(GLViewImplWindowTest, MouseEventsCarryTheButtonAndTheGLPosition) {
         at = event->getLocation();
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
-    desktop.window->callbacks.mousePressed(platform::MouseButton::Right, 20, 40);
+    desktop.window->callbacks.mousePressed(desktop::MouseButton::Right, 20, 40);
     EXPECT_EQ(buttons, (std::vector<int>{1}));
     EXPECT_EQ(at, Vec2(10, 300));
 }

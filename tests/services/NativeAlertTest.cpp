@@ -2,24 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake/FakeDesktop.h"
+#include "desktop/fake/FakeDesktop.h"
 #include "tests/services/ServiceScriptFixture.h"
 
 namespace duroz2d {
 namespace brinmar {
 namespace {
 
-using platform::MessageResult;
+using desktop::MessageResult;
 
 class NativeAlertTest : public test::ServiceScriptFixture {
 protected:
     void SetUp() override {
         test::ServiceScriptFixture::SetUp();
-        platform::Desktop::setInstance(&desktop);
+        desktop::Desktop::setInstance(&desktop);
     }
 
     void TearDown() override {
-        platform::Desktop::setInstance(nullptr);
+        desktop::Desktop::setInstance(nullptr);
         test::ServiceScriptFixture::TearDown();
     }
 
@@ -31,7 +31,7 @@ protected:
         return alert;
     }
 
-    platform::fake::FakeDesktop desktop;
+    desktop::fake::FakeDesktop desktop;
 };
 
 struct AnswerCase {
@@ -68,7 +68,7 @@ TEST_F(NativeAlertTest, TheBoxAsksYesNoOrCancelWithTheMessage) {
     ASSERT_EQ(desktop.messages.shown.size(), 1u);
     EXPECT_EQ(desktop.messages.shown[0].title, "Test Title");
     EXPECT_EQ(desktop.messages.shown[0].text, "Buy 10 gems?");
-    EXPECT_EQ(desktop.messages.shown[0].buttons, platform::MessageButtons::YesNoCancel);
+    EXPECT_EQ(desktop.messages.shown[0].buttons, desktop::MessageButtons::YesNoCancel);
     alert->release();
 }
 
@@ -113,7 +113,7 @@ TEST_F(NativeAlertTest, AnAnswerThatNoShowWaitsForGivesBackNothing) {
 }
 
 TEST_F(NativeAlertTest, WithoutADesktopTheAnswerIsCancel) {
-    platform::Desktop::setInstance(nullptr);
+    desktop::Desktop::setInstance(nullptr);
     NativeAlert* alert = heldAlert(makeCallback(3), "?");
     alert->show();
     EXPECT_EQ(eval("calls[1][2]"), "-3");

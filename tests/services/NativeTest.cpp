@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakeDesktop.h"
+#include "desktop/fake/FakeDesktop.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {
@@ -14,19 +14,19 @@ namespace {
 
 class NativeTest : public ::testing::Test {
 protected:
-    NativeTest() { platform::Desktop::setInstance(&desktop); }
-    ~NativeTest() override { platform::Desktop::setInstance(nullptr); }
+    NativeTest() { desktop::Desktop::setInstance(&desktop); }
+    ~NativeTest() override { desktop::Desktop::setInstance(nullptr); }
 
     const std::vector<std::string>& opened() const { return desktop.urls.opened; }
 
-    platform::fake::FakeDesktop desktop;
+    desktop::fake::FakeDesktop desktop;
     test::LogCapture logs;
 };
 
 // --- Device id and description ---
 
 TEST_F(NativeTest, TheDeviceIdIsTheAdapterAddressInUpperCaseHexWithHyphens) {
-    desktop.adapters.address = platform::HardwareAddress{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+    desktop.adapters.address = desktop::HardwareAddress{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
     DeviceIdentity identity;
     EXPECT_EQ(identity.deviceId(), "00-1A-2B-3C-4D-5E");
 }
@@ -34,7 +34,7 @@ TEST_F(NativeTest, TheDeviceIdIsTheAdapterAddressInUpperCaseHexWithHyphens) {
 TEST_F(NativeTest, TheDeviceIdIsReadOnceItHasBeenRead) {
     DeviceIdentity identity;
     EXPECT_EQ(identity.deviceId(), "02-00-5E-10-20-30");
-    desktop.adapters.address = platform::HardwareAddress{1, 2, 3, 4, 5, 6};
+    desktop.adapters.address = desktop::HardwareAddress{1, 2, 3, 4, 5, 6};
     EXPECT_EQ(identity.deviceId(), "02-00-5E-10-20-30");
 }
 
@@ -42,18 +42,18 @@ TEST_F(NativeTest, AnUnreadableDeviceIdIsEmptyAndTriedAgain) {
     desktop.adapters.address.reset();
     DeviceIdentity identity;
     EXPECT_EQ(identity.deviceId(), "");
-    desktop.adapters.address = platform::HardwareAddress{0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45};
+    desktop.adapters.address = desktop::HardwareAddress{0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45};
     EXPECT_EQ(identity.deviceId(), "AB-CD-EF-01-23-45");
 }
 
 TEST_F(NativeTest, WithoutADesktopThereIsNoDeviceId) {
-    platform::Desktop::setInstance(nullptr);
+    desktop::Desktop::setInstance(nullptr);
     DeviceIdentity identity;
     EXPECT_EQ(identity.deviceId(), "");
 }
 
 TEST_F(NativeTest, TheDeviceDescriptionIsOneJsonObjectAroundTheId) {
-    desktop.adapters.address = platform::HardwareAddress{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+    desktop.adapters.address = desktop::HardwareAddress{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
     DeviceIdentity identity;
     EXPECT_EQ(identity.deviceInfo(),
               "{\"deviceId\": \"00-1A-2B-3C-4D-5E\", \"country\": \"CN\", \"language\": \"ZH_CN\", "
@@ -65,7 +65,7 @@ TEST_F(NativeTest, TheDescriptionKeepsTheIdThatWasThereAtItsFirstRequest) {
     DeviceIdentity identity;
     const std::string first = identity.deviceInfo();
     EXPECT_EQ(first, deviceInfoText(""));
-    desktop.adapters.address = platform::HardwareAddress{1, 2, 3, 4, 5, 6};
+    desktop.adapters.address = desktop::HardwareAddress{1, 2, 3, 4, 5, 6};
     EXPECT_EQ(identity.deviceId(), "01-02-03-04-05-06");
     EXPECT_EQ(identity.deviceInfo(), first);
 }
@@ -134,7 +134,7 @@ TEST_F(NativeTest, TheClipboardGetsTheTextAsItIs) {
 }
 
 TEST_F(NativeTest, WithoutADesktopNothingIsOpenedOrCopied) {
-    platform::Desktop::setInstance(nullptr);
+    desktop::Desktop::setInstance(nullptr);
     Native::openURL("http://example.org/");
     Native::sendEmail("a@example.org", "s", "b");
     Native::pasteBoardString("text");

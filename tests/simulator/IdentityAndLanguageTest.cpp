@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
-#include "platform/fake/FakeServices.h"
+#include "desktop/fake/FakeServices.h"
 #include "simulator/DeviceIdentity.h"
 #include "simulator/LanguageTable.h"
 #include "simulator/ScreenSizeCatalog.h"
@@ -85,21 +85,21 @@ TEST(LanguageTable, OtherFileName) {
 }
 
 TEST(DeviceIdentity, TakesTheFirstPreferredLanguageAndTheHardwareAddress) {
-    platform::fake::FakeUiLanguage language;
+    desktop::fake::FakeUiLanguage language;
     language.languages = {"zh-CN", "en-US"};
-    platform::fake::FakeNetworkAdapters adapters;
-    adapters.address = platform::HardwareAddress{0x02, 0x00, 0x5e, 0x0a, 0xbc, 0xff};
+    desktop::fake::FakeNetworkAdapters adapters;
+    adapters.address = desktop::HardwareAddress{0x02, 0x00, 0x5e, 0x0a, 0xbc, 0xff};
     DeviceIdentity identity(&language, &adapters);
     EXPECT_EQ(identity.getLanguage(), "zh-CN");
     EXPECT_EQ(identity.getUserId(), "02-00-5E-0A-BC-FF");
-    adapters.address = platform::HardwareAddress{1, 2, 3, 4, 5, 6};
+    adapters.address = desktop::HardwareAddress{1, 2, 3, 4, 5, 6};
     EXPECT_EQ(identity.ensureUserId(), "02-00-5E-0A-BC-FF");
 }
 
 TEST(DeviceIdentity, FallsBackWithoutLanguageOrAdapter) {
-    platform::fake::FakeUiLanguage language;
+    desktop::fake::FakeUiLanguage language;
     language.languages = {};
-    platform::fake::FakeNetworkAdapters adapters;
+    desktop::fake::FakeNetworkAdapters adapters;
     adapters.address.reset();
     DeviceIdentity identity(&language, &adapters);
     EXPECT_EQ(identity.getLanguage(), "en");
@@ -111,7 +111,7 @@ TEST(DeviceIdentity, FallsBackWithoutLanguageOrAdapter) {
 }
 
 TEST(DeviceIdentity, ReadsMacAddress) {
-    platform::fake::FakeNetworkAdapters adapters;
+    desktop::fake::FakeNetworkAdapters adapters;
     std::string address = "unchanged";
     EXPECT_TRUE(readMacAddress(&adapters, address));
     EXPECT_EQ(address, "02-00-5E-10-20-30");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "platform/fake/FakeMenuBar.h"
+#include "desktop/fake/FakeMenuBar.h"
 #include "simulator/player/PlayerMenuServiceWin.h"
 #include "tests/support/LogCapture.h"
 
@@ -35,9 +35,9 @@ protected:
 
     Ids shown(const std::string& parent = "") const { return service->getMenuModel().childrenOf(parent); }
 
-    const platform::MenuItem& entry(const std::string& id) const { return *service->getMenuModel().find(id); }
+    const desktop::MenuItem& entry(const std::string& id) const { return *service->getMenuModel().find(id); }
 
-    platform::fake::FakeMenuBar bar;
+    desktop::fake::FakeMenuBar bar;
     std::unique_ptr<PlayerMenuServiceWin> service;
 };
 
@@ -67,7 +67,7 @@ TEST_F(PlayerMenuService, CommandIdsFollowOneAnotherAcrossParents) {
 
 TEST_F(PlayerMenuService, TheCounterIsSharedByEveryService) {
     PlayerMenuItemWin* first = add("A");
-    platform::fake::FakeMenuBar otherBar;
+    desktop::fake::FakeMenuBar otherBar;
     PlayerMenuServiceWin other(&otherBar);
     auto* second = static_cast<PlayerMenuItemWin*>(other.addItem("A", "A"));
     ASSERT_TRUE(first && second);

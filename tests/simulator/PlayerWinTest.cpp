@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakeDesktop.h"
-#include "platform/fake/FakeWindow.h"
+#include "desktop/fake/FakeDesktop.h"
+#include "desktop/fake/FakeWindow.h"
 #include "simulator/player/PlayerWin.h"
 #include "tests/support/LogCapture.h"
 
@@ -50,17 +50,17 @@ protected:
 
     void installCountedMakers() {
         PlayerWin::setServiceMakers({
-            [this](platform::Window* window) {
+            [this](desktop::Window* window) {
                 madeOn = window;
                 return new CountedEditBox(&deaths);
             },
-            [this](platform::Window*) { return new CountedTasks(&deaths); },
+            [this](desktop::Window*) { return new CountedTasks(&deaths); },
         });
     }
 
-    platform::fake::FakeDesktop desktop;
-    platform::fake::FakeWindow window;
-    platform::Window* madeOn = nullptr;
+    desktop::fake::FakeDesktop desktop;
+    desktop::fake::FakeWindow window;
+    desktop::Window* madeOn = nullptr;
     int deaths = 0;
 };
 
@@ -96,17 +96,17 @@ TEST_F(Player, ServicesWithoutMakersStayNull) {
 }
 
 TEST_F(Player, UsesTheInstalledDesktopWhenNoneIsGiven) {
-    platform::Desktop::setInstance(&desktop);
-    desktop.messages.answers = {platform::MessageResult::Yes};
+    desktop::Desktop::setInstance(&desktop);
+    desktop.messages.answers = {desktop::MessageResult::Yes};
     PlayerWin::createForWindow(&window);
-    platform::Desktop::setInstance(nullptr);
+    desktop::Desktop::setInstance(nullptr);
     EXPECT_EQ(PlayerProtocol::getInstance()->getMessageBoxService()->showMessageBox("t", "m", 2),
               PlayerMessageBoxServiceProtocol::kResultYes);
 }
 
 TEST_F(Player, ASecondPlayerIsRefused) {
     PlayerWin* first = PlayerWin::createForWindow(&window, &desktop);
-    platform::fake::FakeWindow otherWindow;
+    desktop::fake::FakeWindow otherWindow;
     duroz2d::test::LogCapture log;
     PlayerWin* second = PlayerWin::createForWindow(&otherWindow, &desktop);
     EXPECT_TRUE(log.contains("CAN NOT CREATE MORE PLAYER INSTANCE"));
@@ -141,22 +141,22 @@ TEST_F(Player, LaunchSettingsAreCopied) {
 }
 
 TEST(PlayerMessageBoxService, MapsButtonsAndResults) {
-    platform::fake::FakeMessageBox boxes;
+    desktop::fake::FakeMessageBox boxes;
     PlayerMessageBoxServiceWin service(&boxes);
     const struct {
         int32_t buttons;
-        platform::MessageButtons shown;
-        platform::MessageResult answer;
+        desktop::MessageButtons shown;
+        desktop::MessageResult answer;
         int32_t result;
     } cases[] = {
-        {0, platform::MessageButtons::Ok, platform::MessageResult::Ok, 0},
-        {4, platform::MessageButtons::Ok, platform::MessageResult::Ok, 0},
-        {-1, platform::MessageButtons::Ok, platform::MessageResult::Ok, 0},
-        {1, platform::MessageButtons::OkCancel, platform::MessageResult::Cancel, 1},
-        {1, platform::MessageButtons::OkCancel, platform::MessageResult::Ok, 0},
-        {2, platform::MessageButtons::YesNo, platform::MessageResult::Yes, 2},
-        {2, platform::MessageButtons::YesNo, platform::MessageResult::No, 3},
-        {3, platform::MessageButtons::YesNoCancel, platform::MessageResult::Cancel, 1},
+        {0, desktop::MessageButtons::Ok, desktop::MessageResult::Ok, 0},
+        {4, desktop::MessageButtons::Ok, desktop::MessageResult::Ok, 0},
+        {-1, desktop::MessageButtons::Ok, desktop::MessageResult::Ok, 0},
+        {1, desktop::MessageButtons::OkCancel, desktop::MessageResult::Cancel, 1},
+        {1, desktop::MessageButtons::OkCancel, desktop::MessageResult::Ok, 0},
+        {2, desktop::MessageButtons::YesNo, desktop::MessageResult::Yes, 2},
+        {2, desktop::MessageButtons::YesNo, desktop::MessageResult::No, 3},
+        {3, desktop::MessageButtons::YesNoCancel, desktop::MessageResult::Cancel, 1},
     };
     for (const auto& each : cases) {
         boxes.answers = {each.answer};
@@ -175,7 +175,7 @@ TEST(PlayerMessageBoxService, MapsButtonsAndResults) {
 }
 
 TEST(PlayerFileDialogService, BuildsTheFileTypeList) {
-    using Filters = std::vector<platform::FileFilter>;
+    using Filters = std::vector<desktop::FileFilter>;
     auto same = [](const Filters& actual, const Filters& expected) {
         ASSERT_EQ(actual.size(), expected.size());
         for (size_t i = 0; i < actual.size(); ++i) {
@@ -194,7 +194,7 @@ TEST(PlayerFileDialogService, BuildsTheFileTypeList) {
 }
 
 TEST(PlayerFileDialogService, AsksTheDesktopDialogs) {
-    platform::fake::FakeFileDialog dialogs;
+    desktop::fake::FakeFileDialog dialogs;
     PlayerFileDialogServiceWin service(&dialogs);
     dialogs.answers = {{"/game/a.lua"}, {"/game/a.lua", "/game/b.lua"}, {}, {"/game"}};
     EXPECT_EQ(service.openSingleFile("Open", "/game", "Scripts|*.lua"), "/game/a.lua");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
-#include "platform/fake/FakeDesktop.h"
+#include "desktop/fake/FakeDesktop.h"
 #include "simulator/ExecutablePath.h"
 #include "simulator/runtime/FileServer.h"
 #include "simulator/runtime/RuntimeEngine.h"
@@ -18,7 +18,7 @@ namespace {
 class RuntimeEngineTest : public ::testing::Test {
 protected:
     RuntimeEngineTest() {
-        platform::Desktop::setInstance(&desktop);
+        desktop::Desktop::setInstance(&desktop);
         desktop.processes.executable = "/tools/sim/duroz-simulator";
         files->setWritablePath(writable.path());
         files->setSearchPaths({"/p1/", "/p2/"});
@@ -27,10 +27,10 @@ protected:
         RuntimeEngine::destroyInstance();
         FileServer::destroyInstance();
         FileUtils::destroyInstance();
-        platform::Desktop::setInstance(nullptr);
+        desktop::Desktop::setInstance(nullptr);
     }
 
-    platform::fake::FakeDesktop desktop;
+    desktop::fake::FakeDesktop desktop;
     TempDir writable;
     FileUtils* files = FileUtils::getInstance();
 };

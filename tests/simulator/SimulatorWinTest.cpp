@@ -13,8 +13,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLViewImpl.h"
-#include "platform/KeyCodes.h"
-#include "platform/fake/FakeDesktop.h"
+#include "desktop/KeyCodes.h"
+#include "desktop/fake/FakeDesktop.h"
 #include "simulator/AppEvent.h"
 #include "simulator/ConfigJsonReader.h"
 #include "simulator/SimulatorWin.h"
@@ -48,7 +48,7 @@ public:
 class SimulatorWinTest : public ::testing::Test {
 protected:
     SimulatorWinTest() {
-        platform::Desktop::setInstance(&desktop);
+        desktop::Desktop::setInstance(&desktop);
         desktop.processes.executable = kExecutable;
         FileUtils::getInstance()->setWritablePath(scratch.path());
         project.write("config.json", configJson("tested", 960, 640, true, "src/main.lua"));
@@ -65,7 +65,7 @@ protected:
         ConfigJsonReader::destroyInstance();
         Director::destroyInstance();
         FileUtils::destroyInstance();
-        platform::Desktop::setInstance(nullptr);
+        desktop::Desktop::setInstance(nullptr);
     }
 
     std::string projectDir() const { return project.path(); }
@@ -128,7 +128,7 @@ protected:
         Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
     }
 
-    platform::fake::FakeDesktop desktop;
+    desktop::fake::FakeDesktop desktop;
     TempDir scratch;
     TempDir project;
     std::unique_ptr<SimulatorWin> simulator = std::make_unique<SimulatorWin>();
@@ -179,7 +179,7 @@ TEST_F(SimulatorWinTest, TheResizeOptionReachesTheWindow) {
 
 TEST_F(SimulatorWinTest, TheViewAsksForTheSimulatorsContext) {
     ASSERT_TRUE(startOnProject());
-    const platform::GLContextAttributes& context = desktop.window->options.context;
+    const desktop::GLContextAttributes& context = desktop.window->options.context;
     EXPECT_EQ(context.red, 8);
     EXPECT_EQ(context.green, 8);
     EXPECT_EQ(context.blue, 8);
@@ -369,14 +369,14 @@ TEST_F(SimulatorWinTest, RefreshStartsTheSameProjectWhereTheWindowStandsAndEnds)
 
 TEST_F(SimulatorWinTest, F5RestartsAndTheViewStillHearsTheKey) {
     ASSERT_TRUE(startOnProject());
-    desktop.window->callbacks.keyPressed(platform::key::F5);
+    desktop.window->callbacks.keyPressed(desktop::key::F5);
     EXPECT_EQ(desktop.processes.started.size(), 1u);
     EXPECT_TRUE(Director::getInstance()->isEndRequested());
 }
 
 TEST_F(SimulatorWinTest, OtherKeysRestartNothing) {
     ASSERT_TRUE(startOnProject());
-    desktop.window->callbacks.keyPressed(platform::key::F1);
+    desktop.window->callbacks.keyPressed(desktop::key::F1);
     desktop.window->callbacks.keyPressed('R');
     EXPECT_TRUE(desktop.processes.started.empty());
     EXPECT_FALSE(Director::getInstance()->isEndRequested());
@@ -450,7 +450,7 @@ TEST_F(SimulatorWinTest, AZoomActsInPlace) {
 TEST_F(SimulatorWinTest, TheZoomIsPassedOnByTheNextRestart) {
     ASSERT_TRUE(startOnProject());
     ASSERT_TRUE(click("VIEW_SCALE_MENU_50"));
-    desktop.window->callbacks.keyPressed(platform::key::F5);
+    desktop.window->callbacks.keyPressed(desktop::key::F5);
     EXPECT_EQ(startedValue("-scale"), "0.5");
 }
 
