@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ActionsBase.bind.h"
+#include "bindings/cc/ActionsCamera.bind.h"
+#include "bindings/cc/ActionsInterval.bind.h"
 #include "engine/2d/ActionCatmullRom.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/base/Vector.h"
@@ -34,6 +37,8 @@ int createFromActions(lua_State* L, const char* luaTypeName, const char* wrapper
     return 1;
 }
 
+}  // namespace
+
 int tolua_duroz2d_Sequence_create(lua_State* L) {
     return createFromActions<Sequence>(L, "cc.Sequence", "tolua_duroz2d_Sequence_create", "cc.Sequence:create");
 }
@@ -41,6 +46,8 @@ int tolua_duroz2d_Sequence_create(lua_State* L) {
 int tolua_duroz2d_Spawn_create(lua_State* L) {
     return createFromActions<Spawn>(L, "cc.Spawn", "tolua_duroz2d_Spawn_create", "cc.Spawn:create");
 }
+
+namespace {
 
 struct PointList {
     std::unique_ptr<Vec2[]> points;
@@ -109,6 +116,8 @@ int createSpline(lua_State* L, const char* luaTypeName, const char* wrapper, con
     return 1;
 }
 
+}  // namespace
+
 int lua_duroz2d_CardinalSplineBy_create(lua_State* L) {
     return createSpline<CardinalSplineBy, true>(L, "cc.CardinalSplineBy", "lua_duroz2d_CardinalSplineBy_create",
                                                 "cc.CardinalSplineBy:create");
@@ -123,6 +132,8 @@ int tolua_duroz2d_CatmullRomTo_create(lua_State* L) {
     return createSpline<CatmullRomTo, false>(L, "cc.CatmullRomTo", "tolua_duroz2d_CatmullRomTo_create",
                                              "cc.CatmullRomTo:create");
 }
+
+namespace {
 
 // Duration and at least three points: two control points and the end;
 // further points are ignored, and fewer give nothing.
@@ -150,6 +161,8 @@ int createBezier(lua_State* L, const char* luaTypeName, const char* wrapper, con
     return 1;
 }
 
+}  // namespace
+
 int tolua_duroz2d_BezierBy_create(lua_State* L) {
     return createBezier<BezierBy>(L, "cc.BezierBy", "tolua_duroz2d_BezierBy_create", "cc.BezierBy:create");
 }
@@ -158,32 +171,3 @@ int tolua_duroz2d_BezierTo_create(lua_State* L) {
     return createBezier<BezierTo>(L, "cc.BezierTo", "tolua_duroz2d_BezierTo_create", "cc.BezierTo:create");
 }
 
-}  // namespace
-
-void lua_duroz2dx_Sequence_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.Sequence", {{"create", tolua_duroz2d_Sequence_create}});
-}
-
-void lua_duroz2dx_Spawn_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.Spawn", {{"create", tolua_duroz2d_Spawn_create}});
-}
-
-void lua_duroz2dx_CardinalSplineBy_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.CardinalSplineBy", {{"create", lua_duroz2d_CardinalSplineBy_create}});
-}
-
-void lua_duroz2dx_CatmullRomBy_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.CatmullRomBy", {{"create", tolua_duroz2d_CatmullRomBy_create}});
-}
-
-void lua_duroz2dx_CatmullRomTo_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.CatmullRomTo", {{"create", tolua_duroz2d_CatmullRomTo_create}});
-}
-
-void lua_duroz2dx_BezierBy_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.BezierBy", {{"create", tolua_duroz2d_BezierBy_create}});
-}
-
-void lua_duroz2dx_BezierTo_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.BezierTo", {{"create", tolua_duroz2d_BezierTo_create}});
-}

@@ -2,23 +2,11 @@
 
 #include <string>
 
+#include "bindings/cc/GeneratedBindings.h"
 #include "script/LuaModuleRegistrars.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {
-
-void addManualFunctions(lua_State* L, const char* luaTypeName, std::initializer_list<ManualFunction> functions) {
-    lua_pushstring(L, luaTypeName);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        for (const ManualFunction& entry : functions) {
-            lua_pushstring(L, entry.name);
-            lua_pushcfunction(L, entry.function);
-            lua_rawset(L, -3);
-        }
-    }
-    lua_pop(L, 1);
-}
 
 const char* toStringOrEmpty(lua_State* L, int index, const char* def) {
     const char* text = tolua_tostring(L, index, def);
@@ -104,17 +92,12 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_CatmullRomTo_registerManual(L);
     lua_duroz2dx_BezierBy_registerManual(L);
     lua_duroz2dx_BezierTo_registerManual(L);
-    // DrawNode, Sprite and LayerColor come here once they have theirs.
     lua_duroz2dx_LayerMultiplex_registerManual(L);
-    // ParticleSystem, FileUtils, UserDefault, GLProgram, Texture2D and
-    // SpriteBatchNode come here.
     lua_duroz2dx_EventListenerKeyboard_registerManual(L);
     lua_duroz2dx_EventListenerTouchOneByOne_registerManual(L);
     lua_duroz2dx_EventListenerTouchAllAtOnce_registerManual(L);
     lua_duroz2dx_EventListenerMouse_registerManual(L);
     lua_duroz2dx_EventListenerCustom_registerManual(L);
     lua_duroz2dx_EventListenerAcceleration_registerManual(L);
-    // The camera and grid actions, MotionStreak and the classes after it
-    // follow here.
     return 0;
 }

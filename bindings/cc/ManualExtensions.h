@@ -1,51 +1,17 @@
 #pragma once
-#include <initializer_list>
 #include <string>
 
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include "bindings/ManualFunctions.h"
 #include "engine/base/Vector.h"
 
-// The hand-written functions of module "cc": each class that has some gets
-// one registrar, which stores them into the class table the generated
-// module already made. A class that was not registered gets nothing.
-
-void lua_duroz2dx_Node_registerManual(lua_State* L);
-void lua_duroz2dx_MenuItem_registerManual(lua_State* L);
-void lua_duroz2dx_MenuItemImage_registerManual(lua_State* L);
-void lua_duroz2dx_MenuItemLabel_registerManual(lua_State* L);
-void lua_duroz2dx_MenuItemFont_registerManual(lua_State* L);
-void lua_duroz2dx_MenuItemSprite_registerManual(lua_State* L);
-void lua_duroz2dx_MenuItemToggle_registerManual(lua_State* L);
-void lua_duroz2dx_Menu_registerManual(lua_State* L);
-void lua_duroz2dx_Scheduler_registerManual(lua_State* L);
-void lua_duroz2dx_Sequence_registerManual(lua_State* L);
-void lua_duroz2dx_CallFunc_registerManual(lua_State* L);
-void lua_duroz2dx_Spawn_registerManual(lua_State* L);
-void lua_duroz2dx_CardinalSplineBy_registerManual(lua_State* L);
-void lua_duroz2dx_CatmullRomBy_registerManual(lua_State* L);
-void lua_duroz2dx_CatmullRomTo_registerManual(lua_State* L);
-void lua_duroz2dx_BezierBy_registerManual(lua_State* L);
-void lua_duroz2dx_BezierTo_registerManual(lua_State* L);
-void lua_duroz2dx_LayerMultiplex_registerManual(lua_State* L);
-void lua_duroz2dx_EventListenerKeyboard_registerManual(lua_State* L);
-void lua_duroz2dx_EventListenerTouchOneByOne_registerManual(lua_State* L);
-void lua_duroz2dx_EventListenerTouchAllAtOnce_registerManual(lua_State* L);
-void lua_duroz2dx_EventListenerMouse_registerManual(lua_State* L);
-void lua_duroz2dx_EventListenerCustom_registerManual(lua_State* L);
-void lua_duroz2dx_EventListenerAcceleration_registerManual(lua_State* L);
+// What the hand-written functions of module "cc" share. Each class's
+// table names its hand-written functions ("manual" rows); the generated
+// "registerManual" registrar of the class stores them.
 
 namespace duroz2d {
-
-struct ManualFunction {
-    const char* name;
-    lua_CFunction function;
-};
-
-// Stores the functions, in order, into the class table registered under
-// the Lua type name; leaves the Lua stack as it was.
-void addManualFunctions(lua_State* L, const char* luaTypeName, std::initializer_list<ManualFunction> functions);
 
 // The string at the index, or "" where tolua++ gives none (nil, a value
 // that is no string). Points into the Lua value: copy it before Lua runs.

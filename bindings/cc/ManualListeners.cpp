@@ -7,6 +7,7 @@
 
 #include "bindings/cc/LuaEventListeners.h"
 #include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/EventDispatcher.bind.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventListenerTouch.h"
@@ -235,14 +236,6 @@ int cloneListener(lua_State* L) {
     return 1;
 }
 
-template <class Kind>
-void registerListenerKind(lua_State* L) {
-    addManualFunctions(L, ("cc." + std::string(Kind::className)).c_str(),
-                       {{"create", createListener<Kind>},
-                        {"registerScriptHandler", registerListenerHandler<Kind>},
-                        {"clone", cloneListener<Kind>}});
-}
-
 // The function at `functionIndex` is filed under the new listener; when
 // the listener cannot be made it is released again.
 template <class Listener>
@@ -256,6 +249,8 @@ int pushWithHandler(lua_State* L, Listener* listener, int functionIndex, Handler
     nativeObjectToLua(L, luaType, listener);
     return 1;
 }
+
+}  // namespace
 
 int tolua_duroz2dx_LuaEventListenerAcceleration_create(lua_State* L) {
     const char* wrapper = "tolua_duroz2dx_LuaEventListenerAcceleration_create";
@@ -286,25 +281,15 @@ int tolua_duroz2d_LuaEventListenerCustom_create(lua_State* L) {
                            "cc.EventListenerCustom");
 }
 
-}  // namespace
-
-void lua_duroz2dx_EventListenerKeyboard_registerManual(lua_State* L) { registerListenerKind<KeyboardKind>(L); }
-
-void lua_duroz2dx_EventListenerTouchOneByOne_registerManual(lua_State* L) {
-    registerListenerKind<TouchOneByOneKind>(L);
-}
-
-void lua_duroz2dx_EventListenerTouchAllAtOnce_registerManual(lua_State* L) {
-    registerListenerKind<TouchAllAtOnceKind>(L);
-}
-
-void lua_duroz2dx_EventListenerMouse_registerManual(lua_State* L) { registerListenerKind<MouseKind>(L); }
-
-void lua_duroz2dx_EventListenerCustom_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.EventListenerCustom", {{"create", tolua_duroz2d_LuaEventListenerCustom_create}});
-}
-
-void lua_duroz2dx_EventListenerAcceleration_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.EventListenerAcceleration",
-                       {{"create", tolua_duroz2dx_LuaEventListenerAcceleration_create}});
-}
+int tolua_duroz2dx_EventListenerKeyboard_create(lua_State* L) { return createListener<KeyboardKind>(L); }
+int tolua_duroz2dx_EventListenerKeyboard_registerScriptHandler(lua_State* L) { return registerListenerHandler<KeyboardKind>(L); }
+int tolua_duroz2dx_EventListenerKeyboard_clone(lua_State* L) { return cloneListener<KeyboardKind>(L); }
+int tolua_duroz2dx_EventListenerTouchOneByOne_create(lua_State* L) { return createListener<TouchOneByOneKind>(L); }
+int tolua_duroz2dx_EventListenerTouchOneByOne_registerScriptHandler(lua_State* L) { return registerListenerHandler<TouchOneByOneKind>(L); }
+int tolua_duroz2dx_EventListenerTouchOneByOne_clone(lua_State* L) { return cloneListener<TouchOneByOneKind>(L); }
+int tolua_duroz2dx_EventListenerTouchAllAtOnce_create(lua_State* L) { return createListener<TouchAllAtOnceKind>(L); }
+int tolua_duroz2dx_EventListenerTouchAllAtOnce_registerScriptHandler(lua_State* L) { return registerListenerHandler<TouchAllAtOnceKind>(L); }
+int tolua_duroz2dx_EventListenerTouchAllAtOnce_clone(lua_State* L) { return cloneListener<TouchAllAtOnceKind>(L); }
+int tolua_duroz2dx_EventListenerMouse_create(lua_State* L) { return createListener<MouseKind>(L); }
+int tolua_duroz2dx_EventListenerMouse_registerScriptHandler(lua_State* L) { return registerListenerHandler<MouseKind>(L); }
+int tolua_duroz2dx_EventListenerMouse_clone(lua_State* L) { return cloneListener<MouseKind>(L); }

@@ -3,6 +3,13 @@
 #include <string>
 
 #include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/MenuItemImage.bind.h"
+#include "bindings/cc/MenuItemLabel.bind.h"
+#include "bindings/cc/MenuItemFont.bind.h"
+#include "bindings/cc/MenuItemSprite.bind.h"
+#include "bindings/cc/MenuItemToggle.bind.h"
+#include "bindings/cc/Menu.bind.h"
+#include "bindings/cc/Layer.bind.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Menu.h"
 #include "engine/2d/MenuItem.h"
@@ -25,6 +32,8 @@ bool stringArgs(lua_State* L, int first, int last) {
     }
     return true;
 }
+
+}  // namespace
 
 int tolua_duroz2d_MenuItemImage_create(lua_State* L) {
     const char* wrapper = "tolua_duroz2d_MenuItemImage_create";
@@ -55,6 +64,8 @@ int tolua_duroz2d_MenuItemImage_create(lua_State* L) {
     return 1;
 }
 
+namespace {
+
 // A node argument: a "cc.Node" proxy or nil.
 Node* nodeArg(lua_State* L, int index, const char* wrapper) {
     tolua_Error err;
@@ -63,6 +74,8 @@ Node* nodeArg(lua_State* L, int index, const char* wrapper) {
     }
     return static_cast<Node*>(tolua_tousertype(L, index, nullptr));
 }
+
+}  // namespace
 
 int tolua_duroz2d_MenuItemLabel_create(lua_State* L) {
     const char* wrapper = "tolua_duroz2d_MenuItemLabel_create";
@@ -142,6 +155,8 @@ int tolua_duroz2d_Menu_create(lua_State* L) {
     return 1;
 }
 
+namespace {
+
 // The menu's alignment functions name themselves differently in each of
 // their messages.
 struct AlignTexts {
@@ -171,6 +186,8 @@ int alignItems(lua_State* L, const AlignTexts& texts, void (Menu::*align)(const 
     }
     return 0;
 }
+
+}  // namespace
 
 int tolua_duroz2dx_Menu_alignItemsInRows(lua_State* L) {
     return alignItems(L,
@@ -208,35 +225,3 @@ int tolua_duroz2dx_LayerMultiplex_create(lua_State* L) {
     return 1;
 }
 
-}  // namespace
-
-void lua_duroz2dx_MenuItemImage_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.MenuItemImage", {{"create", tolua_duroz2d_MenuItemImage_create}});
-}
-
-void lua_duroz2dx_MenuItemLabel_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.MenuItemLabel", {{"create", tolua_duroz2d_MenuItemLabel_create}});
-}
-
-void lua_duroz2dx_MenuItemFont_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.MenuItemFont", {{"create", tolua_duroz2d_MenuItemFont_create}});
-}
-
-void lua_duroz2dx_MenuItemSprite_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.MenuItemSprite", {{"create", tolua_duroz2d_MenuItemSprite_create}});
-}
-
-void lua_duroz2dx_MenuItemToggle_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.MenuItemToggle", {{"create", tolua_duroz2d_MenuItemToggle_create}});
-}
-
-void lua_duroz2dx_Menu_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.Menu",
-                       {{"create", tolua_duroz2d_Menu_create},
-                        {"alignItemsInRows", tolua_duroz2dx_Menu_alignItemsInRows},
-                        {"alignItemsInColumns", tolua_duroz2dx_Menu_alignItemsInColumns}});
-}
-
-void lua_duroz2dx_LayerMultiplex_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.LayerMultiplex", {{"create", tolua_duroz2dx_LayerMultiplex_create}});
-}

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/Node.bind.h"
+#include "bindings/cc/MenuItem.bind.h"
+#include "bindings/cc/Scheduler.bind.h"
+#include "bindings/cc/ActionsInstant.bind.h"
 #include "engine/2d/MenuItem.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Scheduler.h"
@@ -52,6 +56,8 @@ int unregisterSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wra
     ScriptHandlerMgr::getInstance()->removeHandler(object, slot.type);
     return 0;
 }
+
+}  // namespace
 
 int tolua_duroz2d_Node_registerScriptHandler(lua_State* L) {
     return registerSlotHandler(L, kNodeEvents, "tolua_duroz2d_Node_registerScriptHandler",
@@ -146,6 +152,8 @@ int tolua_duroz2d_Scheduler_unscheduleScriptEntry(lua_State* L) {
     return 0;
 }
 
+namespace {
+
 // The data table of a call-func goes with its first call, whichever copy
 // of the action makes it; all copies share one reference.
 struct CallFuncData {
@@ -188,6 +196,8 @@ LuaCallFunc::HandlerFunction callFuncFunction(lua_State* L, int dataRef) {
     };
 }
 
+}  // namespace
+
 int tolua_duroz2d_CallFunc_create(lua_State* L) {
     const char* wrapper = "tolua_duroz2d_CallFunc_create";
     requireClassTable(L, "cc.CallFunc", wrapper);
@@ -216,29 +226,3 @@ int tolua_duroz2d_CallFunc_create(lua_State* L) {
     return 1;
 }
 
-}  // namespace
-
-void lua_duroz2dx_Node_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.Node",
-                       {{"registerScriptHandler", tolua_duroz2d_Node_registerScriptHandler},
-                        {"unregisterScriptHandler", tolua_duroz2d_Node_unregisterScriptHandler},
-                        {"scheduleUpdateWithPriorityLua", tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua},
-                        {"unscheduleUpdate", tolua_duroz2d_Node_unscheduleUpdate},
-                        {"enumerateChildren", lua_duroz2dx_Node_enumerateChildren}});
-}
-
-void lua_duroz2dx_MenuItem_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.MenuItem",
-                       {{"registerScriptTapHandler", tolua_duroz2d_MenuItem_registerScriptTapHandler},
-                        {"unregisterScriptTapHandler", tolua_duroz2d_MenuItem_unregisterScriptTapHandler}});
-}
-
-void lua_duroz2dx_Scheduler_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.Scheduler",
-                       {{"scheduleScriptFunc", tolua_duroz2d_Scheduler_scheduleScriptFunc},
-                        {"unscheduleScriptEntry", tolua_duroz2d_Scheduler_unscheduleScriptEntry}});
-}
-
-void lua_duroz2dx_CallFunc_registerManual(lua_State* L) {
-    addManualFunctions(L, "cc.CallFunc", {{"create", tolua_duroz2d_CallFunc_create}});
-}

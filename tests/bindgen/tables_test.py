@@ -3,6 +3,7 @@ anything is generated."""
 
 import os
 import sys
+import tempfile
 import textwrap
 import unittest
 
@@ -54,6 +55,10 @@ class TableFaults(unittest.TestCase):
         (MODULE + "class A declared\n    void f()\n", "t.bind:5", "declared class A has no rows"),
         (MODULE + "class A declared\nclass A declared\n", "t.bind:5", "already declared at t.bind:4"),
         (MODULE + "class R\nclass A : R declared\nclass A\n", "t.bind:6", "class A has base (none) at t.bind:6 but is declared with base R"),
+        (MODULE + "class A\n    manual\n", "t.bind:5", "manual NAME [FUNCTION]"),
+        (MODULE + "class A\n    manual f g h\n", "t.bind:5", "manual NAME [FUNCTION]"),
+        (MODULE + "class A\n    manual f\n    manual f g\n", "t.bind:6", "'f' named twice in class A (line 5)"),
+        (MODULE + "    typenames maybe\n", "t.bind:4", "unknown module setting"),
     ]
 
     def test_faults_name_file_and_line(self):
@@ -123,6 +128,104 @@ class DeclaredClasses(unittest.TestCase):
         self.assertIn('tolua_cclass(L, "A", "m.A", "m.R", nullptr);', source)
         self.assertIn('finishDeclaredClassRegistration(L, "A", "m.A");', source)
         self.assertNotIn("finishClassRegistration<A>", source)
+
+
+def outputs(sources, settings=()):
+    module, classes = tables.parse(sources, settings)
+    res = bindgen.emit.resolve(module, classes)
+    return bindgen.emit.outputs(res, [path for path, _ in sources], "bindings/m", "/out", os.path.basename)
+
+
+TWO_TABLES = [
+    ("/src/m.bind", MODULE + "    using ns\n    include m.h\n    registrar registerModule A B\nclass A\n    void f(int x)\n"),
+    ("/src/b.bind", "module m\n    include b.h\nclass B : A\n    B()\n    int g() as h\n    manual k\n    manual z z_by_hand\n"),
+]
+
+
+class Outputs(unittest.TestCase):
+    def test_each_table_has_its_own_source_and_header(self):
+        files = outputs(TWO_TABLES)
+        self.assertEqual(sorted(files), ["GeneratedBindings.h", "Registrars.cpp", "b.bind.cpp", "b.bind.h",
+                                         "index.tsv", "m.bind.cpp", "m.bind.h"])
+        self.assertIn("int lua_w_A_f(lua_State* L)", files["m.bind.cpp"])
+        self.assertNotIn("lua_w_B_", files["m.bind.cpp"])
+        self.assertIn("int lua_w_B_g(lua_State* L)", files["b.bind.cpp"])
+        # a table's source includes its own headers and the module block's, not the others'
+        self.assertIn('#include "m.h"', files["b.bind.cpp"])
+        self.assertIn('#include "b.h"', files["b.bind.cpp"])
+        self.assertNotIn('#include "b.h"', files["m.bind.cpp"])
+        self.assertIn('#include "bindings/m/b.bind.h"', files["GeneratedBindings.h"])
+        self.assertIn("    lua_w_A_registerClass(L);\n    lua_w_B_registerClass(L);", files["Registrars.cpp"])
+
+    def test_wrapper_lines_carry_their_row_and_the_file_resumes_its_own_numbering(self):
+        source = outputs(TWO_TABLES)["b.bind.cpp"]
+        lines = source.split("\n")
+        signature = lines.index("int lua_w_B_g(lua_State* L)")
+        self.assertEqual(lines[signature - 1], '#line 5 "/src/b.bind"')
+        for number, text in enumerate(lines, 1):
+            if text.startswith('#line') and '"/out/b.bind.cpp"' in text:
+                self.assertEqual(text, f'#line {number + 1} "/out/b.bind.cpp"')
+                break
+        else:
+            self.fail("no #line back to the generated file")
+
+    def test_the_index_names_every_lua_function_its_c_function_and_its_row(self):
+        index = outputs(TWO_TABLES)["index.tsv"].splitlines()
+        self.assertIn("m.A:f\tlua_w_A_f\tm.bind:8", index)
+        self.assertIn("m.B:new\tlua_w_B_constructor\tb.bind:4", index)
+        self.assertIn("m.B:h\tlua_w_B_g\tb.bind:5", index)
+        self.assertIn("m.B:k\tlua_w_B_k\tb.bind:6", index)
+        self.assertIn("m.B:z\tz_by_hand\tb.bind:7", index)
+
+    def test_hand_written_functions_are_declared_and_stored_by_the_class_registrar(self):
+        files = outputs(TWO_TABLES)
+        header, source = files["b.bind.h"], files["b.bind.cpp"]
+        for declaration in ("int lua_w_B_k(lua_State* L);", "int z_by_hand(lua_State* L);",
+                            "void lua_w_B_registerManual(lua_State* L);",
+                            'inline constexpr const char* lua_w_B_registeredNames[] = {"new", "h"};',
+                            'inline constexpr const char* lua_w_B_manualNames[] = {"k", "z"};'):
+            self.assertIn(declaration, header)
+        stored = [line.strip() for line in source.splitlines() if line.strip().startswith('{"')]
+        self.assertEqual(stored, ['{"k", lua_w_B_k},', '{"z", z_by_hand},'])
+        self.assertIn('addManualFunctions(L, "m.B", {', source)
+        self.assertNotIn("registerManual", files["m.bind.h"])
+
+    def test_each_class_names_its_lua_type_unless_told_not_to(self):
+        header = outputs(TWO_TABLES)["b.bind.h"]
+        self.assertIn("namespace ns { class B; }", header)
+        self.assertIn('DUROZ_LUA_TYPE_NAME(ns::B, "m.B");', header)
+        quiet = outputs(TWO_TABLES, ["typenames none"])["b.bind.h"]
+        self.assertNotIn("DUROZ_LUA_TYPE_NAME", quiet)
+
+    def test_a_class_named_by_hand_as_well_is_refused_at_the_hand_written_line(self):
+        module, classes = tables.parse(TWO_TABLES)
+        res = bindgen.emit.resolve(module, classes)
+        with tempfile.NamedTemporaryFile("w", suffix=".h", delete=False) as names:
+            names.write('// names\nDUROZ_LUA_TYPE_NAME(ns::Other, "m.Other");\nDUROZ_LUA_TYPE_NAME(ns::B, "m.B");\n')
+        try:
+            with self.assertRaises(tables.TableError) as raised:
+                bindgen.check_type_names(res, names.name)
+            self.assertTrue(str(raised.exception).startswith(names.name + ":3: ns::B takes its Lua type name"))
+            self.assertIn("/src/b.bind:3", str(raised.exception))
+        finally:
+            os.unlink(names.name)
+
+    def test_an_unchanged_file_is_not_written_again(self):
+        with tempfile.TemporaryDirectory() as folder:
+            table = os.path.join(folder, "m.bind")
+            with open(table, "w") as f:
+                f.write(MODULE + "class A\n    void f()\n")
+            out = os.path.join(folder, "out")
+            argv = ["--out-dir", out, "--include-dir", "bindings/m", table]
+            self.assertEqual(bindgen.main(argv), 0)
+            source = os.path.join(out, "m.bind.cpp")
+            os.utime(source, (1, 1))
+            self.assertEqual(bindgen.main(argv), 0)
+            self.assertEqual(os.stat(source).st_mtime, 1)
+            with open(table, "a") as f:
+                f.write("    void g()\n")
+            self.assertEqual(bindgen.main(argv), 0)
+            self.assertNotEqual(os.stat(source).st_mtime, 1)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bindings/cc/GeneratedBindings.h"
 #include "script/LuaObjectConversions.h"
 #include "tests/script/ScriptBridgeFixture.h"
 #include "tests/support/LogCapture.h"

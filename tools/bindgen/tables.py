@@ -62,6 +62,16 @@ class Class:
     # class behind it yet, no functions; its own table, once written,
     # takes its place.
     declared: bool = False
+    # Hand-written functions, stored after the generated ones by the
+    # class's generated "registerManual" registrar.
+    manual: List["Manual"] = field(default_factory=list)
+
+
+@dataclass
+class Manual:
+    lua_name: str
+    function: str  # the hand-written lua_CFunction
+    line: int
 
 
 @dataclass
@@ -81,12 +91,22 @@ class Module:
     table: Optional[str] = None  # None: the classes are Lua globals
     using: List[str] = field(default_factory=list)
     includes: List[str] = field(default_factory=list)
+    # table path -> the headers its own module block names
+    table_includes: dict = field(default_factory=dict)
     callable: str = "reject"
     # C++ class name -> Lua type, for classes that other modules register
     foreign: dict = field(default_factory=dict)
     nolua: List[str] = field(default_factory=list)
     registrars: List[Registrar] = field(default_factory=list)
     messages: dict = field(default_factory=dict)
+    # Whether the generated headers name each class's Lua type for
+    # defaultLuaTypeName<T>(); off for tables bound a second time.
+    typenames: bool = True
+
+    @property
+    def namespace(self):
+        """Where the classes' C++ names live: the first `using`."""
+        return self.using[0] if self.using else ""
 
 
 CALLABLE_MODES = ("reject", "empty")
@@ -238,7 +258,22 @@ def _add_form(path, line, text, cls):
     last.overloads.append(overload)
 
 
+def _add_manual(path, line, text, cls):
+    """`manual NAME [FUNCTION]`: a hand-written function under NAME;
+    FUNCTION defaults to the wrapper name the class's rows would get."""
+    words = text.split()
+    if len(words) not in (2, 3) or not all(IDENT.match(w) for w in words[1:]):
+        raise TableError(path, line, f"cannot read '{text}' (manual NAME [FUNCTION])")
+    for other in cls.manual:
+        if other.lua_name == words[1]:
+            raise TableError(path, line, f"manual function '{words[1]}' named twice in class {cls.name} (line {other.line})")
+    cls.manual.append(Manual(words[1], words[2] if len(words) == 3 else "", line))
+
+
 def _add_row(path, line, text, cls):
+    if text.split()[0] == "manual" and "(" not in text:
+        _add_manual(path, line, text, cls)
+        return
     if text.startswith("|"):
         _add_form(path, line, text[1:].strip(), cls)
         return
@@ -303,6 +338,7 @@ def _module_setting(path, line, text, module):
         module.using.extend(args)
     elif key == "include" and args:
         module.includes.extend(args)
+        module.table_includes.setdefault(path, []).extend(args)
     elif key == "callable" and len(args) == 1 and args[0] in CALLABLE_MODES:
         module.callable = args[0]
     elif key == "classes" and len(args) >= 2:
@@ -320,6 +356,8 @@ def _module_setting(path, line, text, module):
                 break
         else:
             module.registrars.append(Registrar(args[0], args[1:], line, path))
+    elif key == "typenames" and len(args) == 1 and args[0] in ("emit", "none"):
+        module.typenames = args[0] == "emit"
     elif key == "message" and len(args) >= 2 and args[0] in MESSAGE_KEYS:
         quoted = text.split(None, 2)[2].strip()
         if not (quoted.startswith('"') and quoted.endswith('"')):

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "bindings/cc/LuaEventListeners.h"
+#include "bindings/cc/GeneratedBindings.h"
 #include "bindings/cc/ManualExtensions.h"
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/Menu.h"

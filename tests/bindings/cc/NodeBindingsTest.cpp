@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bindings/cc/Node.bind.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
@@ -27,38 +28,15 @@ protected:
 };
 
 // The functions of the generated shape, without the hand-written ones.
-const char* const kRegistered[] = {
-    "new", "addChild", "removeComponent", "getDescription", "setRotationSkewY", "setOpacityModifyRGB",
-    "setCascadeOpacityEnabled", "getChildren", "setOnExitCallback", "setActionManager", "convertToWorldSpaceAR",
-    "isIgnoreAnchorPointForPosition", "getChildByName", "updateDisplayedOpacity", "init", "getCameraMask",
-    "setRotation", "setScaleZ", "setScaleY", "setScaleX", "setRotationSkewX", "setonEnterTransitionDidFinishCallback",
-    "removeAllComponents", "_setLocalZOrder", "setCameraMask", "getTag", "getGLProgram", "getNodeToWorldTransform",
-    "getPosition3D", "removeChild", "convertToWorldSpace", "getScene", "getEventDispatcher", "setSkewX",
-    "setGLProgramState", "setOnEnterCallback", "stopActionsByFlags", "setNormalizedPosition",
-    "setonExitTransitionDidStartCallback", "convertTouchToNodeSpace", "removeAllChildren",
-    "getNodeToParentAffineTransform", "isCascadeOpacityEnabled", "setParent", "getName", "resume", "getRotation3D",
-    "getNodeToParentTransform", "convertTouchToNodeSpaceAR", "convertToNodeSpace", "setPositionNormalized", "pause",
-    "isOpacityModifyRGB", "setPosition", "stopActionByTag", "reorderChild", "setSkewY", "setPositionZ",
-    "setRotation3D", "setPositionX", "setNodeToParentTransform", "getAnchorPoint", "getNumberOfRunningActions",
-    "updateTransform", "setGLProgram", "isVisible", "getChildrenCount", "convertToNodeSpaceAR", "addComponent",
-    "runAction", "visit", "getRotation", "getAnchorPointInPoints", "removeChildByName", "getGLProgramState",
-    "setScheduler", "stopAllActions", "getSkewX", "getSkewY", "getDisplayedColor", "getActionByTag", "setName",
-    "update", "getDisplayedOpacity", "getLocalZOrder", "getScheduler", "getParentToNodeAffineTransform",
-    "getPositionNormalized", "setColor", "isRunning", "getParent", "getPositionZ", "getPositionY", "getPositionX",
-    "removeChildByTag", "setPositionY", "getNodeToWorldAffineTransform", "updateDisplayedColor", "setVisible",
-    "getParentToNodeTransform", "isScheduled", "setGlobalZOrder", "setScale", "getChildByTag", "getScaleZ",
-    "getScaleY", "getScaleX", "setLocalZOrder", "getWorldToNodeAffineTransform", "setCascadeColorEnabled",
-    "setOpacity", "cleanup", "getComponent", "getContentSize", "stopAllActionsByTag", "getColor", "getBoundingBox",
-    "setIgnoreAnchorPointForPosition", "setEventDispatcher", "getGlobalZOrder", "draw", "setUserObject",
-    "removeFromParent", "setPosition3D", "getNumberOfRunningActionsByTag", "sortAllChildren",
-    "getWorldToNodeTransform", "getScale", "getOpacity", "getNormalizedPosition", "getRotationSkewX",
-    "getRotationSkewY", "setTag", "isCascadeColorEnabled", "stopAction", "getActionManager", "create",
-};
+const auto& kRegistered = lua_duroz2dx_Node_registeredNames;
 
 TEST_F(NodeBindings, TheClassHasItsFunctions) {
     EXPECT_EQ(sizeof(kRegistered) / sizeof(kRegistered[0]), 137u);
     for (const char* name : kRegistered) {
         EXPECT_EQ(eval(std::string("type(rawget(cc.Node, '") + name + "'))"), "function") << name;
+    }
+    for (const char* name : lua_duroz2dx_Node_manualNames) {
+        EXPECT_EQ(eval(std::string("type(n.") + name + ")"), "function") << name;
     }
     EXPECT_EQ(eval("tolua.type(n)"), "cc.Node");
     EXPECT_EQ(eval("n:getDescription()"), "<Node | Tag = -1>");
