@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/LuaModuleRegistrars.h"
+#include "bindings/ModuleRegistrars.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/LuaEventListeners.h"
 #include "bindings/cc/ManualExtensions.h"
 #include "engine/2d/ActionInstant.h"
@@ -14,7 +15,6 @@
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
-#include "script/LuaModuleRegistrars.h"
 #include "script/ScriptHandlerMgr.h"
 #include "script/ToluaFix.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
