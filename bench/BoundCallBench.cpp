@@ -25,6 +25,7 @@
 
 #include "bench/BenchPoint.h"
 #include "bench/InterleavedRepetitions.h"
+#include "bindings/ModuleRegistrars.h"
 #include "bindings/benchpoint/GeneratedBindings.h"
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
@@ -309,6 +310,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    duroz2d::installBindingRegistrars();
     for (Subject subject : {Subject::BenchPoint, Subject::Node}) {
         for (Call call : {Call::Setter, Call::Getter}) {
             for (Path path : {Path::Bare, Path::Plain, Path::Bound, Path::BoundLookedUpOnce}) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/InterleavedRepetitions.h"
+#include "bindings/ModuleRegistrars.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "script/LuaStack.h"
@@ -433,6 +434,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    duroz2d::installBindingRegistrars();
     if (!duroz2d::bench::initializeInterleavedRepetitions(argc, argv, 7)) {
         return 1;
     }

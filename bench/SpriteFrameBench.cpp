@@ -34,6 +34,7 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
+#include "bindings/ModuleRegistrars.h"
 #include "desktop/Desktop.h"
 #include "script/LuaEngine.h"
 #include "script/LuaObjectConversions.h"
@@ -225,6 +226,7 @@ bool openWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    duroz2d::installBindingRegistrars();
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: %s [--sprites N]... [--frames F] [--warmup W] [--image PATH]\n", argv[0]);

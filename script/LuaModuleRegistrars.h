@@ -1,26 +1,26 @@
 #pragma once
 #include <lua.hpp>
 
-// The module registrars that the Lua stack's set-up and the second
-// registration stage call. They live with the bindings (bindings/<module>/);
-// the script library only declares them, so every executable that creates
-// a LuaStack links duroz_bindings as well.
+namespace duroz2d {
 
-// First stage, in LuaStack::setUp's order.
-int lua_duroz2dx_registerModule(lua_State* L);
-int lua_duroz2dx_gl_registerModule(lua_State* L);
-int registerManualExtensions(lua_State* L);
-int registerUtilsModule(lua_State* L);
-int registerMathFunctions(lua_State* L);
-int lua_duroz2dx_experimental_registerModule(lua_State* L);
-int lua_duroz2dx_experimental_registerManual(lua_State* L);
-int lua_duroz2dx_gl_GLNode_registerManual(lua_State* L);
+// The module registrars a Lua stack runs live with the bindings, above the
+// script bridge, so the bridge knows them only as data: lists of
+// {name, function} that end with {nullptr, nullptr} (luaL_Reg, as Lua's own
+// list of standard libraries), handed down by the layer that defines them
+// before the first stack is set up. Until then both lists are empty.
+struct LuaStackRegistrars {
+    // Run by LuaStack::setUp, in order, after "print" and before the
+    // "ScriptHandlerMgr" class.
+    const luaL_Reg* setUp = nullptr;
+    // Run by registerBindingModules, in order: the second stage.
+    const luaL_Reg* bindingModules = nullptr;
+};
 
-// Second stage (registerBindingModules): each opens its module only when
-// the global "_G" is a table and leaves the Lua stack as it found it.
-int lua_duroz2dx_durozdenshion_openModule(lua_State* L);
-int lua_duroz2dx_network_openModule(lua_State* L);
-int lua_duroz2dx_studio_openModule(lua_State* L);
-int lua_duroz2dx_ui_openModule(lua_State* L);
-int lua_duroz2dx_3d_openModule(lua_State* L);
-int lua_duroz2dx_audioengine_openModule(lua_State* L);
+void installLuaStackRegistrars(const LuaStackRegistrars& registrars);
+const LuaStackRegistrars& installedLuaStackRegistrars();
+
+// Calls every registrar of the list on L in order, none for a null list;
+// their results are not looked at.
+void runRegistrars(lua_State* L, const luaL_Reg* registrars);
+
+}  // namespace duroz2d

@@ -93,14 +93,7 @@ bool LuaStack::setUp() {
     // Leaves the global table on the Lua stack; the first clear takes it.
     luaL_register(_state, "_G", printFunctions);
     luaTypeByRttiName.clear();
-    lua_duroz2dx_registerModule(_state);
-    lua_duroz2dx_gl_registerModule(_state);
-    registerManualExtensions(_state);
-    registerUtilsModule(_state);
-    registerMathFunctions(_state);
-    lua_duroz2dx_experimental_registerModule(_state);
-    lua_duroz2dx_experimental_registerManual(_state);
-    lua_duroz2dx_gl_GLNode_registerManual(_state);
+    runRegistrars(_state, installedLuaStackRegistrars().setUp);
     registerScriptHandlerMgr(_state);
     insertPackageLoader(scriptLoader);
     return true;
@@ -417,12 +410,7 @@ bool pushPackageField(lua_State* L, const char* field, int type) {
 }
 
 int registerBindingModules(lua_State* L) {
-    lua_duroz2dx_durozdenshion_openModule(L);
-    lua_duroz2dx_network_openModule(L);
-    lua_duroz2dx_studio_openModule(L);
-    lua_duroz2dx_ui_openModule(L);
-    lua_duroz2dx_3d_openModule(L);
-    lua_duroz2dx_audioengine_openModule(L);
+    runRegistrars(L, installedLuaStackRegistrars().bindingModules);
     return 1;
 }
 

@@ -23,7 +23,7 @@ class ZipFile;
 // No Lua error leaves the stack: every call into Lua is protected.
 class LuaStack : public Ref {
 public:
-    // A stack with every first-stage binding registered; autoreleased.
+    // A stack with every installed set-up registrar run; autoreleased.
     static LuaStack* createStack();
     // A stack that adopts L (and closes it when destroyed) without opening
     // or registering anything; autoreleased.
@@ -126,7 +126,9 @@ private:
 };
 
 // The second registration stage, run once the script engine is installed:
-// the modules that open only when _G is a table. Returns 1.
+// the installed second-stage registrars in order (script/
+// LuaModuleRegistrars.h), modules that each open only when _G is a table.
+// Returns 1.
 int registerBindingModules(lua_State* L);
 
 // Pushes the global "package" and its field when the field has the Lua

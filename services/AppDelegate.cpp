@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "script/LuaEngine.h"
+#include "script/LuaModuleRegistrars.h"
 #include "script/LuaStack.h"
 #include "services/GameEngine.h"
 #include "services/GameModuleRegistrars.h"
@@ -54,8 +55,7 @@ void AppDelegate::prepareGLContextAttrs() {
 
 int openGameUiModules() {
     lua_State* L = scriptState();
-    lua_brinmar_ui_registerModule(L);
-    lua_brinmar_ui_registerManual(L);
+    duroz2d::runRegistrars(L, duroz2d::brinmar::installedGameRegistrars().ui);
     duroz2d::FileUtils* files = duroz2d::FileUtils::getInstance();
     files->addSearchPath("src/", false);
     files->addSearchPath("res/", false);

@@ -5,6 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "script/LuaEngine.h"
+#include "script/LuaModuleRegistrars.h"
 #include "script/LuaStack.h"
 #include "script/LuaValue.h"
 #include "services/GameModuleRegistrars.h"
@@ -93,8 +94,7 @@ GameEngine::~GameEngine() {
 
 void GameEngine::start() {
     lua_State* L = scriptState();
-    lua_brinmar_engine_registerModule(L);
-    lua_brinmar_engine_registerManual(L);
+    runRegistrars(L, installedGameRegistrars().engine);
 
     EventListenerKeyboard* listener = EventListenerKeyboard::create();
     listener->onKeyReleased = [this](EventKeyboard::KeyCode code, duroz2d::Event*) {

@@ -1,16 +1,23 @@
 #pragma once
 #include <lua.hpp>
 
-// The registrars of the game's own Lua classes, which the launch calls.
-// They live with the bindings (bindings/game/); the services only declare
-// them, so every executable that launches the game links duroz_bindings.
+namespace duroz2d {
+namespace brinmar {
 
-// The game services as Lua globals: every class but "ScriptCallback", then
-// "ScriptCallback" by itself. Each returns 1.
-int lua_brinmar_engine_registerModule(lua_State* L);
-int lua_brinmar_engine_registerManual(lua_State* L);
+// The registrars of the game's own Lua classes, which the launch runs. They
+// live with the bindings (bindings/game/), above the services, so they are
+// handed down as lists in the script bridge's form (script/
+// LuaModuleRegistrars.h) before the game is launched; until then both lists
+// are empty.
+struct GameRegistrars {
+    // Run by GameEngine::start: the game services as Lua globals.
+    const luaL_Reg* engine = nullptr;
+    // Run by openGameUiModules: the game's scene-node classes as Lua globals.
+    const luaL_Reg* ui = nullptr;
+};
 
-// The game's scene-node classes as Lua globals, then its text field. Each
-// returns 1.
-int lua_brinmar_ui_registerModule(lua_State* L);
-int lua_brinmar_ui_registerManual(lua_State* L);
+void installGameRegistrars(const GameRegistrars& registrars);
+const GameRegistrars& installedGameRegistrars();
+
+}  // namespace brinmar
+}  // namespace duroz2d

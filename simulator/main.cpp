@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "bindings/ModuleRegistrars.h"
 #include "desktop/Desktop.h"
 #include "services/AppDelegate.h"
 #include "simulator/ConfigJsonReader.h"
 #include "simulator/SimulatorWin.h"
 
 int main(int argc, char** argv) {
+    duroz2d::installBindingRegistrars();
     std::unique_ptr<desktop::Desktop> desktop = desktop::createDesktop(argc, argv);
     desktop::Desktop::setInstance(desktop.get());
     SimulatorWin* simulator = SimulatorWin::getInstance();

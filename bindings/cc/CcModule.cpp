@@ -1,5 +1,5 @@
 #include "bindings/ModuleOpener.h"
-#include "script/LuaModuleRegistrars.h"
+#include "bindings/ModuleRegistrars.h"
 
 using duroz2d::openModuleInGlobals;
 using duroz2d::registerModuleTable;

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/GeneratedBindings.h"
-#include "script/LuaModuleRegistrars.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {

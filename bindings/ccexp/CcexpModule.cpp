@@ -1,5 +1,5 @@
 #include "bindings/ModuleOpener.h"
-#include "script/LuaModuleRegistrars.h"
+#include "bindings/ModuleRegistrars.h"
 
 int lua_duroz2dx_experimental_registerModule(lua_State* L) {
     if (!L) {

@@ -1,4 +1,4 @@
 #include "bindings/ModuleOpener.h"
-#include "script/LuaModuleRegistrars.h"
+#include "bindings/ModuleRegistrars.h"
 
 int lua_duroz2dx_studio_openModule(lua_State* L) { return duroz2d::openModuleInGlobals(L, nullptr); }

@@ -1,6 +1,6 @@
 #include "bindings/ModuleOpener.h"
+#include "bindings/ModuleRegistrars.h"
 #include "bindings/ccui/GeneratedBindings.h"
-#include "script/LuaModuleRegistrars.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // alone.
 #include <tolua++.h>
 
+#include "bindings/ModuleRegistrars.h"
 #include "script/ToluaFix.h"
-#include "services/GameModuleRegistrars.h"
 
 namespace {
 

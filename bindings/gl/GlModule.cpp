@@ -1,7 +1,7 @@
 #include <tolua++.h>
 
 #include "bindings/ModuleOpener.h"
-#include "script/LuaModuleRegistrars.h"
+#include "bindings/ModuleRegistrars.h"
 
 int lua_duroz2dx_gl_registerModule(lua_State* L) {
     if (!L) {

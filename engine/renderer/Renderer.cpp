@@ -59,8 +59,8 @@ std::vector<RenderCommand*> RenderQueue::commands() const {
 
 Renderer::Renderer() : _renderGroups(1) {
     _commandGroupStack.push(0);
-    _verts.reserve(VBO_SIZE);
-    _indices.reserve(INDEX_VBO_SIZE);
+    _verts.reserve(kMaxBatchVertices);
+    _indices.reserve(kMaxBatchIndices);
 }
 
 Renderer::~Renderer() = default;
@@ -183,13 +183,13 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
     if (vertexCount == 0 || indexCount == 0 || !command->getVertices() || !command->getIndices()) {
         return;
     }
-    if (vertexCount > static_cast<size_t>(VBO_SIZE) || indexCount > static_cast<size_t>(INDEX_VBO_SIZE)) {
+    if (vertexCount > static_cast<size_t>(kMaxBatchVertices) || indexCount > static_cast<size_t>(kMaxBatchIndices)) {
         log("Renderer: a command of %zu vertices and %zu indices is more than a batch holds; it is not drawn",
             vertexCount, indexCount);
         return;
     }
-    if (_verts.size() + vertexCount > static_cast<size_t>(VBO_SIZE) ||
-        _indices.size() + indexCount > static_cast<size_t>(INDEX_VBO_SIZE)) {
+    if (_verts.size() + vertexCount > static_cast<size_t>(kMaxBatchVertices) ||
+        _indices.size() + indexCount > static_cast<size_t>(kMaxBatchIndices)) {
         drawBatchedTriangles();
     }
     // Into world space here, so that commands of different transforms share a draw.

@@ -38,9 +38,11 @@ private:
 // called, and the counters count.
 class Renderer {
 public:
-    // Vertices and indices one batch holds at most.
-    static constexpr int VBO_SIZE = 65536;
-    static constexpr int INDEX_VBO_SIZE = VBO_SIZE * 6 / 4;
+    // Vertices and indices one batch holds at most: a batch's indices are
+    // 16 bits wide, so they reach 65536 vertices, six indices for each quad
+    // of four.
+    static constexpr int kMaxBatchVertices = 65536;
+    static constexpr int kMaxBatchIndices = kMaxBatchVertices * 6 / 4;
 
     Renderer();
     ~Renderer();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "script/LuaModuleRegistrars.h"
+#include "bindings/ModuleRegistrars.h"
 #include "script/LuaStack.h"
 #include "tests/support/LuaStateFixture.h"
 

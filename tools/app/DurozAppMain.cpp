@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bindings/ModuleRegistrars.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     GLView* view = GLViewImpl::createHeadless("duroz-app", config.isLandscape() ? frame : Size(frame.height, frame.width));
     director->setOpenGLView(view);
 
+    installBindingRegistrars();
     AppDelegate app;
     app.setScriptCipherSettings(config.getScriptCipher());
     app.prepareGLContextAttrs();

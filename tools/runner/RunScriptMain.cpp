@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "bindings/ModuleRegistrars.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     GLView* view = GLViewImpl::createHeadless("duroz-run-script", Size(960, 640));
     view->setDesignResolutionSize(960, 640, ResolutionPolicy::SHOW_ALL);
     director->setOpenGLView(view);
+    installBindingRegistrars();
     LuaEngine* engine = LuaEngine::instance();
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     lua_State* L = engine->luaStack()->luaState();

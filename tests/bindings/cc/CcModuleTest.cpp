@@ -5,9 +5,9 @@
 
 #include <tolua++.h>
 
+#include "bindings/ModuleRegistrars.h"
 #include "engine/base/Event.h"
 #include "engine/renderer/Texture2D.h"
-#include "script/LuaModuleRegistrars.h"
 #include "script/LuaTypeNames.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/LuaEventListeners.h"
 #include "bindings/cc/GeneratedBindings.h"
 #include "bindings/cc/ManualExtensions.h"
@@ -15,7 +16,6 @@
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
-#include "script/LuaModuleRegistrars.h"
 #include "script/ScriptHandlerMgr.h"
 #include "script/ToluaFix.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"

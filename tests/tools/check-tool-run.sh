@@ -1,0 +1,81 @@
+#!/bin/sh
+# check-tool-run.sh CASE RUN_SCRIPT APP ENCIPHER
+#
+# One run of the project's command-line tools and what it must show: CASE is
+# the test's name; RUN_SCRIPT, APP and ENCIPHER are the duroz-run-script,
+# duroz-app and duroz-encipher programs. The scripts and expected outputs it
+# names sit beside this file. Exits 0 when the run shows what it must.
+
+case_name=$1
+run=$2
+app=$3
+encipher=$4
+here=$(dirname "$0")
+tab=$(printf '\t')
+
+# A script that checks itself: its last line is "<name>: ok" once every check
+# held, and it may write below DUROZ_SCRATCH, a folder of its own.
+checks_itself() {
+    scratch=$(mktemp -d) && out=$(DUROZ_SCRATCH="$scratch" "$run" --frames 2 "$here/$1.lua")
+    status=$?
+    rm -rf "$scratch"
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q ': ok$'
+}
+
+case $case_name in
+run_script_prints)
+    out=$("$run" --frames 2 "$here/prints.lua") &&
+        echo "$out" | grep -q "^\\[LUA-print\\] runner says${tab}1${tab}true\$"
+    ;;
+run_script_calls_cc)
+    out=$("$run" "$here/calls_cc.lua") &&
+        echo "$out" | grep -q "^\\[LUA-print\\] cc says${tab}3${tab}10${tab}cc.EventKeyboard${tab}1${tab}true${tab}table\$"
+    ;;
+# A node tree from a script, with its events in the order the handlers see them.
+run_script_node_tree)
+    "$run" --frames 2 "$here/node_tree.lua" | diff - "$here/node_tree.expected"
+    ;;
+# A sequence of a move, an eased move and a call-func, stepped by the action
+# manager: one second of actions ends at the 61st frame of 1/60 s (the first
+# frame only starts the clock), and not one frame sooner.
+run_script_action_sequence)
+    "$run" --frames 61 "$here/action_sequence.lua" | diff - "$here/action_sequence.expected"
+    ;;
+run_script_action_sequence_unfinished)
+    "$run" --frames 60 "$here/action_sequence.lua" | diff - "$here/action_sequence_unfinished.expected"
+    ;;
+run_script_raises)
+    out=$("$run" "$here/raises.lua")
+    test $? -eq 1 && echo "$out" | grep -q 'stack traceback' && echo "$out" | grep -q 'raised on purpose'
+    ;;
+# The sample project launched as scripts/run launches it: its entry script
+# runs through the application delegate, builds its scene and the run ends
+# cleanly after its frames.
+run_app_sample)
+    out=$("$app" "$here/../../samples/hello") &&
+        echo "$out" | grep -q '^\[LUA-print\] hello from the sample project$' &&
+        echo "$out" | grep -q "^\\[LUA-print\\] masked score${tab}42\$"
+    ;;
+# A project enciphered with its own key, named in its config.json, launches
+# with it; the key never reaches the output.
+run_app_project_key)
+    dir=$(mktemp -d) && mkdir -p "$dir/src" &&
+        printf 'print("deciphered with the project key")' > "$dir/plain.lua" &&
+        "$encipher" k3yOfMine XXTEA "$dir/plain.lua" "$dir/src/engine.lua" &&
+        printf '{"init_cfg": {"script_key": "k3yOfMine"}}' > "$dir/config.json" &&
+        out=$("$app" --frames 1 "$dir")
+    status=$?
+    rm -rf "$dir"
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] deciphered with the project key$' &&
+        ! echo "$out" | grep -q k3yOfMine
+    ;;
+run_script_*)
+    checks_itself "${case_name#run_script_}"
+    ;;
+*)
+    echo "check-tool-run.sh: no case $case_name" >&2
+    exit 2
+    ;;
+esac
