@@ -211,6 +211,9 @@ void LoopbackHttpServer::answer(int connection, const std::string& request) {
         // No Content-Length: the body ends where the connection does.
         const std::string body = patternBytes(std::strtoul(path.c_str() + 9, nullptr, 10));
         sendAll(connection, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+    } else if (path == "/data.json") {
+        const std::string body = "{\"greeting\": \"hello\", \"count\": 3}";
+        sendAll(connection, head(200, body.size(), "Content-Type: application/json\r\n") + body);
     } else if (path == "/twice") {
         sendAll(connection, head(200, 3, "X-Twice: first\r\nX-Twice: second\r\n") + "two");
     } else if (path == "/cookie") {

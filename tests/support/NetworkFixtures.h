@@ -62,6 +62,7 @@ bool sendAll(int connection, const std::string& bytes);
 //                    written in chunks
 //   /unsized/N       N bytes of patternBytes without a Content-Length
 //   /cookie          200 with "Set-Cookie: flavour=oat; Path=/"
+//   /data.json       200, a small JSON object, as application/json
 //   /twice           200, body "two", the header X-Twice twice ("first",
 //                    then "second")
 //   /redirect/TARGET 302 to TARGET (the rest of the path, as it is)
