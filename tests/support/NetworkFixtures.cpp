@@ -90,10 +90,23 @@ LoopbackAcceptor::~LoopbackAcceptor() {
     if (_acceptor.joinable()) {
         _acceptor.join();
     }
-    for (std::thread& connection : _connections) {
-        connection.join();
+    for (auto& connection : _connections) {
+        connection.second.join();
     }
     ::close(_listener);
+}
+
+void LoopbackAcceptor::joinEnded() {
+    for (std::thread::id ended : _ended) {
+        for (auto at = _connections.begin(); at != _connections.end(); ++at) {
+            if (at->second.get_id() == ended) {
+                at->second.join();
+                _connections.erase(at);
+                break;
+            }
+        }
+    }
+    _ended.clear();
 }
 
 void LoopbackAcceptor::waitForStop(std::unique_lock<std::mutex>& lock) {
@@ -110,6 +123,7 @@ void LoopbackAcceptor::acceptConnections() {
             }
             return;
         }
+        joinEnded();
         if (++_accepted > _maxConnections) {
             ::close(connection);
             continue;
@@ -118,11 +132,12 @@ void LoopbackAcceptor::acceptConnections() {
         timeval timeout{10, 0};
         ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
         _open.insert(connection);
-        _connections.emplace_back([this, connection] {
+        _connections[_accepted] = std::thread([this, connection] {
             _serve(connection);
             std::lock_guard<std::mutex> closing(_mutex);
             _open.erase(connection);
             ::close(connection);
+            _ended.push_back(std::this_thread::get_id());
         });
     }
 }
@@ -139,8 +154,8 @@ bool sendAll(int connection, const std::string& bytes) {
     return true;
 }
 
-LoopbackHttpServer::LoopbackHttpServer()
-    : _acceptor(kMaxConnections, [this](int connection) { serve(connection); }) {}
+LoopbackHttpServer::LoopbackHttpServer(size_t maxConnections)
+    : _acceptor(maxConnections, [this](int connection) { serve(connection); }) {}
 
 LoopbackHttpServer::~LoopbackHttpServer() = default;
 

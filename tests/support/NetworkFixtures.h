@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -14,7 +15,8 @@ namespace test {
 // A listener on 127.0.0.1 (a port the system picks) that serves every
 // connection on a thread of its own, at most `maxConnections` in its life
 // (later ones are closed unanswered); each read of a connection is bounded
-// to 10 s. The destructor shuts the open connections down and joins them.
+// to 10 s. Threads of ended connections are joined as new ones come; the
+// destructor shuts the open connections down and joins the rest.
 class LoopbackAcceptor {
 public:
     using Serve = std::function<void(int connection)>;
@@ -33,6 +35,8 @@ public:
 
 private:
     void acceptConnections();
+    // With the mutex held: joins the threads of connections that ended.
+    void joinEnded();
 
     size_t _maxConnections;
     Serve _serve;
@@ -41,7 +45,8 @@ private:
     std::mutex _mutex;
     std::condition_variable _changed;
     std::set<int> _open;
-    std::vector<std::thread> _connections;
+    std::map<size_t, std::thread> _connections;
+    std::vector<std::thread::id> _ended;
     size_t _accepted = 0;
     bool _stopping = false;
     std::thread _acceptor;
@@ -71,7 +76,7 @@ class LoopbackHttpServer {
 public:
     static constexpr size_t kMaxConnections = 64;
 
-    LoopbackHttpServer();
+    explicit LoopbackHttpServer(size_t maxConnections = kMaxConnections);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;

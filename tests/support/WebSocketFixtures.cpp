@@ -182,8 +182,8 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 
 }  // namespace
 
-LoopbackWebSocketServer::LoopbackWebSocketServer()
-    : _acceptor(kMaxConnections, [this](int connection) { serve(connection); }) {}
+LoopbackWebSocketServer::LoopbackWebSocketServer(size_t maxConnections)
+    : _acceptor(maxConnections, [this](int connection) { serve(connection); }) {}
 
 LoopbackWebSocketServer::~LoopbackWebSocketServer() = default;
 

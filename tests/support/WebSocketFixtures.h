@@ -34,7 +34,7 @@ class LoopbackWebSocketServer {
 public:
     static constexpr size_t kMaxConnections = 64;
 
-    LoopbackWebSocketServer();
+    explicit LoopbackWebSocketServer(size_t maxConnections = kMaxConnections);
     ~LoopbackWebSocketServer();
     LoopbackWebSocketServer(const LoopbackWebSocketServer&) = delete;
     LoopbackWebSocketServer& operator=(const LoopbackWebSocketServer&) = delete;
