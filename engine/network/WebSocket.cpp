@@ -129,7 +129,13 @@ public:
 private:
     WebSocketService() {
         s_running = this;
-        lws_set_log_level(LLL_ERR, [](int, const char* line) { log("WebSocket: %s", line); });
+        lws_set_log_level(LLL_ERR, [](int, const char* line) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+                text.pop_back();
+            }
+            log("WebSocket: %s", text.c_str());
+        });
         _protocols[0] = {kProtocolName, &WebSocketService::callback, 0, 4096, 0, nullptr, 0};
         _protocols[1] = {nullptr, nullptr, 0, 0, 0, nullptr, 0};
         lws_context_creation_info info;
@@ -560,9 +566,11 @@ void WebSocket::dispatch(Event event, const std::string& bytes, bool binary, Err
     }
     switch (event) {
     case Event::Open:
-        if (_state == State::CONNECTING) {
-            _state = State::OPEN;
+        // A socket closed while it connected does not open any more.
+        if (_state != State::CONNECTING) {
+            return;
         }
+        _state = State::OPEN;
         break;
     case Event::Close:
         _state = State::CLOSED;

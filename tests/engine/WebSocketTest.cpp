@@ -197,6 +197,20 @@ TEST_F(WebSocketTest, AServerThatNeverClosesIsDroppedAfterTheClosingBound) {
     EXPECT_EQ(server.closeCodes(), std::vector<int>{1000});
 }
 
+TEST_F(WebSocketTest, ClosingWhileConnectingEndsWithOnlyOnClose) {
+    for (const char* path : {"/silent", "/echo"}) {
+        SCOPED_TRACE(path);
+        Recorder recorder;
+        WebSocket ws;
+        ws.init(recorder, server.url(path));
+        ws.close();
+        EXPECT_EQ(ws.getReadyState(), WebSocket::State::CLOSING);
+        const long long ms = test::millisecondsToRun([&] { runToClose(recorder); });
+        EXPECT_LT(ms, 3000);
+        EXPECT_EQ(recorder.events, std::vector<std::string>{"close"});
+    }
+}
+
 TEST_F(WebSocketTest, SendingBeforeOpenIsDroppedWithALogLine) {
     Recorder recorder;
     WebSocket ws;
