@@ -42,6 +42,7 @@ struct WebSocket::Connection {
 
     // fixed at init
     std::string address;
+    std::string host;
     std::string path;
     std::string protocols;
     int port = 0;
@@ -264,8 +265,10 @@ private:
         info.address = connection->address.c_str();
         info.port = connection->port;
         info.path = connection->path.c_str();
-        info.host = connection->address.c_str();
-        info.origin = connection->address.c_str();
+        // Host names the port unless it is the scheme's own; no Origin: this
+        // is no browser page.
+        info.host = connection->host.c_str();
+        info.origin = nullptr;
         info.protocol = connection->protocols.empty() ? nullptr : connection->protocols.c_str();
         info.ietf_version_or_minus_one = -1;
         info.ssl_connection = connection->secure ? LCCSCF_USE_SSL : 0;
@@ -512,6 +515,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
                  ? port
                  : (c.secure ? 443 : 80);
     c.path = std::string("/") + (path ? path : "");
+    c.host = c.port == (c.secure ? 443 : 80) ? c.address : c.address + ":" + std::to_string(c.port);
     WebSocketService::instance().start(_connection);
     return true;
 }
