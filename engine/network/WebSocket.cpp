@@ -81,6 +81,12 @@ public:
 
     // Main thread: hands a new connection to the service thread.
     void start(const ConnectionPtr& connection) {
+        if (!_context) {
+            connection->failed = true;
+            connection->failure = WebSocket::ErrorCode::CONNECTION_FAILURE;
+            finish(connection);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(_mutex);
             _pending.push_back(connection);
@@ -175,23 +181,26 @@ private:
     }
 
     void run() {
-        scheduleDeadlineCheck();
+        std::memset(&_deadlineTimer, 0, sizeof(_deadlineTimer));
         while (!_stopping) {
             lws_service(_context, 0);
         }
     }
 
+    // The deadlines are looked at while there are connections.
     void scheduleDeadlineCheck() {
-        std::memset(&_deadlineTimer, 0, sizeof(_deadlineTimer));
+        _deadlineTimerArmed = true;
         lws_sul_schedule(_context, 0, &_deadlineTimer, &WebSocketService::onDeadlineTimer,
                          std::chrono::duration_cast<std::chrono::microseconds>(kDeadlineCheck).count());
     }
 
-    static void onDeadlineTimer(lws_sorted_usec_list_t* timer) {
+    static void onDeadlineTimer(lws_sorted_usec_list_t*) {
         WebSocketService& self = *s_running;
+        self._deadlineTimerArmed = false;
         self.checkDeadlines();
-        lws_sul_schedule(self._context, 0, timer, &WebSocketService::onDeadlineTimer,
-                         std::chrono::duration_cast<std::chrono::microseconds>(kDeadlineCheck).count());
+        if (!self._live.empty()) {
+            self.scheduleDeadlineCheck();
+        }
     }
 
     void checkDeadlines() {
@@ -276,6 +285,9 @@ private:
         info.userdata = connection.get();
         connection->connectDeadline = Clock::now() + std::chrono::seconds(connection->limits.connectTimeoutSeconds);
         _live.insert(connection);
+        if (!_deadlineTimerArmed) {
+            scheduleDeadlineCheck();
+        }
         info.pwsi = &connection->wsi;
         if (!lws_client_connect_via_info(&info)) {
             // lws reports an early failure through CLIENT_CONNECTION_ERROR
@@ -436,6 +448,7 @@ private:
     lws_context* _context = nullptr;
     lws_protocols _protocols[2];
     lws_sorted_usec_list_t _deadlineTimer;
+    bool _deadlineTimerArmed = false;
     std::thread _thread;
     std::atomic<bool> _stopping{false};
     std::mutex _mutex;
