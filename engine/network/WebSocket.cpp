@@ -249,7 +249,7 @@ private:
                 abandoned = connection->abandoned;
                 closeRequested = connection->closeRequested;
             }
-            if (abandoned || (closeRequested && !connection->established)) {
+            if ((abandoned || closeRequested) && !connection->established) {
                 connection->closing = true;
                 lws_set_timeout(connection->wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
             } else {
@@ -415,10 +415,12 @@ private:
         bool more = false;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            if (c.closeRequested && !c.closing) {
+            if ((c.closeRequested || c.abandoned) && !c.closing) {
+                // A socket deleted while open says it goes away.
                 c.closing = true;
                 c.closeDeadline = Clock::now() + std::chrono::seconds(c.limits.closeTimeoutSeconds);
-                lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
+                lws_close_reason(wsi, c.closeRequested ? LWS_CLOSE_STATUS_NORMAL : LWS_CLOSE_STATUS_GOINGAWAY,
+                                 nullptr, 0);
                 return -1;
             }
             if (c.outgoing.empty() || c.closing) {

@@ -236,6 +236,16 @@ TEST_F(WebSocketTest, ADeletedSocketGetsNoCallback) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(recorder.events.empty());
+
+    // Deleted while open, it says it goes away.
+    ws = new CountedSocket(&deaths);
+    ws->init(recorder, server.url("/echo"));
+    ASSERT_TRUE(test::stepFramesUntil([&] { return !recorder.events.empty(); }));
+    delete ws;
+    ASSERT_TRUE(server.waitForCloseCodes(1));
+    EXPECT_EQ(server.closeCodes(), std::vector<int>{1001});
+    test::stepFrames();
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"open"});
 }
 
 TEST_F(WebSocketTest, ASocketDestroyedInItsOwnCallbackGoesOnceTheCallbackReturned) {
