@@ -9,6 +9,7 @@
 #include "engine/network/WebSocket.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixtures.h"
+#include "tests/support/TlsFixtures.h"
 #include "tests/support/WebSocketFixtures.h"
 
 namespace duroz2d {
@@ -182,6 +183,16 @@ TEST_F(WebSocketTest, EveryFailureReportsAnErrorThenOneClose) {
             EXPECT_EQ(server.closeCodes().back(), c.closeCode);
         }
     }
+}
+
+TEST_F(WebSocketTest, WssRefusesAPeerTheSystemDoesNotTrust) {
+    test::LoopbackTlsProxy proxy(test::portOf(server.url("")));
+    Recorder recorder;
+    WebSocket ws;
+    ASSERT_TRUE(ws.init(recorder, "wss://127.0.0.1:" + std::to_string(proxy.port()) + "/echo"));
+    runToClose(recorder);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"error", "close"}));
+    EXPECT_EQ(proxy.handshakesCompleted(), 0u);
 }
 
 TEST_F(WebSocketTest, AServerThatNeverClosesIsDroppedAfterTheClosingBound) {
