@@ -215,9 +215,11 @@ int lua_duroz2dx_WebSocket_unregisterScriptHandler(lua_State* L) {
     return 0;
 }
 
+static void lua_duroz2dx_WebSocket_registerUsertype(lua_State* L) { tolua_usertype(L, kLuaType); }
+
 int lua_duroz2dx_WebSocket_registerClass(lua_State* L) {
     duroz2d::openTolua(L);
-    tolua_usertype(L, kLuaType);
+    lua_duroz2dx_WebSocket_registerUsertype(L);
     tolua_module(L, "cc", 0);
     tolua_beginmodule(L, "cc");
     tolua_cclass(L, "WebSocket", kLuaType, "", lua_duroz2dx_WebSocket_collect);

@@ -292,9 +292,11 @@ int lua_get_XMLHttpRequest_response(lua_State* L) {
     return 1;
 }
 
+static void lua_duroz2dx_XMLHttpRequest_registerUsertype(lua_State* L) { tolua_usertype(L, kLuaType); }
+
 int lua_duroz2dx_XMLHttpRequest_registerClass(lua_State* L) {
     duroz2d::openTolua(L);
-    tolua_usertype(L, kLuaType);
+    lua_duroz2dx_XMLHttpRequest_registerUsertype(L);
     tolua_module(L, "cc", 0);
     tolua_beginmodule(L, "cc");
     tolua_cclass(L, "XMLHttpRequest", kLuaType, "cc.Ref", lua_duroz2dx_XMLHttpRequest_collect);
