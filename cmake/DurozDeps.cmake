@@ -46,6 +46,16 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
 
 # HTTP requests and downloads.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# WebSocket connections (client, TLS through the system's OpenSSL).
+pkg_check_modules(LWS REQUIRED IMPORTED_TARGET libwebsockets)
+
+# LuaSocket's native modules, linked statically: its pkg-config line would
+# add the C build of Lua beside the C++ one the project links.
+find_library(LUASOCKET_LIBRARY NAMES liblua5.1-socket.a REQUIRED)
+find_library(LUAMIME_LIBRARY NAMES liblua5.1-mime.a REQUIRED)
+add_library(duroz::luasocket INTERFACE IMPORTED GLOBAL)
+set_target_properties(duroz::luasocket PROPERTIES
+  INTERFACE_LINK_LIBRARIES "${LUASOCKET_LIBRARY};${LUAMIME_LIBRARY};PkgConfig::LUA")
 
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)

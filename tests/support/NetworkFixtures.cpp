@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/base/Director.h"
 
@@ -33,17 +34,6 @@ int loopbackSocket(int* port) {
     }
     *port = ntohs(address.sin_port);
     return fd;
-}
-
-void sendAll(int connection, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) {
-            return;
-        }
-        sent += static_cast<size_t>(n);
-    }
 }
 
 std::string statusText(int code) {
@@ -78,14 +68,15 @@ size_t contentLength(const std::string& requestHead) {
 bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 }  // namespace
 
-LoopbackHttpServer::LoopbackHttpServer() {
+LoopbackAcceptor::LoopbackAcceptor(size_t maxConnections, Serve serve)
+    : _maxConnections(maxConnections), _serve(std::move(serve)) {
     _listener = loopbackSocket(&_port);
     if (_listener >= 0 && ::listen(_listener, 16) == 0) {
         _acceptor = std::thread([this] { acceptConnections(); });
     }
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() {
+LoopbackAcceptor::~LoopbackAcceptor() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
@@ -99,14 +90,77 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     if (_acceptor.joinable()) {
         _acceptor.join();
     }
-    for (std::thread& connection : _connections) {
-        connection.join();
+    for (auto& connection : _connections) {
+        connection.second.join();
     }
     ::close(_listener);
 }
 
+void LoopbackAcceptor::joinEnded() {
+    for (std::thread::id ended : _ended) {
+        for (auto at = _connections.begin(); at != _connections.end(); ++at) {
+            if (at->second.get_id() == ended) {
+                at->second.join();
+                _connections.erase(at);
+                break;
+            }
+        }
+    }
+    _ended.clear();
+}
+
+void LoopbackAcceptor::waitForStop(std::unique_lock<std::mutex>& lock) {
+    _changed.wait(lock, [this] { return _stopping; });
+}
+
+void LoopbackAcceptor::acceptConnections() {
+    while (true) {
+        const int connection = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (connection < 0 || _stopping) {
+            if (connection >= 0) {
+                ::close(connection);
+            }
+            return;
+        }
+        joinEnded();
+        if (++_accepted > _maxConnections) {
+            ::close(connection);
+            continue;
+        }
+        // A client that stalls cannot hold its thread for ever.
+        timeval timeout{10, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        _open.insert(connection);
+        _connections[_accepted] = std::thread([this, connection] {
+            _serve(connection);
+            std::lock_guard<std::mutex> closing(_mutex);
+            _open.erase(connection);
+            ::close(connection);
+            _ended.push_back(std::this_thread::get_id());
+        });
+    }
+}
+
+bool sendAll(int connection, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+LoopbackHttpServer::LoopbackHttpServer(size_t maxConnections)
+    : _acceptor(maxConnections, [this](int connection) { serve(connection); }) {}
+
+LoopbackHttpServer::~LoopbackHttpServer() = default;
+
 std::string LoopbackHttpServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(_port) + path;
+    return "http://127.0.0.1:" + std::to_string(_acceptor.port()) + path;
 }
 
 const char* const kRefusedTarget = "refused";
@@ -121,30 +175,8 @@ std::string LoopbackHttpServer::resolve(const std::string& target) const {
 }
 
 bool LoopbackHttpServer::waitForRequests(size_t count) {
-    std::unique_lock<std::mutex> lock(_mutex);
-    return _changed.wait_for(lock, kDeadline, [&] { return _requests >= count; });
-}
-
-void LoopbackHttpServer::acceptConnections() {
-    while (true) {
-        const int connection = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (connection < 0 || _stopping) {
-            if (connection >= 0) {
-                ::close(connection);
-            }
-            return;
-        }
-        if (++_accepted > kMaxConnections) {
-            ::close(connection);
-            continue;
-        }
-        // A client that stalls cannot hold its thread for ever.
-        timeval timeout{10, 0};
-        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-        _open.insert(connection);
-        _connections.emplace_back([this, connection] { serve(connection); });
-    }
+    std::unique_lock<std::mutex> lock(_acceptor.mutex());
+    return _acceptor.changed().wait_for(lock, kDeadline, [&] { return _requests >= count; });
 }
 
 void LoopbackHttpServer::serve(int connection) {
@@ -164,15 +196,12 @@ void LoopbackHttpServer::serve(int connection) {
     }
     if (request.size() >= expected) {
         {
-            std::lock_guard<std::mutex> lock(_mutex);
+            std::lock_guard<std::mutex> lock(_acceptor.mutex());
             ++_requests;
         }
-        _changed.notify_all();
+        _acceptor.changed().notify_all();
         answer(connection, request);
     }
-    std::lock_guard<std::mutex> lock(_mutex);
-    _open.erase(connection);
-    ::close(connection);
 }
 
 void LoopbackHttpServer::answer(int connection, const std::string& request) {
@@ -197,6 +226,11 @@ void LoopbackHttpServer::answer(int connection, const std::string& request) {
         // No Content-Length: the body ends where the connection does.
         const std::string body = patternBytes(std::strtoul(path.c_str() + 9, nullptr, 10));
         sendAll(connection, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+    } else if (path == "/data.json") {
+        const std::string body = "{\"greeting\": \"hello\", \"count\": 3}";
+        sendAll(connection, head(200, body.size(), "Content-Type: application/json\r\n") + body);
+    } else if (path == "/twice") {
+        sendAll(connection, head(200, 3, "X-Twice: first\r\nX-Twice: second\r\n") + "two");
     } else if (path == "/cookie") {
         sendAll(connection, head(200, 10, "Set-Cookie: flavour=oat; Path=/\r\n") + "cookie set");
     } else if (startsWith(path, "/redirect/")) {
@@ -209,8 +243,8 @@ void LoopbackHttpServer::answer(int connection, const std::string& request) {
 }
 
 void LoopbackHttpServer::hang() {
-    std::unique_lock<std::mutex> lock(_mutex);
-    _changed.wait(lock, [this] { return _stopping; });
+    std::unique_lock<std::mutex> lock(_acceptor.mutex());
+    _acceptor.waitForStop(lock);
 }
 
 std::string patternBytes(size_t count) {

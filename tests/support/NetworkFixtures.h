@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -10,6 +11,49 @@
 
 namespace duroz2d {
 namespace test {
+
+// A listener on 127.0.0.1 (a port the system picks) that serves every
+// connection on a thread of its own, at most `maxConnections` in its life
+// (later ones are closed unanswered); each read of a connection is bounded
+// to 10 s. Threads of ended connections are joined as new ones come; the
+// destructor shuts the open connections down and joins the rest.
+class LoopbackAcceptor {
+public:
+    using Serve = std::function<void(int connection)>;
+
+    LoopbackAcceptor(size_t maxConnections, Serve serve);
+    ~LoopbackAcceptor();
+    LoopbackAcceptor(const LoopbackAcceptor&) = delete;
+    LoopbackAcceptor& operator=(const LoopbackAcceptor&) = delete;
+
+    int port() const { return _port; }
+    // Guards what the servers record; `changed` is notified on stop.
+    std::mutex& mutex() { return _mutex; }
+    std::condition_variable& changed() { return _changed; }
+    // Blocks until the acceptor stops (the caller holds `lock` on mutex()).
+    void waitForStop(std::unique_lock<std::mutex>& lock);
+
+private:
+    void acceptConnections();
+    // With the mutex held: joins the threads of connections that ended.
+    void joinEnded();
+
+    size_t _maxConnections;
+    Serve _serve;
+    int _listener = -1;
+    int _port = 0;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::set<int> _open;
+    std::map<size_t, std::thread> _connections;
+    std::vector<std::thread::id> _ended;
+    size_t _accepted = 0;
+    bool _stopping = false;
+    std::thread _acceptor;
+};
+
+// Every byte, or false when the connection failed first.
+bool sendAll(int connection, const std::string& bytes);
 
 // A small HTTP/1.1 server on 127.0.0.1 (a port the system picks), one thread
 // per connection, every connection closed after its answer. At most
@@ -23,13 +67,16 @@ namespace test {
 //                    written in chunks
 //   /unsized/N       N bytes of patternBytes without a Content-Length
 //   /cookie          200 with "Set-Cookie: flavour=oat; Path=/"
+//   /data.json       200, a small JSON object, as application/json
+//   /twice           200, body "two", the header X-Twice twice ("first",
+//                    then "second")
 //   /redirect/TARGET 302 to TARGET (the rest of the path, as it is)
 //   /hang            reads the request and never answers while the server lives
 class LoopbackHttpServer {
 public:
     static constexpr size_t kMaxConnections = 64;
 
-    LoopbackHttpServer();
+    explicit LoopbackHttpServer(size_t maxConnections = kMaxConnections);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -44,21 +91,13 @@ public:
     bool waitForRequests(size_t count);
 
 private:
-    void acceptConnections();
     void serve(int connection);
     void answer(int connection, const std::string& request);
     void hang();
 
-    int _listener = -1;
-    int _port = 0;
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    std::set<int> _open;
-    std::vector<std::thread> _connections;
-    size_t _accepted = 0;
     size_t _requests = 0;
-    bool _stopping = false;
-    std::thread _acceptor;
+    // Last, so it stops (and joins the connections) before the rest goes.
+    LoopbackAcceptor _acceptor;
 };
 
 extern const char* const kRefusedTarget;

@@ -1,15 +1,18 @@
 #!/bin/sh
-# check-tool-run.sh CASE RUN_SCRIPT APP ENCIPHER
+# check-tool-run.sh CASE RUN_SCRIPT APP ENCIPHER SERVE SIMULATOR
 #
 # One run of the project's command-line tools and what it must show: CASE is
-# the test's name; RUN_SCRIPT, APP and ENCIPHER are the duroz-run-script,
-# duroz-app and duroz-encipher programs. The scripts and expected outputs it
+# the test's name; RUN_SCRIPT, APP, ENCIPHER, SERVE and SIMULATOR are the
+# duroz-run-script, duroz-app, duroz-encipher, duroz-loopback-serve and
+# duroz-simulator programs. The scripts and expected outputs it
 # names sit beside this file. Exits 0 when the run shows what it must.
 
 case_name=$1
 run=$2
 app=$3
 encipher=$4
+serve=$5
+simulator=$6
 here=$(dirname "$0")
 tab=$(printf '\t')
 
@@ -70,6 +73,24 @@ run_app_project_key)
     echo "$out"
     test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] deciphered with the project key$' &&
         ! echo "$out" | grep -q k3yOfMine
+    ;;
+# The network objects against the loopback servers, under the runner and
+# as the entry script of a project in the simulator's window.
+run_script_network_objects)
+    out=$("$serve" "$run" --frames 1000000 "$here/network_objects.lua")
+    status=$?
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] network_objects: ok$'
+    ;;
+run_simulator_network_objects)
+    dir=$(mktemp -d) && mkdir -p "$dir/src" && cp "$here/network_objects.lua" "$dir/src/engine.lua" &&
+        cp "$here/expect.lua" "$dir/src/" &&
+        printf '{"init_cfg": {"name": "network"}}' > "$dir/config.json" &&
+        out=$("$serve" "$simulator" "$dir" 2>&1)
+    status=$?
+    rm -rf "$dir"
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] network_objects: ok$'
     ;;
 run_script_*)
     checks_itself "${case_name#run_script_}"
