@@ -1,0 +1,100 @@
+#include "bindings/gl/GlArguments.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace duroz2d {
+namespace gl {
+
+uint32_t toUnsigned(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 4294967295.0) {
+        return 0xffffffffu;
+    }
+    if (value <= -2147483648.0) {
+        return 0x80000000u;
+    }
+    if (value < 0) {
+        return static_cast<uint32_t>(static_cast<int32_t>(value));
+    }
+    return static_cast<uint32_t>(value);
+}
+
+int32_t toSigned(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (value <= -2147483648.0) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(value);
+}
+
+float toFloat(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value < -kMax) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);  // NaN stays NaN
+}
+
+void raiseArgumentError(lua_State* L, const char* glName, tolua_Error* err) {
+    char text[128];
+    std::snprintf(text, sizeof text, "#ferror in function '%s'.", glName);
+    tolua_error(L, text, err);
+    // tolua_error raises; this keeps the promise of [[noreturn]] to the compiler.
+    lua_error(L);
+    std::abort();
+}
+
+void checkArguments(lua_State* L, const char* kinds, const char* glName) {
+    tolua_Error err;
+    int index = 1;
+    for (const char* kind = kinds; *kind; ++kind, ++index) {
+        bool ok = false;
+        switch (*kind) {
+            case 'Z': ok = tolua_isboolean(L, index, 0, &err); break;
+            case 'S':
+                ok = tolua_isstring(L, index, 0, &err) && !lua_isnil(L, index);
+                if (!ok) {
+                    err.index = index;
+                    err.array = 0;
+                    err.type = "string";
+                }
+                break;
+            case 'T': ok = tolua_istable(L, index, 0, &err); break;
+            case 't': ok = tolua_istable(L, index, 1, &err); break;
+            default: ok = tolua_isnumber(L, index, 0, &err); break;
+        }
+        if (!ok) {
+            raiseArgumentError(L, glName, &err);
+        }
+    }
+    if (!tolua_isnoobj(L, index, &err)) {
+        raiseArgumentError(L, glName, &err);
+    }
+}
+
+bool arrayBytes(int64_t count, size_t elementSize, size_t* bytes) {
+    if (count < 0 || elementSize == 0) {
+        return false;
+    }
+    if (static_cast<uint64_t>(count) > kMaxArrayBytes / elementSize) {
+        return false;
+    }
+    *bytes = static_cast<size_t>(count) * elementSize;
+    return true;
+}
+
+}  // namespace gl
+}  // namespace duroz2d

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include <lua.hpp>
+#include <tolua++.h>
+
+// The argument kinds of the "gl" module and the shape every one of its
+// functions shares: check each argument by its kind, refuse an extra one,
+// then read them. A refused argument raises "#ferror in function '<GL
+// entry point>'." with tolua++'s record of the failed check.
+
+namespace duroz2d {
+namespace gl {
+
+// Numbers outside a kind's range saturate at its ends, NaN reads 0: a cast
+// of such a number would be undefined.
+// U: truncated toward zero, -2^31 .. 2^32 - 1 as their 32-bit pattern.
+uint32_t toUnsigned(double value);
+// I: truncated toward zero, -2^31 .. 2^31 - 1.
+int32_t toSigned(double value);
+// F: rounded to single precision; beyond its range the infinity.
+float toFloat(double value);
+// B: the low 8 bits of the I reading (1 true; 0 and 256 false).
+inline unsigned char toBooleanByte(double value) { return static_cast<unsigned char>(toSigned(value) & 0xff); }
+
+// Raises the module's refusal text for the GL entry point with the record.
+[[noreturn]] void raiseArgumentError(lua_State* L, const char* glName, tolua_Error* err);
+
+// Checks arguments 1 .. strlen(kinds) by their kinds ('U', 'I', 'F', 'B'
+// numbers, 'Z' boolean, 'S' string, 'T' table, 't' optional table), then
+// that nothing follows; raises the refusal naming glName at the first that
+// fails. A nil string is refused, so GL never sees a null name or source.
+void checkArguments(lua_State* L, const char* kinds, const char* glName);
+
+inline double numberAt(lua_State* L, int index) { return lua_tonumber(L, index); }
+inline uint32_t unsignedAt(lua_State* L, int index) { return toUnsigned(lua_tonumber(L, index)); }
+inline int32_t signedAt(lua_State* L, int index) { return toSigned(lua_tonumber(L, index)); }
+inline float floatAt(lua_State* L, int index) { return toFloat(lua_tonumber(L, index)); }
+
+// Native arrays are capped: a size beyond this, or one that overflows, is
+// refused as a failed allocation would be.
+constexpr size_t kMaxArrayBytes = size_t(256) << 20;
+
+// Whether count elements of elementSize bytes (plus nothing) fit the cap;
+// false for a negative count.
+bool arrayBytes(int64_t count, size_t elementSize, size_t* bytes);
+
+}  // namespace gl
+}  // namespace duroz2d
