@@ -219,8 +219,10 @@ int compressedTexSubImage2D(lua_State* L) { return compressedUpload(L, true); }
 // array as large as the rectangle GL unpacks.
 int texImage(lua_State* L, bool sub) {
     checkArguments(L, "UIIIIIUUUT", sub ? "glTexSubImage2D" : "glTexImage2D");
-    const int32_t width = signedAt(L, 4);
-    const int32_t height = signedAt(L, 5);
+    // The sub-upload has an x and a y offset where the upload has its
+    // internal format: its size comes one argument later.
+    const int32_t width = signedAt(L, sub ? 5 : 4);
+    const int32_t height = signedAt(L, sub ? 6 : 5);
     const GLenum format = unsignedAt(L, 7);
     const GLenum type = unsignedAt(L, 8);
     const uint32_t count = unsignedAt(L, 9);
@@ -235,8 +237,8 @@ int texImage(lua_State* L, bool sub) {
         return 0;
     }
     if (sub) {
-        glTexSubImage2D(unsignedAt(L, 1), signedAt(L, 2), signedAt(L, 3), signedAt(L, 4), width, height, format,
-                        type, data.as<GLubyte>());
+        glTexSubImage2D(unsignedAt(L, 1), signedAt(L, 2), signedAt(L, 3), signedAt(L, 4), width, height, format, type,
+                        data.as<GLubyte>());
     } else {
         glTexImage2D(unsignedAt(L, 1), signedAt(L, 2), signedAt(L, 3), width, height, signedAt(L, 6), format, type,
                      data.as<GLubyte>());
