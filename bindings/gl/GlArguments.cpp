@@ -1,52 +1,10 @@
 #include "bindings/gl/GlArguments.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 namespace duroz2d {
 namespace gl {
-
-uint32_t toUnsigned(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 4294967295.0) {
-        return 0xffffffffu;
-    }
-    if (value <= -2147483648.0) {
-        return 0x80000000u;
-    }
-    if (value < 0) {
-        return static_cast<uint32_t>(static_cast<int32_t>(value));
-    }
-    return static_cast<uint32_t>(value);
-}
-
-int32_t toSigned(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -2147483648.0) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
-}
-
-float toFloat(double value) {
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax) {
-        return std::numeric_limits<float>::infinity();
-    }
-    if (value < -kMax) {
-        return -std::numeric_limits<float>::infinity();
-    }
-    return static_cast<float>(value);  // NaN stays NaN
-}
 
 void raiseArgumentError(lua_State* L, const char* glName, tolua_Error* err) {
     char text[128];
@@ -55,6 +13,18 @@ void raiseArgumentError(lua_State* L, const char* glName, tolua_Error* err) {
     // tolua_error raises; this keeps the promise of [[noreturn]] to the compiler.
     lua_error(L);
     std::abort();
+}
+
+void refuseNumberAt(lua_State* L, int index, const char* glName) {
+    tolua_Error err;
+    tolua_isnumber(L, index, 0, &err);
+    raiseArgumentError(L, glName, &err);
+}
+
+void refuseExtraAt(lua_State* L, int index, const char* glName) {
+    tolua_Error err;
+    tolua_isnoobj(L, index, &err);
+    raiseArgumentError(L, glName, &err);
 }
 
 void checkArguments(lua_State* L, const char* kinds, const char* glName) {

@@ -325,21 +325,43 @@ const ScalarRow kScalarRows[] = {
 constexpr size_t kScalarRowCount = sizeof(kScalarRows) / sizeof(kScalarRows[0]);
 static_assert(kScalarRowCount == 97, "module gl has 97 scalar functions");
 
+// Checks and reads in one pass, in argument order, then refuses an extra
+// argument: the same refusals as checking all first, since reading has no
+// effect a refusal could reveal.
 int runScalarRow(lua_State* L, const ScalarRow& row) {
-    checkArguments(L, row.kinds, row.glName);
     Value a[8];
     int index = 1;
     for (const char* kind = row.kinds; *kind; ++kind, ++index) {
         Value& value = a[index - 1];
         switch (*kind) {
-            case 'U': value.u = unsignedAt(L, index); break;
-            case 'I': value.i = signedAt(L, index); break;
-            case 'F': value.f = floatAt(L, index); break;
-            case 'B': value.b = toBooleanByte(numberAt(L, index)); break;
-            case 'Z': value.b = lua_toboolean(L, index) ? GL_TRUE : GL_FALSE; break;
-            case 'S': value.s = lua_tostring(L, index); break;
+            case 'U': value.u = toUnsigned(checkedNumberAt(L, index, row.glName)); break;
+            case 'I': value.i = toSigned(checkedNumberAt(L, index, row.glName)); break;
+            case 'F': value.f = toFloat(checkedNumberAt(L, index, row.glName)); break;
+            case 'B': value.b = toBooleanByte(checkedNumberAt(L, index, row.glName)); break;
+            case 'Z': {
+                tolua_Error err;
+                if (!tolua_isboolean(L, index, 0, &err)) {
+                    raiseArgumentError(L, row.glName, &err);
+                }
+                value.b = lua_toboolean(L, index) ? GL_TRUE : GL_FALSE;
+                break;
+            }
+            case 'S': {
+                // A string or a number; nil is refused too, so GL never
+                // gets a null name or source.
+                if (!lua_isstring(L, index)) {
+                    tolua_Error err;
+                    err.index = index;
+                    err.array = 0;
+                    err.type = "string";
+                    raiseArgumentError(L, row.glName, &err);
+                }
+                value.s = lua_tostring(L, index);
+                break;
+            }
         }
     }
+    checkNoMoreThan(L, index - 1, row.glName);
     const double result = GL::isContextCurrent() ? row.call(a) : row.offline;
     switch (row.result) {
         case Result::Number: lua_pushnumber(L, result); return 1;

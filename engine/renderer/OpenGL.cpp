@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <EGL/egl.h>
 #include <GL/glx.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <limits>
@@ -40,13 +41,42 @@ const void* currentContext() {
     return eglGetCurrentContext();
 }
 
+// GLVND, which Debian's GL goes through, keeps the thread's current GL
+// binding where its dispatch entry reads it: null when no context of any
+// API is current. Asking it costs a thread-local read, where asking GLX or
+// EGL costs a system call (their fork check), and the engine asks before
+// every GL call. Null without GLVND.
+using DispatchStateQuery = const void* (*)();
+DispatchStateQuery dispatchStateQuery() {
+    static const DispatchStateQuery query =
+        reinterpret_cast<DispatchStateQuery>(dlsym(RTLD_DEFAULT, "__glDispatchGetCurrentThreadState"));
+    return query;
+}
+
+// The GLVND binding the last full check was made under.
+thread_local const void* t_checkedBinding = nullptr;
+
 }  // namespace
 
 bool isContextCurrent() {
+    const DispatchStateQuery query = dispatchStateQuery();
+    const void* binding = query ? query() : nullptr;
+    if (query) {
+        if (!binding) {
+            return false;
+        }
+        // GLVND hands out entry points that serve every context, so a
+        // context made current under the binding already checked needs no
+        // new load.
+        if (binding == t_checkedBinding) {
+            return true;
+        }
+    }
     const void* context = currentContext();
     if (!context) {
         return false;
     }
+    t_checkedBinding = binding;
     if (context != t_loadedFor) {
         glewExperimental = GL_TRUE;
         GLenum status = glewInit();

@@ -119,6 +119,7 @@ TEST_F(GLNodeTest, ANodeRemovedByAHandlerStaysUntilItsCommandHasRun) {
                   "scene:addChild(first)\n"
                   "scene:addChild(second)"),
               "");
+    endFrame();  // the autorelease pool lets go: the scene alone holds them
     frames(1);
     EXPECT_EQ(calls(), "first second");
     frames(2);
