@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-
 #include <lua.hpp>
 
 #include "bench/BenchPoint.h"
