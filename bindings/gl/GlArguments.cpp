@@ -10,8 +10,7 @@ void raiseArgumentError(lua_State* L, const char* glName, tolua_Error* err) {
     char text[128];
     std::snprintf(text, sizeof text, "#ferror in function '%s'.", glName);
     tolua_error(L, text, err);
-    // tolua_error raises; this keeps the promise of [[noreturn]] to the compiler.
-    lua_error(L);
+    // tolua_error raises and never comes back here.
     std::abort();
 }
 

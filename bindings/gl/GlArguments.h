@@ -6,9 +6,9 @@
 #include <tolua++.h>
 
 // The argument kinds of the "gl" module and the shape every one of its
-// functions shares: check each argument by its kind, refuse an extra one,
-// then read them. A refused argument raises "#ferror in function '<GL
-// entry point>'." with tolua++'s record of the failed check.
+// functions shares: check each argument by its kind, in order, then refuse
+// an extra one. A refused argument raises "#ferror in function '<GL entry
+// point>'." with tolua++'s record of the failed check, before GL is called.
 
 namespace duroz2d {
 namespace gl {
@@ -94,8 +94,8 @@ inline float floatAt(lua_State* L, int index) { return toFloat(lua_tonumber(L, i
 // refused as a failed allocation would be.
 constexpr size_t kMaxArrayBytes = size_t(256) << 20;
 
-// Whether count elements of elementSize bytes (plus nothing) fit the cap;
-// false for a negative count.
+// Whether count elements of elementSize bytes fit the cap (their size in
+// *bytes); false for a negative count.
 bool arrayBytes(int64_t count, size_t elementSize, size_t* bytes);
 
 }  // namespace gl

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "bindings/gl/GlArguments.h"
