@@ -13,17 +13,14 @@
 // made by cc.Node:create() as a script makes it.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <lua.hpp>
 
 #include "bench/BenchPoint.h"
+#include "bench/BestRunReporter.h"
 #include "bench/InterleavedRepetitions.h"
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/benchpoint/GeneratedBindings.h"
@@ -258,54 +255,23 @@ std::string benchmarkName(Subject subject, Call call, Path path) {
     return std::string("BoundCall/") + methodName(subject, call) + "/" + pathName(path);
 }
 
-// Keeps the best (lowest) time per call of every case, over repetitions.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
-                continue;
-            }
-            const double ns = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations) / kCallsPerLoop;
-            const std::string name = run.run_name.function_name;
-            auto found = _nsPerCall.find(name);
-            _nsPerCall[name] = found == _nsPerCall.end() ? ns : std::min(found->second, ns);
-        }
-        ConsoleReporter::ReportRuns(reports);
+// The bound figures beside the plain ones, from each case's best repetition.
+void printSummary(const duroz2d::bench::BestRunReporter& reporter, Subject subject, Call call) {
+    auto perCall = [&](Path path) {
+        return reporter.bestNanoseconds(benchmarkName(subject, call, path)) / kCallsPerLoop;
+    };
+    const double bare = perCall(Path::Bare);
+    const double plain = perCall(Path::Plain);
+    const double bound = perCall(Path::Bound);
+    const double once = perCall(Path::BoundLookedUpOnce);
+    if (bare <= 0 || plain <= 0 || bound <= 0) {
+        return;
     }
-
-    void printSummary() const {
-        for (Subject subject : {Subject::BenchPoint, Subject::Node}) {
-            for (Call call : {Call::Setter, Call::Getter}) {
-                printSummary(subject, call);
-            }
-        }
-    }
-
-private:
-    void printSummary(Subject subject, Call call) const {
-        const double bare = lookup(benchmarkName(subject, call, Path::Bare));
-        const double plain = lookup(benchmarkName(subject, call, Path::Plain));
-        const double bound = lookup(benchmarkName(subject, call, Path::Bound));
-        const double once = lookup(benchmarkName(subject, call, Path::BoundLookedUpOnce));
-        if (bare <= 0 || plain <= 0 || bound <= 0) {
-            return;
-        }
-        const char* method = methodName(subject, call);
-        std::printf("%s ns/call: bare %.1f, plain-C-API %.1f, bound %.1f, bound-looked-up-once %.1f\n", method, bare,
-                    plain, bound, once);
-        std::printf("%s bound/plain-C-API = %.2f, bound/bare = %.2f\n", method, bound / plain, bound / bare);
-    }
-
-    double lookup(const std::string& name) const {
-        auto found = _nsPerCall.find(name);
-        return found == _nsPerCall.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, double> _nsPerCall;
-};
+    const char* method = methodName(subject, call);
+    std::printf("%s ns/call: bare %.1f, plain-C-API %.1f, bound %.1f, bound-looked-up-once %.1f\n", method, bare,
+                plain, bound, once);
+    std::printf("%s bound/plain-C-API = %.2f, bound/bare = %.2f\n", method, bound / plain, bound / bare);
+}
 
 }  // namespace
 
@@ -324,9 +290,13 @@ int main(int argc, char** argv) {
     if (!duroz2d::bench::initializeInterleavedRepetitions(argc, argv, 8)) {
         return 1;
     }
-    SummaryReporter reporter;
+    duroz2d::bench::BestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    for (Subject subject : {Subject::BenchPoint, Subject::Node}) {
+        for (Call call : {Call::Setter, Call::Getter}) {
+            printSummary(reporter, subject, call);
+        }
+    }
     duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
     benchmark::Shutdown();
     return 0;

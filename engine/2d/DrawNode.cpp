@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/2d/ActionCatmullRom.h"
+#include "engine/2d/DrawPrimitives.h"
 #include "engine/base/Director.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
@@ -25,7 +26,6 @@ V2F_C4B_T2F vertex(const Vec2& position, const Color4B& color, const Tex2F& texC
     return V2F_C4B_T2F{position, color, texCoord};
 }
 
-const float kPi = 3.14159265358979f;
 
 }  // namespace
 
@@ -72,13 +72,7 @@ void DrawNode::addPolyline(const std::vector<Vec2>& points, bool close, const Co
 
 std::vector<Vec2> DrawNode::circlePoints(const Vec2& center, float radius, float angle, unsigned int segments,
                                          float scaleX, float scaleY) {
-    std::vector<Vec2> points;
-    const unsigned int count = segments > 0 ? segments : 1;
-    for (unsigned int i = 0; i < count; ++i) {
-        const float rads = static_cast<float>(i) * 2 * kPi / static_cast<float>(count) + angle;
-        points.emplace_back(center.x + radius * std::cos(rads) * scaleX, center.y + radius * std::sin(rads) * scaleY);
-    }
-    return points;
+    return DrawPrimitives::ellipsePoints(center, radius, angle, segments > 0 ? segments : 1, scaleX, scaleY);
 }
 
 // ---- Points and outlines ----
@@ -132,52 +126,21 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 
 void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
                               unsigned int segments, const Color4F& color) {
-    std::vector<Vec2> points;
-    const unsigned int count = segments > 0 ? segments : 1;
-    for (unsigned int i = 0; i <= count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(count);
-        const float u = 1 - t;
-        points.emplace_back(u * u * origin.x + 2 * u * t * control.x + t * t * destination.x,
-                            u * u * origin.y + 2 * u * t * control.y + t * t * destination.y);
-    }
-    addPolyline(points, false, color);
+    addPolyline(DrawPrimitives::quadBezierPoints(origin, control, destination, segments > 0 ? segments : 1), false,
+                color);
 }
 
 void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
                                const Vec2& destination, unsigned int segments, const Color4F& color) {
-    std::vector<Vec2> points;
-    const unsigned int count = segments > 0 ? segments : 1;
-    for (unsigned int i = 0; i <= count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(count);
-        const float u = 1 - t;
-        const float a = u * u * u;
-        const float b = 3 * u * u * t;
-        const float c = 3 * u * t * t;
-        const float d = t * t * t;
-        points.emplace_back(a * origin.x + b * control1.x + c * control2.x + d * destination.x,
-                            a * origin.y + b * control1.y + c * control2.y + d * destination.y);
-    }
-    addPolyline(points, false, color);
+    addPolyline(DrawPrimitives::cubicBezierPoints(origin, control1, control2, destination, segments > 0 ? segments : 1),
+                false, color);
 }
 
 void DrawNode::drawCardinalSpline(PointArray* config, float tension, unsigned int segments, const Color4F& color) {
     if (!config || config->count() < 2) {
         return;
     }
-    const ssize_t last = config->count() - 1;
-    const float deltaT = 1.0f / static_cast<float>(last);
-    std::vector<Vec2> points;
-    const unsigned int count = segments > 0 ? segments : 1;
-    for (unsigned int i = 0; i <= count; ++i) {
-        const float dt = static_cast<float>(i) / static_cast<float>(count);
-        ssize_t p = dt >= 1.0f ? last : static_cast<ssize_t>(dt / deltaT);
-        const float lt = dt >= 1.0f ? 1.0f : (dt - deltaT * static_cast<float>(p)) / deltaT;
-        auto at = [&](ssize_t index) {
-            return config->getControlPointAtIndex(index < 0 ? 0 : (index > last ? last : index));
-        };
-        points.push_back(ccCardinalSplineAt(at(p - 1), at(p), at(p + 1), at(p + 2), tension, lt));
-    }
-    addPolyline(points, false, color);
+    addPolyline(DrawPrimitives::cardinalSplinePoints(*config, tension, segments > 0 ? segments : 1), false, color);
 }
 
 void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const Color4F& color) {

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <EGL/egl.h>
 #include <GL/glx.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <limits>
@@ -19,6 +20,20 @@ namespace {
 // thread; the engine draws from its main thread only.
 thread_local const void* t_loadedFor = nullptr;
 
+// The attribute arrays pointed at client memory since the last draw, one
+// bit an index. Each draw turns them off again: the memory is the drawing
+// object's, and a later draw of a script (which cannot point arrays at
+// client memory) must never read it.
+thread_local uint32_t t_clientArrays = 0;
+
+void releaseClientArrays() {
+    for (GLuint index = 0; t_clientArrays != 0; ++index, t_clientArrays >>= 1) {
+        if (t_clientArrays & 1u) {
+            glDisableVertexAttribArray(index);
+        }
+    }
+}
+
 const void* currentContext() {
     if (const void* glx = glXGetCurrentContext()) {
         return glx;
@@ -26,13 +41,42 @@ const void* currentContext() {
     return eglGetCurrentContext();
 }
 
+// GLVND, which Debian's GL goes through, keeps the thread's current GL
+// binding where its dispatch entry reads it: null when no context of any
+// API is current. Asking it costs a thread-local read, where asking GLX or
+// EGL costs a system call (their fork check), and the engine asks before
+// every GL call. Null without GLVND.
+using DispatchStateQuery = const void* (*)();
+DispatchStateQuery dispatchStateQuery() {
+    static const DispatchStateQuery query =
+        reinterpret_cast<DispatchStateQuery>(dlsym(RTLD_DEFAULT, "__glDispatchGetCurrentThreadState"));
+    return query;
+}
+
+// The GLVND binding the last full check was made under.
+thread_local const void* t_checkedBinding = nullptr;
+
 }  // namespace
 
 bool isContextCurrent() {
+    const DispatchStateQuery query = dispatchStateQuery();
+    const void* binding = query ? query() : nullptr;
+    if (query) {
+        if (!binding) {
+            return false;
+        }
+        // GLVND hands out entry points that serve every context, so a
+        // context made current under the binding already checked needs no
+        // new load.
+        if (binding == t_checkedBinding) {
+            return true;
+        }
+    }
     const void* context = currentContext();
     if (!context) {
         return false;
     }
+    t_checkedBinding = binding;
     if (context != t_loadedFor) {
         glewExperimental = GL_TRUE;
         GLenum status = glewInit();
@@ -447,9 +491,15 @@ void bindBuffer(GLenum target, GLuint buffer) {
 }
 
 void vertexAttribPointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, const void* pointer) {
-    if (isContextCurrent()) {
-        glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride, pointer);
+    if (!isContextCurrent()) {
+        return;
     }
+    GLint arrayBuffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    if (arrayBuffer == 0 && index < 32) {
+        t_clientArrays |= 1u << index;
+    }
+    glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride, pointer);
 }
 
 void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positionSize, size_t colorOffset,
@@ -464,18 +514,27 @@ void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positi
     glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, stride, data);
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, data + colorOffset);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, data + texCoordOffset);
+    t_clientArrays |= (1u << 0) | (1u << 1) | (1u << 2);
 }
 
 void drawArrays(GLenum mode, GLint first, GLsizei count) {
-    if (count > 0 && isContextCurrent()) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    if (count > 0) {
         glDrawArrays(mode, first, count);
     }
+    releaseClientArrays();
 }
 
 void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    if (count > 0 && isContextCurrent()) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    if (count > 0) {
         glDrawElements(mode, count, type, indices);
     }
+    releaseClientArrays();
 }
 
 void flush() {

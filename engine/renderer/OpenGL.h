@@ -97,7 +97,8 @@ GLenum getError();
 // ---- Vertex data and draws ----
 void bindBuffer(GLenum target, GLuint buffer);
 // Points the attribute at client memory (with the array buffer 0) or at an
-// offset into the bound array buffer.
+// offset into the bound array buffer. Arrays pointed at client memory are
+// turned off by the next drawArrays or drawElements, once it has drawn.
 void vertexAttribPointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, const void* pointer);
 // Enables the position, colour and texture coordinate arrays alone and
 // points them at interleaved client vertices: float positions of the size,

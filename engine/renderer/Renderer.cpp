@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Log.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/CustomCommand.h"
@@ -63,7 +64,7 @@ Renderer::Renderer() : _renderGroups(1) {
     _indices.reserve(kMaxBatchIndices);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { clean(); }
 
 void Renderer::initGLView() {
     GL::blendFunc(BlendFunc::ALPHA_PREMULTIPLIED.src, BlendFunc::ALPHA_PREMULTIPLIED.dst);
@@ -91,6 +92,13 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
         log("Renderer: a command added while the frame is drawn is dropped with the queue");
     }
     queue(renderQueueID).push_back(command);
+}
+
+void Renderer::retainUntilRendered(Ref* owner) {
+    if (owner) {
+        owner->retain();
+        _retainedOwners.push_back(owner);
+    }
 }
 
 void Renderer::pushGroup(int renderQueueID) {
@@ -124,6 +132,12 @@ void Renderer::clean() {
     _queuedTriangleCommands.clear();
     _verts.clear();
     _indices.clear();
+    // Last: a release may end an owner, whose commands are out of the queues by now.
+    std::vector<Ref*> owners;
+    owners.swap(_retainedOwners);
+    for (Ref* owner : owners) {
+        owner->release();
+    }
 }
 
 void Renderer::clear() {

@@ -10,6 +10,7 @@
 
 namespace duroz2d {
 
+class Ref;
 class RenderCommand;
 class TrianglesCommand;
 
@@ -56,6 +57,10 @@ public:
     // Into the queue of the group pushed last, or the main queue.
     void addCommand(RenderCommand* command);
     void addCommand(RenderCommand* command, int renderQueueID);
+    // Keeps the owner of a queued command alive until the queues are
+    // emptied (drawn or cleaned), so that a command whose owner something
+    // drawn before it removed still runs on a live object.
+    void retainUntilRendered(Ref* owner);
     void pushGroup(int renderQueueID);
     void popGroup();
     // The id of the queue commands are added to now.
@@ -95,6 +100,7 @@ private:
     void flush();
 
     std::vector<RenderQueue> _renderGroups;
+    std::vector<Ref*> _retainedOwners;
     std::stack<int> _commandGroupStack;
 
     std::vector<TrianglesCommand*> _queuedTriangleCommands;

@@ -242,6 +242,34 @@ TEST_F(GLRenderTest, ARedSpriteIsDrawnWhereItStands) {
     expectColor(target->pixel(32, 46), Color4B::BLACK);
 }
 
+// Batched sprites, a draw node and a colour layer draw from their own
+// memory; none leaves an attribute array on it, so a later draw that reads
+// arrays it did not point (a script's, through module gl) reads none of it.
+TEST_F(GLRenderTest, NoDrawLeavesAnAttributeArrayOnItsMemory) {
+    auto* red = new Texture2D();
+    ASSERT_TRUE(red->initWithCustomData(test::makeSolidTexture(Color4B::RED), 1, 1, true, Size(1, 1),
+                                        PixelFormat::RGBA8888));
+    red->autorelease();
+    Sprite* sprite = Sprite::createWithTexture(red);
+    sprite->setScale(8);
+    sprite->setPosition(8, 8);
+    sprite->visit(&renderer, Mat4::IDENTITY, 0);
+    DrawNode* node = DrawNode::create(1);
+    node->drawSolidRect(Vec2(40, 40), Vec2(60, 60), Color4F::GREEN);
+    node->drawPoint(Vec2(30, 30), 4, Color4F::BLUE);
+    node->visit(&renderer, Mat4::IDENTITY, 0);
+    LayerColor* layer = LayerColor::create(Color4B(0, 0, 255, 255), 4, 4);
+    layer->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    expectColor(target->pixel(8, 8), Color4B::RED);
+    expectColor(target->pixel(50, 50), Color4B::GREEN);
+    for (GLuint index = 0; index < 16; ++index) {
+        GLint enabled = -1;
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0) << "attribute array " << index;
+    }
+}
+
 TEST_F(GLRenderTest, ASpriteOfAnImageFileShowsTheImage) {
     test::TempDir dir;
     std::vector<unsigned char> png = test::encodeSolidRgbaPng(8, 8, 0, 255, 0, 255);

@@ -331,6 +331,118 @@ TEST_F(SimulatorEndToEnd, ItsGLAreaShowsTheColourTheDirectorClearsTo) {
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }
 
+// A GLNode whose handler draws a red triangle with a program the script
+// built from gl functions at its start, and a blue circle of the drawing
+// primitives beside it, over a grey clear colour.
+const char* const kGLNodeGame = R"(
+local ARRAY_BUFFER, FLOAT, TRIANGLES = 0x8892, 0x1406, 4
+local function shader(kind, source)
+    local s = gl._createShader(kind)
+    gl._shaderSource(s, source)
+    gl._compileShader(s)
+    assert(gl._getShaderParameter(s, 0x8B81) == 1, gl._getShaderInfoLog(s))
+    return s
+end
+local program = gl._createProgram()
+gl._attachShader(program, shader(0x8B31, [[
+#version 120
+attribute vec2 a_position;
+uniform mat4 u_mvp;
+void main() { gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }
+]]))
+gl._attachShader(program, shader(0x8B30, [[
+#version 120
+void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }
+]]))
+gl._bindAttribLocation(program, 0, "a_position")
+gl._linkProgram(program)
+assert(gl._getProgramParameter(program, 0x8B82) == 1, gl._getProgramInfoLog(program))
+local mvp = gl._getUniformLocation(program, "u_mvp")
+local vertices = gl._createBuffer()
+gl._bindBuffer(ARRAY_BUFFER, vertices)
+gl.bufferData(ARRAY_BUFFER, 6, {-60, -50, 60, -50, 0, 70}, 0x88E4)
+gl._bindBuffer(ARRAY_BUFFER, 0)
+
+cc.Director:getInstance():setClearColor({r = 0.5, g = 0.5, b = 0.5, a = 1})
+local scene = cc.Scene:create()
+cc.Director:getInstance():runWithScene(scene)
+local node = cc.GLNode:create()
+node:setPosition(120, 160)
+scene:addChild(node)
+-- gl outside the draw handlers too: the view's context is current.
+local updates = 0
+cc.Director:getInstance():getScheduler():scheduleScriptFunc(function()
+    updates = updates + 1
+    if updates == 3 then
+        print("end-to-end gl in an update: " .. tostring(#gl.getSupportedExtensions() > 0 and gl.isProgram(program)))
+    end
+end, 0, false)
+local printed = false
+node:registerScriptDrawHandler(function(m)
+    -- The node's transform under a projection of the 480 x 320 view.
+    local clip = {}
+    for c = 0, 3 do
+        local w = m[c * 4 + 4]
+        clip[c * 4 + 1] = 2 / 480 * m[c * 4 + 1] - w
+        clip[c * 4 + 2] = 2 / 320 * m[c * 4 + 2] - w
+        clip[c * 4 + 3] = -m[c * 4 + 3] / 1024
+        clip[c * 4 + 4] = w
+    end
+    gl._useProgram(program)
+    gl.uniformMatrix4fv(mvp, false, 16, clip)
+    gl._bindBuffer(ARRAY_BUFFER, vertices)
+    gl.glEnableVertexAttribs(1)
+    gl.vertexAttribPointer(0, 2, FLOAT, false, 0, 0)
+    gl.drawArrays(TRIANGLES, 0, 3)
+    gl._bindBuffer(ARRAY_BUFFER, 0)
+    cc.DrawPrimitives.drawColor4F(0, 0, 1, 1)
+    cc.DrawPrimitives.drawSolidCircle({x = 360, y = 160}, 50, 0, 48, 1, 1)
+    if not printed then
+        printed = true
+        print("end-to-end drawn")
+    end
+end)
+)";
+
+TEST_F(SimulatorEndToEnd, AGLNodeDrawsWithGLFromLuaAndTheDrawingPrimitives) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(kGLNodeGame, "e2e-glnode");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-glnode", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    // The view is the bottom 480 x 320 of the window; y counts from its bottom.
+    constexpr uint32_t kRed = 0xff0000;
+    constexpr uint32_t kBlue = 0x0000ff;
+    constexpr uint32_t kGrey = 0x808080;
+    ScreenImage shown;
+    auto at = [&](int x, int y) { return shown.at((shown.width - 480) / 2 + x, shown.height - 1 - y); };
+    const bool drawn = pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && shown.width >= 480 && shown.height >= 320 && nearPixel(at(120, 140), kRed) &&
+               nearPixel(at(360, 160), kBlue);
+    });
+    const std::string log = readWholeFile(logPath);
+    ASSERT_TRUE(drawn) << log;
+    EXPECT_NE(log.find("[LUA-print] end-to-end drawn\n"), std::string::npos) << log;
+    EXPECT_TRUE(waitForText(logPath, "[LUA-print] end-to-end gl in an update: true\n", kDeadline)) << log;
+    EXPECT_EQ(log.find("[LUA ERROR]"), std::string::npos) << log;
+    // The triangle's corners and the circle's edge, and the grey between.
+    EXPECT_TRUE(nearPixel(at(70, 115), kRed)) << std::hex << at(70, 115);
+    EXPECT_TRUE(nearPixel(at(120, 225), kRed)) << std::hex << at(120, 225);
+    EXPECT_TRUE(nearPixel(at(40, 115), kGrey)) << std::hex << at(40, 115);
+    EXPECT_TRUE(nearPixel(at(360, 205), kBlue)) << std::hex << at(360, 205);
+    EXPECT_TRUE(nearPixel(at(360, 215), kGrey)) << std::hex << at(360, 215);
+    EXPECT_TRUE(nearPixel(at(240, 160), kGrey)) << std::hex << at(240, 160);
+
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
 // F5 in the window starts the simulator again on the same project, with the
 // same command line, and ends the first run.
 TEST_F(SimulatorEndToEnd, F5StartsASecondSimulatorOnTheProjectAndEndsTheFirst) {

@@ -90,11 +90,12 @@ TEST_F(CcModule, EveryClassHasItsLuaBase) {
 }
 
 TEST_F(CcModule, AllClassesAreThereAndThirteenHaveNoBase) {
-    // A class table is the metatable that tolua++ keeps under its Lua type name.
+    // A class table is the metatable that tolua++ keeps under its Lua type
+    // name. cc.GLNode joins the module from the gl registrar.
     ASSERT_EQ(run("classes, rootless = 0, 0\n"
                   "local registry = debug.getregistry()\n"
                   "for name, cls in pairs(cc) do\n"
-                  "  if rawequal(registry['cc.' .. name], cls) then\n"
+                  "  if name ~= 'GLNode' and rawequal(registry['cc.' .. name], cls) then\n"
                   "    classes = classes + 1\n"
                   "    local base = getmetatable(cls)\n"
                   "    local named = false\n"
