@@ -111,8 +111,8 @@ VekFontAtlas* VekLabelFont::getFontAtlas(const TTFConfig& config) {
     if (!face) {
         return nullptr;
     }
+    // The faces come autoreleased; the atlas holds them.
     VekFontAtlas* atlas = VekFontAtlas::create(face, config.fontSize);
-    face->autorelease();  // the atlas holds it
     if (!atlas) {
         return nullptr;
     }
@@ -122,7 +122,6 @@ VekFontAtlas* VekLabelFont::getFontAtlas(const TTFConfig& config) {
                                                        config.customGlyphs, distanceField, config.outlineSize);
         if (classFace) {
             atlas->setFontFreeTypeSetting(charClass, classFace, setting.offsetX, setting.offsetY);
-            classFace->autorelease();
         }
     }
     return atlas;

@@ -92,8 +92,6 @@ TEST_F(VekLabelFontTest, ClassFacesDrawTheirCharactersWithTheirOffsets) {
     FontFreeType* mono = FontFreeType::create(kMono, 20, GlyphCollection::DYNAMIC, nullptr);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(mono, nullptr);
-    main->autorelease();
-    mono->autorelease();
     const auto advance = [](FontAtlas* atlas, char32_t c) {
         FontLetterDefinition letter;
         atlas->prepareLetterDefinitions(std::u32string(1, c));

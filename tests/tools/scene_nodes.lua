@@ -72,6 +72,36 @@ local control = VekDrawControlNode:create(true)
 control:addChild(shader)
 runnerScene:addChild(control)
 
+-- Fonts registered by id, labels from them.
+local sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+expect.equal(VekLabelFont:getFont(12345), nil, "no font under an id never registered")
+local font = VekLabelFont:createFont(0, sans)
+expect.equal(font:getFontName(), sans, "the font's file")
+expect.equal(VekLabelFont:setFont(7, font), VekLabelFont, "setFont returns the class table")
+expect.equal(VekLabelFont:getFont(7), font, "the same proxy back")
+font:setFontSuitable(0, 100, 40, 0, 0, 0, 0):setFontOffset(0, 0)
+font:setFontCharSetting(1, "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 1, 0, 0)
+local label = VekLabel:createWithFont("Score 42", font, 20)
+expect.equal(tolua.type(label), "VekLabel", "a VekLabel proxy")
+local same = VekLabel:createWithFont("Score 42", font, 20, {width = 0, height = 0}, 0, 0)
+expect.near(same:getContentSize().width, label:getContentSize().width, "explicit defaults make the same label")
+expect.equal(label:getLetter(0), nil, "no letter sprites of a VekLabel")
+label:setLineOffset(0.1):setShadowColor({r = 0, g = 0, b = 0, a = 255}):setOutlineColor({r = 1, g = 2, b = 3, a = 4})
+label:setOverflow(2):setDimensions(40, 10):setLineHeight(24)
+runnerScene:addChild(label)
+VekLabel:new()
+VekLabel:new(1)
+VekLabel:new(1, 2)
+expect.fails("VekLabel:VekLabel has wrong number of arguments: 3, was expecting 0 \n", VekLabel.new, VekLabel, 1, 2, 3)
+expect.fails("invalid arguments in function 'lua_brinmar_ui_VekLabel_createWithFont'",
+             VekLabel.createWithFont, VekLabel, "x", nil, 20)
+expect.fails("VekLabel:createWithFont has wrong number of arguments: 2, was expecting 3\n ",
+             VekLabel.createWithFont, VekLabel, "x", font)
+local system = VekLabel:createWithFont("sys", VekLabelFont:createFont(0, "fonts/absent.ttf"), 20)
+expect.fails("ASSERT FAILED ON LUA EXECUTE: Not supported system font!", system.setLineHeight, system, 30)
+VekLabelFont:setFont(7, nil)
+expect.equal(VekLabelFont:getFont(7), nil, "nil removes the font")
+
 -- Misuse.
 expect.fails("invalid arguments in function 'lua_brinmar_ui_VekHSLNode_recurSetHSL'",
              VekHSLNode.recurSetHSL, VekHSLNode, nil, 1, 2, 3, 4)
