@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
+#include "nodes/VekLabel.h"
+#include "nodes/VekLabelFont.h"
 #include "nodes/VekShaderNode.h"
 #include "nodes/VekSprite.h"
 #include "nodes/VekSpriteBatchNode.h"
@@ -208,6 +211,35 @@ TEST_F(NodesRenderTest, AnHSLSpriteSendsItsValuesToTheProjectShader) {
     render(sprite);
     expectColor(target->pixel(32, 32), Color4B(128, 255, 128, 255));
     expectColor(target->pixel(2, 2), Color4B::BLACK);
+}
+
+// The brightest pixel of a rectangle of the target.
+int brightest(test::RenderTarget& target, int x0, int y0, int x1, int y1) {
+    int best = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            best = std::max(best, static_cast<int>(target.pixel(x, y).g));
+        }
+    }
+    return best;
+}
+
+TEST_F(NodesRenderTest, LabelGlyphsFallInsideTheirBox) {
+    VekLabelFont* font = VekLabelFont::createFont(0, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    font->setFontSuitable(0, 100, 48, 0, 0, 0, 0);  // drawn at 48, shown at 24
+    VekLabel* label = VekLabel::createWithFont("HH", font, 24);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(8, 8);
+    render(label);
+    const Size& size = label->getContentSize();
+    ASSERT_GT(size.width, 10);
+    ASSERT_LT(size.width, 48) << "the letters scaled to 24 points";
+    const int right = 8 + static_cast<int>(size.width);
+    const int top = 8 + static_cast<int>(size.height);
+    EXPECT_GT(brightest(*target, 8, 8, right, top), 200) << "glyphs in the box";
+    EXPECT_LT(brightest(*target, right + 2, 0, 64, 64), 10) << "nothing right of it";
+    EXPECT_LT(brightest(*target, 0, top + 2, 64, 64), 10) << "nothing above it";
 }
 
 }  // namespace
