@@ -153,6 +153,14 @@ void VekLabel::updateContent() {
                 laidHeight = result.textSize.height * configured / _currentSize;
             }
         }
+        // The font's offset (and for TrueType the label's line offset), in
+        // units of the size drawn, moves every letter.
+        const Vec2& offset = _font->getFontOffset();
+        const Vec2 shift = systemFont ? Vec2(offset.x, offset.y) * _currentSize
+                                      : Vec2(0, _lineOffset + offset.y) * _currentSize;
+        for (LabelLetterQuad& letter : result.quads) {
+            letter.position += shift;
+        }
         applyLayout(_currentSize / configured, result);
     } else {
         applyLayout(1.0f, result);

@@ -2,6 +2,8 @@
 
 #include "engine/2d/Node.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/Renderer.h"
+#include "nodes/VekDrawControlNode.h"
 #include "nodes/VekHSLNode.h"
 #include "nodes/VekShaderNode.h"
 #include "tests/nodes/NodesFixture.h"
@@ -137,6 +139,39 @@ TEST_F(HSLNodeTest, TheShaderNodeQuadHasItsCornersAndTransposedTextureCoordinate
     EXPECT_FLOAT_EQ(node->getColors()[0].r, 255 * 51 / 65535.0f) << "premultiplied by the opacity";
     EXPECT_FLOAT_EQ(node->getColors()[0].g, 0.0f);
     EXPECT_FLOAT_EQ(node->getColors()[0].a, 0.2f);
+}
+
+// Records whether the depth test was on when the renderer reached it.
+class DepthProbe : public Node {
+public:
+    static DepthProbe* create() { return initAndAutorelease(new DepthProbe()); }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        _command.init(getGlobalZOrder(), transform, flags);
+        _command.func = [this, renderer] { depthWhenDrawn = renderer->getDepthTest() ? 1 : 0; };
+        renderer->addCommand(&_command);
+    }
+    int depthWhenDrawn = -1;
+
+private:
+    CustomCommand _command;
+};
+
+TEST_F(HSLNodeTest, ADrawControlNodeSwitchesTheDepthTestAroundItsChildrenOnly) {
+    Renderer renderer;
+    VekDrawControlNode* empty = VekDrawControlNode::create(true);
+    empty->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_FALSE(renderer.getDepthTest()) << "no children: no commands";
+
+    VekDrawControlNode* control = VekDrawControlNode::create(true);
+    DepthProbe* inside = DepthProbe::create();
+    control->addChild(inside);
+    DepthProbe* after = DepthProbe::create();
+    control->visit(&renderer, Mat4::IDENTITY, 0);
+    after->visit(&renderer, Mat4::IDENTITY, 0);
+    renderer.render();
+    EXPECT_EQ(inside->depthWhenDrawn, 1) << "on for the children";
+    EXPECT_EQ(after->depthWhenDrawn, 0) << "off after the group";
 }
 
 }  // namespace

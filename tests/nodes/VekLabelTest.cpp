@@ -158,6 +158,19 @@ TEST_F(VekLabelTest, ShrinkingLowersTheSizeUntilTheTextFits) {
     EXPECT_GE(label->getCurrentSize(), 1);
 }
 
+TEST_F(VekLabelTest, TheFontOffsetAndTheLineOffsetMoveTheLetters) {
+    VekLabel* plain = VekLabel::createWithFont("Hi", VekLabelFont::createFont(0, kSans), 20);
+    VekLabelFont* moved = VekLabelFont::createFont(0, kSans);
+    moved->setFontOffset(0, 0.5f);
+    VekLabel* label = VekLabel::createWithFont("Hi", moved, 20);
+    ASSERT_FALSE(label->getLetterQuads().empty());
+    EXPECT_FLOAT_EQ(label->getLetterQuads()[0].position.y, plain->getLetterQuads()[0].position.y + 10);
+    label->setLineOffset(0.25f);
+    label->setString("Ho");
+    EXPECT_FLOAT_EQ(label->getLetterQuads()[0].position.y, plain->getLetterQuads()[0].position.y + 15)
+        << "the line offset counts from the next layout";
+}
+
 TEST_F(VekLabelTest, EdgeCasesOfTheLabel) {
     VekLabelFont* font = VekLabelFont::createFont(0, kSans);
     VekLabel* empty = VekLabel::createWithFont("", font, 20);

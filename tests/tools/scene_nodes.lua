@@ -24,6 +24,9 @@ expect.equal(hsl:getHValue(), -30, "the hue as set")
 hsl:setHValue(65536 - 30)
 expect.equal(hsl:getHValue(), -30, "the hue's low 16 bits, signed")
 hsl:updateHSLParent(10, 20, 30):setSValue(5):setLValue(-7)
+-- What "new" made is its proxy's: the collector deletes it.
+VekHSLNode:new():setHValue(5)
+collectgarbage("collect")
 expect.equal(hsl:getSValue(), 5, "the own saturation, whatever the parent's")
 expect.equal(hsl:getLValue(), -7, "the own lightness")
 
