@@ -307,12 +307,7 @@ void VekSprite::setVertexCoords(const Rect& rect) {
     }
     const float x1 = _offsetPosition.x + rect.origin.x;
     const float y1 = _offsetPosition.y + rect.origin.y;
-    const float x2 = x1 + rect.size.width;
-    const float y2 = y1 + rect.size.height;
-    _quad.bl.vertices = Vec3(x1, y1, 0);
-    _quad.br.vertices = Vec3(x2, y1, 0);
-    _quad.tl.vertices = Vec3(x1, y2, 0);
-    _quad.tr.vertices = Vec3(x2, y2, 0);
+    setQuadVertices(x1, y1, x1 + rect.size.width, y1 + rect.size.height);
 }
 
 // ---- Custom geometry ----
