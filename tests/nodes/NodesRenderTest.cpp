@@ -163,6 +163,20 @@ TEST_F(NodesRenderTest, NineSliceBordersKeepTheirPixels) {
     expectColor(target->pixel(52, 24), Color4B::BLACK);
 }
 
+TEST_F(NodesRenderTest, ANineSliceBatchStretchesItsMiddleOnly) {
+    VekSpriteBatchNode* batch = VekSpriteBatchNode::createWithScale9(framedImage(12, 4).c_str(), 4);
+    ASSERT_NE(batch, nullptr);
+    batch->setContentSize(Size(48, 48));
+    batch->setPosition(24, 24);
+    render(batch);
+    expectColor(target->pixel(2, 24), Color4B::GREEN);
+    expectColor(target->pixel(46, 24), Color4B::GREEN);
+    expectColor(target->pixel(24, 46), Color4B::GREEN);
+    expectColor(target->pixel(12, 24), Color4B::RED);
+    expectColor(target->pixel(24, 24), Color4B::RED);
+    expectColor(target->pixel(52, 24), Color4B::BLACK);
+}
+
 TEST_F(NodesRenderTest, StampedTilesAreDrawnAndARemovedOneIsGone) {
     const std::string path = png("tile.png", test::encodeSolidRgbaPng(8, 8, 0, 0, 255, 255));
     VekSpriteBatchNode* batch = VekSpriteBatchNode::create(path.c_str());
