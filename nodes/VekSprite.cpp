@@ -162,7 +162,15 @@ void VekSprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) 
     if (_loadPending || _batchNode || !renderer || !_texture) {
         return;
     }
-    _insideBounds = renderer->checkVisibility(transform, getContentSize());
+    const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    if (!_cullingValid || !(transform == _culledTransform) || !(projection == _culledProjection) ||
+        !(getContentSize() == _culledSize)) {
+        _insideBounds = renderer->checkVisibility(transform, getContentSize());
+        _culledTransform = transform;
+        _culledProjection = projection;
+        _culledSize = getContentSize();
+        _cullingValid = true;
+    }
     if (!_insideBounds) {
         return;
     }

@@ -103,6 +103,11 @@ private:
     Vec2 _stretchFactor{1, 1};
     Size _untrimmedSize;
     bool _insideBounds = true;
+    // What the last visibility test saw: it runs again only when they change.
+    Mat4 _culledTransform;
+    Mat4 _culledProjection;
+    Size _culledSize;
+    bool _cullingValid = false;
     std::vector<V3F_C4B_T2F> _triangleVertices;
     std::vector<unsigned short> _fanIndices;
     const unsigned short* _indices = nullptr;
