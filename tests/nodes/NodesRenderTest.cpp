@@ -102,17 +102,17 @@ protected:
     // A square image of `side` pixels whose outer `border` pixels are green
     // and the rest red.
     std::string framedImage(uint32_t side, uint32_t border) {
-        test::PngSpec spec;
-        spec.width = spec.height = side;
-        spec.colorType = 6;  // RGBA
+        test::PngSpec framed;
+        framed.width = framed.height = side;
+        framed.colorType = 6;  // RGBA
         for (uint32_t y = 0; y < side; ++y) {
             for (uint32_t x = 0; x < side; ++x) {
                 const bool edge = x < border || y < border || x >= side - border || y >= side - border;
-                spec.samples.insert(spec.samples.end(), {static_cast<unsigned char>(edge ? 0 : 255),
+                framed.samples.insert(framed.samples.end(), {static_cast<unsigned char>(edge ? 0 : 255),
                                                          static_cast<unsigned char>(edge ? 255 : 0), 0, 255});
             }
         }
-        return png("framed.png", test::encodePng(spec));
+        return png("framed.png", test::encodePng(framed));
     }
 
     void render(Node* node) {
