@@ -1,4 +1,4 @@
-// bench_sprites [--sprites N]... [--frames F] [--warmup W] [--image PATH]
+// bench_sprites [--sprites N]... [--tiles N]... [--frames F] [--warmup W] [--image PATH]
 //
 // The time of one frame of N sprites that a Lua function moves every frame,
 // drawn in the simulator's window: the real desktop, a GL view over its
@@ -8,8 +8,13 @@
 // function is a scheduled script function that calls setPosition(x, y) on
 // every sprite, each pushed to Lua as a cc.Node.
 //
+// With --tiles, N static tiles instead: one game batch node in tile mode
+// whose reuse sprite is stamped N times, at the places the sprites start
+// from, and nothing moves (bench/love draws the same with one SpriteBatch).
+//
 // For each N, one line:
 //   sprites N frames F ms_per_frame T main_loop_ms M draw_calls D vertices V
+// (or "tiles N ..." for tiles)
 // T is the wall time from one frame to the next (the script, the visit, the
 // drawing, the window's composition, the events in between); M the part of
 // it inside Director::mainLoop; D and V are what the renderer counted in
@@ -34,6 +39,9 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/2d/SpriteFrame.h"
+#include "nodes/VekSprite.h"
+#include "nodes/VekSpriteBatchNode.h"
 #include "bindings/ModuleRegistrars.h"
 #include "desktop/Desktop.h"
 #include "script/LuaEngine.h"
@@ -73,6 +81,7 @@ return cc.Director:getInstance():getScheduler():scheduleScriptFunc(move, 0, fals
 
 struct Options {
     std::vector<int> sprites;
+    std::vector<int> tiles;
     int frames = 600;
     int warmup = 60;
     std::string image = "/tmp/bench_sprites.png";
@@ -98,6 +107,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
             return false;
         } else if (name == "--sprites") {
             options->sprites.push_back(number);
+        } else if (name == "--tiles") {
+            options->tiles.push_back(number);
         } else if (name == "--frames") {
             options->frames = number;
         } else if (name == "--warmup") {
@@ -109,7 +120,7 @@ bool parseOptions(int argc, char** argv, Options* options) {
     if (argc % 2 == 0) {
         return false;
     }
-    if (options->sprites.empty()) {
+    if (options->sprites.empty() && options->tiles.empty()) {
         options->sprites = {1000, 10000};
     }
     return true;
@@ -144,6 +155,15 @@ struct Result {
     ptrdiff_t vertices = 0;
 };
 
+void showScene(duroz2d::Scene* scene) {
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}
+
 // A scene of `count` sprites of the texture, and the Lua function that moves
 // them scheduled; returns the scheduler entry, 0 when the script failed.
 unsigned int buildScene(duroz2d::Texture2D* texture, int count) {
@@ -170,13 +190,25 @@ unsigned int buildScene(duroz2d::Texture2D* texture, int count) {
     }
     const auto entry = static_cast<unsigned int>(lua_tonumber(L, -1));
     lua_settop(L, 0);
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    if (director->getRunningScene()) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
+    showScene(scene);
     return entry;
+}
+
+// A scene of one tile-mode batch node with `count` tiles of the texture,
+// each at the place sprite i starts from.
+void buildTileScene(duroz2d::Texture2D* texture, int count) {
+    using duroz2d::brinmar::VekSpriteBatchNode;
+    duroz2d::Scene* scene = duroz2d::Scene::create();
+    VekSpriteBatchNode* batch = VekSpriteBatchNode::createWithTexture(texture, count);
+    batch->setTileMode(false);
+    auto* frame = duroz2d::SpriteFrame::createWithTexture(texture, duroz2d::Rect(0, 0, kImageSize, kImageSize));
+    duroz2d::brinmar::VekSprite* tile = batch->getReuseSpriteByFrame(frame);
+    for (int i = 1; i <= count; ++i) {
+        tile->setPosition(static_cast<float>((i * 37) % kWidth), static_cast<float>((i * 53) % kHeight));
+        batch->addChild(tile, 0, i - 1);
+    }
+    scene->addChild(batch);
+    showScene(scene);
 }
 
 // Runs warmup + frames frames through the desktop's event loop and times
@@ -229,7 +261,7 @@ int main(int argc, char** argv) {
     duroz2d::installBindingRegistrars();
     Options options;
     if (!parseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: %s [--sprites N]... [--frames F] [--warmup W] [--image PATH]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--sprites N]... [--tiles N]... [--frames F] [--warmup W] [--image PATH]\n", argv[0]);
         return 2;
     }
     if (!writeImage(options.image)) {
@@ -257,6 +289,13 @@ int main(int argc, char** argv) {
         const Result result = runFrames(options);
         director->getScheduler()->unscheduleScriptEntry(entry);
         std::printf("sprites %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
+                    options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
+        std::fflush(stdout);
+    }
+    for (int count : options.tiles) {
+        buildTileScene(texture, count);
+        const Result result = runFrames(options);
+        std::printf("tiles %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
                     options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
         std::fflush(stdout);
     }

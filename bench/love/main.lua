@@ -1,14 +1,17 @@
--- love bench/love SPRITES FRAMES WARMUP IMAGE
+-- love bench/love SPRITES FRAMES WARMUP IMAGE [tiles]
 --
 -- The scene of bench_sprites in LÖVE: SPRITES sprites of the PNG at IMAGE
 -- (the file bench_sprites writes), each moved by Lua every frame with the
 -- same motion, drawn with love.graphics.draw. Runs WARMUP frames, then times
 -- FRAMES frames and prints one line:
 --   sprites N frames F ms_per_frame T draw_calls D
+-- With "tiles", SPRITES static quads of one SpriteBatch at the places the
+-- sprites start from, nothing moving, and the line begins "tiles".
 -- The loop is LÖVE's own love.run without its 1 ms sleep per frame, so the
 -- frames follow each other as those of bench_sprites do.
 
-local count, frames, warmup, imagePath
+local count, frames, warmup, imagePath, tiles
+local batch
 local width, height = 960, 640
 local image
 local baseX, baseY, x, y = {}, {}, {}, {}
@@ -25,15 +28,26 @@ function love.load(args)
     frames = tonumber(args[2]) or 600
     warmup = tonumber(args[3]) or 60
     imagePath = args[4] or "/tmp/bench_sprites.png"
+    tiles = args[5] == "tiles"
     image = readImage(imagePath)
     for i = 1, count do
         baseX[i] = (i * 37) % width
         baseY[i] = (i * 53) % height
     end
+    if tiles then
+        local half = image:getWidth() / 2
+        batch = love.graphics.newSpriteBatch(image, count, "static")
+        for i = 1, count do
+            batch:add(baseX[i], baseY[i], 0, 1, 1, half, half)
+        end
+    end
 end
 
 local frame = 0
 function love.update(dt)
+    if tiles then
+        return
+    end
     frame = frame + 1
     local shift = frame * 0.5
     for i = 1, count do
@@ -44,6 +58,10 @@ end
 
 -- Centred on their positions, as the engine's sprites are.
 function love.draw()
+    if tiles then
+        love.graphics.draw(batch)
+        return
+    end
     local draw, half = love.graphics.draw, image:getWidth() / 2
     for i = 1, count do
         draw(image, x[i], y[i], 0, 1, 1, half, half)
@@ -66,7 +84,7 @@ function love.run()
             start = love.timer.getTime()
         elseif done == warmup + frames then
             local ms = (love.timer.getTime() - start) * 1000 / frames
-            print(string.format("sprites %d frames %d ms_per_frame %.3f draw_calls %d", count, frames, ms, drawCalls))
+            print(string.format((tiles and "tiles" or "sprites") .. " %d frames %d ms_per_frame %.3f draw_calls %d", count, frames, ms, drawCalls))
             io.stdout:flush()
             return 0
         end

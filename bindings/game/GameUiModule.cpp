@@ -1,41 +1,34 @@
-// The game's scene-node classes as Lua globals. Their classes join the
-// registrars below as they are built, in the order the registrars name:
-// ActionSequence, VekHSLNode, VekSpriteBatchNode, MemoryPool, TouchNode,
-// ActionSpawn, ActionShake, VekDrawControlNode, VekShaderNode, ActionRemove,
-// VekHSLNodeRGBA, EffectMaker, VekSprite, ButtonNode, ActionCarry,
-// VekParticleNode, ScrollNode, VekLabel, VekLabelFont; then VekTextFieldTTF
-// alone.
-#include <tolua++.h>
+// The game's scene-node classes as Lua globals: the generated lists of
+// bindings/game/ui (every class but the text field, then the text field by
+// itself). Their sprites load in the background through the game's
+// resource loader, which the first registration hands to them.
+#include <lua.hpp>
 
 #include "bindings/ModuleRegistrars.h"
-#include "script/ToluaFix.h"
+#include "bindings/game_ui/GeneratedBindings.h"
+#include "nodes/VekTextureLoader.h"
+#include "services/ResAsyncLoader.h"
 
 namespace {
 
-using ClassRegistrars = void (*)(lua_State* L);
-
-// The frame of both registrars: the global table is the scope, so the
-// classes become globals without a module table of their own.
-int registerInGlobals(lua_State* L, ClassRegistrars registerClasses) {
-    if (!L) {
-        return 0;
+class ResAsyncTextureLoader : public duroz2d::brinmar::VekTextureLoader {
+public:
+    void addTask(duroz2d::Node* target, const std::string& image, const Callback& callback) override {
+        duroz2d::brinmar::ResAsyncLoader::getInstance()->addTask(target, nullptr, image.c_str(), callback);
     }
-    const int top = lua_gettop(L);
-    duroz2d::openTolua(L);
-    tolua_module(L, nullptr, 0);
-    tolua_beginmodule(L, nullptr);
-    registerClasses(L);
-    tolua_endmodule(L);
-    lua_settop(L, top);
-    return 1;
-}
-
-void registerSceneNodeClasses(lua_State*) {}
-
-void registerTextFieldClass(lua_State*) {}
+    void removeTask(duroz2d::Node* target) override {
+        duroz2d::brinmar::ResAsyncLoader::getInstance()->removeTask(target);
+    }
+};
 
 }  // namespace
 
-int lua_brinmar_ui_registerModule(lua_State* L) { return registerInGlobals(L, registerSceneNodeClasses); }
+int lua_brinmar_ui_registerModule(lua_State* L) {
+    static ResAsyncTextureLoader loader;
+    if (!duroz2d::brinmar::getVekTextureLoader()) {
+        duroz2d::brinmar::setVekTextureLoader(&loader);
+    }
+    return lua_brinmar_ui_registerSceneNodes(L);
+}
 
-int lua_brinmar_ui_registerManual(lua_State* L) { return registerInGlobals(L, registerTextFieldClass); }
+int lua_brinmar_ui_registerManual(lua_State* L) { return lua_brinmar_ui_registerTextField(L); }

@@ -176,9 +176,11 @@ bool FontAtlas::place(int width, int height, int& x, int& y) {
     return true;
 }
 
-bool FontAtlas::addLetter(char32_t code) {
+bool FontAtlas::addLetter(char32_t code) { return addLetterFrom(code, _font, 0.0f, 0.0f); }
+
+bool FontAtlas::addLetterFrom(char32_t code, const FontFreeType* face, float offsetX, float offsetY) {
     GlyphBitmap glyph;
-    if (!_font || !_font->renderGlyph(code, glyph, _part)) {
+    if (!_font || !face || !face->renderGlyph(code, glyph, _part)) {
         if (_missing.insert(code).second && _font) {
             log("FontAtlas: '%s' has no glyph for U+%04X", _font->getFontPath().c_str(), static_cast<unsigned>(code));
         } else if (!_font && _missing.size() == 1) {
@@ -192,8 +194,8 @@ bool FontAtlas::addLetter(char32_t code) {
     }
     FontLetterDefinition letter;
     letter.xAdvance = static_cast<float>(glyph.xAdvance);
-    letter.offsetX = static_cast<float>(glyph.bearingX);
-    letter.offsetY = _ascender - static_cast<float>(glyph.bearingY);
+    letter.offsetX = static_cast<float>(glyph.bearingX) + offsetX;
+    letter.offsetY = _ascender - static_cast<float>(glyph.bearingY) + offsetY;
     letter.width = static_cast<float>(glyph.width);
     letter.height = static_cast<float>(glyph.height);
     letter.validDefinition = true;

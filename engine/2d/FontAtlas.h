@@ -104,18 +104,25 @@ public:
     Texture2D* getTexture(int page) const;
     const Vector<Texture2D*>& getTextures() const { return _textures; }
 
+protected:
+    // An atlas of its own kind on a face: construct, then init.
+    FontAtlas() = default;
+    bool init(FontFreeType* font);
+    // The glyph of one character into the pages: the atlas's own face.
+    virtual bool addLetter(char32_t code);
+    // The glyph of the character as another face draws it, its offsets
+    // (pixels) added to the letter's; the line metrics stay the atlas's.
+    bool addLetterFrom(char32_t code, const FontFreeType* face, float offsetX, float offsetY);
+
 private:
     friend class FontAtlasCache;
     friend class FontFNT;
     friend class FontCharMap;
-    FontAtlas() = default;
-    bool init(FontFreeType* font);
     // An atlas of another coverage of the face's glyphs, which prepares no
     // collection up front: only the glyphs texts ask for.
     bool initGlyphCoverage(FontFreeType* font, GlyphPart part, int blurRadius);
     bool initPages(FontFreeType* font);
     bool addPage();
-    bool addLetter(char32_t code);
     // Finds room for a width x height box; false when even a new page cannot hold it.
     bool place(int width, int height, int& x, int& y);
 

@@ -44,7 +44,7 @@ Label::~Label() {
         letter.second.sprite->release();
     }
     releaseGlyphCoverages();
-    if (_fontAtlas) {
+    if (_fontAtlas && !_fontAtlasUnowned) {
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
     }
 }
@@ -186,7 +186,19 @@ bool Label::applyTTFConfig(const TTFConfig& given, LabelType type) {
         log("Label: font '%s' at %g cannot be used", config.fontFilePath.c_str(), static_cast<double>(config.fontSize));
         return false;
     }
+    useFontAtlas(atlas, config, type, true);
+    return true;
+}
+
+void Label::setUnownedFontAtlas(FontAtlas* atlas, const TTFConfig& config) {
+    useFontAtlas(atlas, config, LabelType::TTF, false);
+}
+
+bool Label::reloadTTFConfig(const TTFConfig& config) { return applyTTFConfig(config, LabelType::TTF); }
+
+void Label::useFontAtlas(FontAtlas* atlas, const TTFConfig& config, LabelType type, bool owned) {
     setFontAtlas(atlas);
+    _fontAtlasUnowned = atlas && !owned;
     _currentLabelType = type;
     if (type == LabelType::TTF) {
         _fontConfig = config;
@@ -196,7 +208,6 @@ bool Label::applyTTFConfig(const TTFConfig& given, LabelType type) {
         _currLabelEffect = LabelEffect::OUTLINE;
     }
     _boldEnabled = config.bold;
-    return true;
 }
 
 bool Label::reloadFontGlyphs() {
@@ -205,7 +216,7 @@ bool Label::reloadFontGlyphs() {
         TTFConfig config = _fontConfig;
         config.outlineSize = std::max(0, _outlineSize);
         config.bold = _boldEnabled;
-        applied = applyTTFConfig(config, LabelType::TTF);
+        applied = reloadTTFConfig(config);
     } else if (_currentLabelType == LabelType::STRING_TEXTURE) {
         applied = refreshSystemFont();
     }
@@ -223,9 +234,10 @@ bool Label::outlinesGlyphs() const {
 
 void Label::setFontAtlas(FontAtlas* atlas) {
     releaseGlyphCoverages();
-    if (_fontAtlas) {
+    if (_fontAtlas && !_fontAtlasUnowned) {
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
     }
+    _fontAtlasUnowned = false;
     _fontAtlas = atlas;
     if (!_blendFuncSet) {
         // Glyphs of a font are coverage alone, tinted by the text colour;
@@ -477,6 +489,18 @@ void Label::updateContent() {
         _renderingScale = low;
         result = std::move(best);
     }
+    applyLayout(_renderingScale, result);
+}
+
+void Label::prepareLetters() {
+    if (_fontAtlas) {
+        _fontAtlas->prepareLetterDefinitions(_utf32Text);
+    }
+}
+
+void Label::applyLayout(float scale, LabelLayoutResult& result) {
+    _renderingScale = scale;
+    const bool bounded = _labelDimensions.width > 0.0f && _labelDimensions.height > 0.0f;
     _letterQuads = std::move(result.quads);
     _lines = std::move(result.lines);
     _numberOfLines = result.numberOfLines;

@@ -225,6 +225,17 @@ public:
     static constexpr float kItalicSlant = 0.2f;
 
 protected:
+    // Lays out and draws a TrueType configuration with the atlas, which
+    // stays the caller's: the label never releases it. Null leaves the label
+    // without letters.
+    void setUnownedFontAtlas(FontAtlas* atlas, const TTFConfig& config);
+    // A TrueType label's glyphs again after its outline or bold changed.
+    virtual bool reloadTTFConfig(const TTFConfig& config);
+    // Adds the text's letters to the atlas the label lays out with.
+    void prepareLetters();
+    // A layout of layoutOnce at the scale becomes the label's letters, lines
+    // and content size, drawn at that scale.
+    void applyLayout(float scale, LabelLayoutResult& result);
     // The steps of updateContent: the text laid out at a glyph scale, and
     // the letters that do not lie wholly inside the dimensions dropped.
     virtual void layoutOnce(float scale, LabelLayoutResult& result) const;
@@ -299,6 +310,7 @@ private:
     // Drops the letter sprites that are no longer children of the label.
     void forgetStrayLetterSprites();
     bool applyTTFConfig(const TTFConfig& given, LabelType type);
+    void useFontAtlas(FontAtlas* atlas, const TTFConfig& config, LabelType type, bool owned);
     bool refreshSystemFont();
     // Renders the glyphs again after an effect that is part of them (an
     // outline size, bold) changed, and lays the text out with them; false
@@ -312,6 +324,7 @@ private:
 
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
     FontAtlas* _fontAtlas = nullptr;
+    bool _fontAtlasUnowned = false;
     FontAtlas* _fillAtlas = nullptr;    // the fill of outlined glyphs
     FontAtlas* _shadowAtlas = nullptr;  // the glyphs blurred for a shadow
     TTFConfig _fontConfig;

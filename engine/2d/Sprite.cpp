@@ -327,10 +327,11 @@ void Sprite::updateVertices() {
     const float offsetX = _flippedX ? -_unflippedOffsetPositionFromCenter.x : _unflippedOffsetPositionFromCenter.x;
     const float offsetY = _flippedY ? -_unflippedOffsetPositionFromCenter.y : _unflippedOffsetPositionFromCenter.y;
     _offsetPosition = Vec2((size.width - _rect.size.width) / 2 + offsetX, (size.height - _rect.size.height) / 2 + offsetY);
-    const float x1 = _offsetPosition.x;
-    const float y1 = _offsetPosition.y;
-    const float x2 = x1 + _rect.size.width;
-    const float y2 = y1 + _rect.size.height;
+    setQuadVertices(_offsetPosition.x, _offsetPosition.y, _offsetPosition.x + _rect.size.width,
+                    _offsetPosition.y + _rect.size.height);
+}
+
+void Sprite::setQuadVertices(float x1, float y1, float x2, float y2) {
     _quad.bl.vertices = Vec3(x1, y1, 0);
     _quad.br.vertices = Vec3(x2, y1, 0);
     _quad.tl.vertices = Vec3(x1, y2, 0);

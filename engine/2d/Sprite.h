@@ -133,6 +133,8 @@ protected:
     void updateColor() override;
     void updateBlendFunc();
     void updateVertices();
+    // The quad's corners over the rectangle from (x1, y1) to (x2, y2).
+    void setQuadVertices(float x1, float y1, float x2, float y2);
     void updateTextureCoords();
     // The mesh's vertices, mirrored by the flips, with the sprite's colour.
     void updateMesh();

@@ -29,8 +29,8 @@ for name, functions in pairs(classes) do
         expect.equal(type(rawget(_G[name], fn)), "function", name .. "." .. fn)
     end
 end
--- The game's scene-node classes join as they are built; none is a global yet.
-expect.equal(rawget(_G, "VekSprite"), nil, "no scene-node class yet")
+-- The game's scene-node classes are globals beside them.
+expect.equal(type(rawget(_G, "VekSprite")), "table", "the scene-node classes are registered at launch")
 -- Classes whose Lua base is cc.Ref are made by their services, never by "new".
 expect.equal(rawget(HttpProgress, "new"), nil, "HttpProgress has no new")
 expect.equal(rawget(ScriptCallback, "new"), nil, "ScriptCallback has no new")

@@ -60,6 +60,13 @@ run_app_sample)
         echo "$out" | grep -q '^\[LUA-print\] hello from the sample project$' &&
         echo "$out" | grep -q "^\\[LUA-print\\] masked score${tab}42\$"
     ;;
+# The scene-node sample launched headless: every node of its scene made
+# from Lua, without a Lua error.
+run_app_scene_nodes)
+    out=$("$app" --frames 3 "$here/../../samples/scene-nodes") &&
+        echo "$out" | grep -q '^\[LUA-print\] scene nodes sample: ready$' &&
+        ! echo "$out" | grep -q 'LUA ERROR'
+    ;;
 # A project enciphered with its own key, named in its config.json, launches
 # with it; the key never reaches the output.
 run_app_project_key)

@@ -103,6 +103,11 @@ int main(int argc, char** argv) {
     ScriptEngineManager::getInstance()->setScriptEngine(engine);
     lua_State* L = engine->luaStack()->luaState();
     registerBindingModules(L);
+    // The game's service and scene-node classes, as the launch has them.
+    lua_brinmar_engine_registerModule(L);
+    lua_brinmar_engine_registerManual(L);
+    lua_brinmar_ui_registerModule(L);
+    lua_brinmar_ui_registerManual(L);
     lua_register(L, "__G__TRACKBACK__", reportWithTraceback);
     openRunnerTable(L);
     FileUtils::getInstance()->addSearchPath(path.parent_path().string());

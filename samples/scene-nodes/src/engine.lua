@@ -1,0 +1,88 @@
+-- The game's own scene nodes in one scene: sprites wiped, nine-sliced,
+-- loaded in the background and tinted by the project's HSL shaders, a
+-- tile-mode batch, a shader node, and labels of registered fonts.
+local director = cc.Director:getInstance()
+local SHOW_ALL = 2
+local view = director:getOpenGLView()
+if view then
+    view:setDesignResolutionSize(960, 640, SHOW_ALL)
+end
+local scene = cc.Scene:create()
+scene:addChild(cc.LayerColor:create({r = 24, g = 28, b = 40, a = 255}))
+
+local IMAGE = "square.png"
+
+-- Loaded on the resource loader's thread: pending (drawn as nothing) until
+-- the image arrives, then scaled to its target size.
+local late = VekSprite:create(IMAGE, true)
+late:setScaleContentSize(96, 96, true)
+late:setPosition(120, 520)
+scene:addChild(late)
+
+local wiped = VekSprite:create(IMAGE)
+wiped:setScale(6)
+wiped:setProcess(true, 0.6)
+wiped:setPosition(300, 520)
+scene:addChild(wiped)
+
+local sliced = VekSprite:create(IMAGE)
+sliced:setScale9mode(4)
+-- Stretched by its content size, the borders keep their 4 pixels; scripts
+-- get cc.Node:setContentSize with the node's geometry bindings.
+if sliced.setContentSize then
+    sliced:setContentSize({width = 160, height = 64})
+else
+    sliced:setScale(4)
+end
+sliced:setPosition(520, 520)
+scene:addChild(sliced)
+
+local tinted = VekSprite:create(IMAGE)
+tinted:setScale(6)
+tinted:setHValue(120)
+tinted:setSValue(40)
+tinted:setPosition(740, 520)
+scene:addChild(tinted)
+
+-- Two hundred tiles stamped by one reuse sprite: one quad each, no node.
+local batch = VekSpriteBatchNode:create(IMAGE, 256)
+batch:setTileMode(false)
+local tile = batch:getReuseSpriteByFrame(cc.SpriteFrame:createWithTexture(batch:getTexture(),
+    {x = 0, y = 0, width = 16, height = 16}))
+for tag = 0, 199 do
+    tile:setPosition(40 + (tag % 40) * 20, 200 + math.floor(tag / 40) * 20)
+    batch:addChild(tile, 0, tag)
+end
+batch:setHValue(200)
+scene:addChild(batch)
+
+local wave = VekShaderNode:create("wave", {width = 300, height = 80})
+wave:setShaderUniform4f(0.3, 0.8, 1.0, 0)
+wave:setPosition(600, 60)
+scene:addChild(wave)
+
+-- Fonts by id; labels of a style drawn at 48 and shown at 24, and one
+-- shrunk into its box.
+local SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+local font = VekLabelFont:createFont(0, SANS)
+font:setFontSuitable(0, 100, 48, 0, 0, 0, 0)
+font:setFontCharSetting(1, "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 1, 0, 0)
+VekLabelFont:setFont(1, font)
+
+local styled = VekLabel:createWithFont("Score 12345", VekLabelFont:getFont(1), 24)
+styled:setPosition(200, 380)
+scene:addChild(styled)
+
+local shrunk = VekLabel:createWithFont("A longer line that shrinks\nto fit its small box", VekLabelFont:getFont(1), 24,
+    {width = 260, height = 40})
+shrunk:setOverflow(2)
+shrunk:setDimensions(260, 40)
+shrunk:setPosition(600, 380)
+scene:addChild(shrunk)
+
+if director:getRunningScene() then
+    director:replaceScene(scene)
+else
+    director:runWithScene(scene)
+end
+print("scene nodes sample: ready")
