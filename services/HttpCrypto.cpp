@@ -1,6 +1,7 @@
 #include "services/HttpCrypto.h"
 
 #include <cstring>
+#include <limits>
 
 namespace duroz2d {
 namespace brinmar {
@@ -61,9 +62,12 @@ void HttpCrypto::encodeParams(const std::map<std::string, std::string>& params, 
         return;
     }
     unsigned int encodedLength = 0;
-    base64Encode(scrambled, static_cast<unsigned int>(block.size()), buffer, &encodedLength);
+    *buffer = nullptr;
+    if (block.size() <= kMaxBase64Input) {
+        base64Encode(scrambled, static_cast<unsigned int>(block.size()), buffer, &encodedLength);
+    }
     delete[] scrambled;
-    *length = static_cast<int>(encodedLength);
+    *length = *buffer ? static_cast<int>(encodedLength) : 0;
 }
 
 void HttpCrypto::transform(const std::string& text, char** buffer, unsigned int* length) const {
@@ -74,8 +78,15 @@ void HttpCrypto::transform(const std::string& text, char** buffer, unsigned int*
 
 void base64Encode(const char* data, unsigned int length, char** buffer, unsigned int* outLength) {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    *outLength = (length + 2) / 3 * 4;
-    *buffer = new char[*outLength + 1];
+    // Four characters for every three bytes, counted where it cannot wrap.
+    const size_t encoded = (size_t{length} + 2) / 3 * 4;
+    if (length > kMaxBase64Input || encoded > std::numeric_limits<unsigned int>::max() - 1) {
+        *buffer = nullptr;
+        *outLength = 0;
+        return;
+    }
+    *outLength = static_cast<unsigned int>(encoded);
+    *buffer = new char[encoded + 1];
     (*buffer)[*outLength] = '\0';
     const auto* in = reinterpret_cast<const unsigned char*>(data);
     char* out = *buffer;

@@ -3,6 +3,7 @@
 #include <lzma.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -157,26 +158,28 @@ bool Packager::readFile(const std::string& name, ResizableBuffer* buffer) {
     if (!readStoredBytes(entry, &stored)) {
         return false;
     }
-    // A compressed entry decodes straight into the caller's buffer: an entry
-    // of many megabytes is then neither allocated nor copied twice.
-    buffer->resize(entry.size);
-    auto* content = static_cast<unsigned char*>(buffer->buffer());
-    if (entry.size > 0 && !content) {
-        return false;
-    }
+    // A compressed entry decodes straight into the caller's buffer, which
+    // grows with what decodes: the recorded size is only a claim, and a
+    // small package claiming a huge entry costs little before it fails.
     if (entry.type != kEntryTypeStored && entry.storedSize != entry.size) {
-        int result = lzmaDecompress(content, entry.size, stored.getBytes(), entry.storedSize);
+        int result = lzmaDecompressInto(buffer, entry.size, stored.getBytes(), entry.storedSize);
         if (result != 0) {
             log("Packager: %s: entry %s does not decode to %u bytes (error %d)", _name.c_str(), entry.name.c_str(),
                 entry.size, result);
             buffer->resize(0);
             return false;
         }
-    } else if (entry.size > 0) {
-        std::memcpy(content, stored.getBytes(), entry.size);
+    } else {
+        buffer->resize(entry.size);
+        if (entry.size > 0 && !buffer->buffer()) {
+            return false;
+        }
+        if (entry.size > 0) {
+            std::memcpy(buffer->buffer(), stored.getBytes(), entry.size);
+        }
     }
     if (entry.type == kEntryTypeSubstituted) {
-        substitutePackageBytes(content, entry.size);
+        substitutePackageBytes(static_cast<unsigned char*>(buffer->buffer()), entry.size);
     }
     return true;
 }
@@ -229,31 +232,80 @@ bool Packager::readEntryFile(const PackageFileHeader& entry, Data* stored) {
     return true;
 }
 
-int lzmaDecompress(unsigned char* dest, size_t destLength, const unsigned char* src, size_t srcLength) {
-    lzma_stream stream = LZMA_STREAM_INIT;
-    lzma_ret result = initPackageLzmaDecoder(&stream, destLength);
+namespace {
+
+// Runs the decoder until the output is full or the stream stops; then 0 on
+// success, otherwise a nonzero lzma_ret (the input running out or the
+// stream ending before the output is full included). grow(done) is asked
+// for more room whenever the output it gave is full, and answers with the
+// new output (null next_out for none).
+template <typename Grow>
+int runPackageDecoder(lzma_stream* stream, size_t destLength, const unsigned char* src, size_t srcLength, Grow grow) {
+    lzma_ret result = initPackageLzmaDecoder(stream, destLength);
     if (result != LZMA_OK) {
         return result;
     }
-    stream.next_in = src;
-    stream.avail_in = srcLength;
-    stream.next_out = dest;
-    stream.avail_out = destLength;
-    while (result == LZMA_OK && stream.avail_out > 0) {
-        size_t inBefore = stream.avail_in;
-        size_t outBefore = stream.avail_out;
-        result = lzma_code(&stream, LZMA_RUN);
-        if (result == LZMA_OK && stream.avail_in == inBefore && stream.avail_out == outBefore) {
+    stream->next_in = src;
+    stream->avail_in = srcLength;
+    grow(stream);
+    while (result == LZMA_OK && stream->total_out < destLength) {
+        if (stream->avail_out == 0) {
+            grow(stream);
+            if (!stream->next_out) {
+                result = LZMA_MEM_ERROR;
+                break;
+            }
+        }
+        size_t inBefore = stream->avail_in;
+        size_t outBefore = stream->avail_out;
+        result = lzma_code(stream, LZMA_RUN);
+        if (result == LZMA_OK && stream->avail_in == inBefore && stream->avail_out == outBefore) {
             // The input ran out before the destination was full.
             result = LZMA_BUF_ERROR;
         }
     }
-    if (result == LZMA_STREAM_END && stream.avail_out > 0) {
+    if (result == LZMA_STREAM_END && stream->total_out < destLength) {
         // An end marker before the recorded size.
         result = LZMA_DATA_ERROR;
     }
-    lzma_end(&stream);
-    return stream.avail_out == 0 && (result == LZMA_OK || result == LZMA_STREAM_END) ? 0 : result;
+    const bool full = stream->total_out == destLength;
+    lzma_end(stream);
+    return full && (result == LZMA_OK || result == LZMA_STREAM_END) ? 0 : result;
+}
+
+// What a growing decode starts with before it doubles.
+constexpr size_t kFirstDecodeChunk = size_t(1) << 16;
+
+}  // namespace
+
+int lzmaDecompress(unsigned char* dest, size_t destLength, const unsigned char* src, size_t srcLength) {
+    lzma_stream stream = LZMA_STREAM_INIT;
+    return runPackageDecoder(&stream, destLength, src, srcLength, [&](lzma_stream* s) {
+        if (s->total_out == 0) {
+            s->next_out = dest;
+            s->avail_out = destLength;
+        } else {
+            s->next_out = nullptr;
+        }
+    });
+}
+
+int lzmaDecompressInto(ResizableBuffer* buffer, size_t destLength, const unsigned char* src, size_t srcLength) {
+    lzma_stream stream = LZMA_STREAM_INIT;
+    size_t capacity = 0;
+    int result = runPackageDecoder(&stream, destLength, src, srcLength, [&](lzma_stream* s) {
+        const size_t done = static_cast<size_t>(s->total_out);
+        capacity = capacity == 0 ? std::min(destLength, kFirstDecodeChunk)
+                                 : (destLength - capacity > capacity ? capacity * 2 : destLength);
+        buffer->resize(capacity);
+        auto* bytes = static_cast<unsigned char*>(buffer->buffer());
+        s->next_out = bytes ? bytes + done : nullptr;
+        s->avail_out = bytes ? capacity - done : 0;
+    });
+    if (result == 0 && destLength == 0) {
+        buffer->resize(0);
+    }
+    return result;
 }
 
 }  // namespace brinmar

@@ -64,6 +64,9 @@ private:
 // is full; 0 on success, otherwise a nonzero lzma_ret (the input running out
 // or the stream ending before dest is full included).
 int lzmaDecompress(unsigned char* dest, size_t destLength, const unsigned char* src, size_t srcLength);
+// The same into a buffer that grows with what decodes, up to destLength:
+// a stream that stops short never makes it as large as the claim.
+int lzmaDecompressInto(ResizableBuffer* buffer, size_t destLength, const unsigned char* src, size_t srcLength);
 
 }  // namespace brinmar
 }  // namespace duroz2d

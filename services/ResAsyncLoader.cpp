@@ -147,9 +147,24 @@ void ResAsyncLoader::destroyInstance() {
     if (!g_instance) {
         return;
     }
-    g_instance->stopWorker();
-    g_instance->release();
+    ResAsyncLoader* loader = g_instance;
     g_instance = nullptr;
+    loader->stopWorker();
+    loader->release();
+    // The singleton's own reference goes once nothing is left for the
+    // main-thread callback; until then the callback holds it and lets it
+    // go with the last task (releaseWhenIdle).
+    loader->releaseWhenIdle();
+}
+
+void ResAsyncLoader::releaseWhenIdle() {
+    if (!_stopped || _pendingCount != 0 || _idleReleased) {
+        return;
+    }
+    _idleReleased = true;
+    // From inside the scheduler's callback the loader may not go at once:
+    // the pool lets it go at the end of the frame.
+    autorelease();
 }
 
 void ResAsyncLoader::waitForFileReads() { std::lock_guard<std::mutex> reads(fileReadMutex()); }
@@ -379,6 +394,7 @@ void ResAsyncLoader::loadCallback(float dt) {
     }
     if (_pendingCount == 0) {
         unscheduleCallback();
+        releaseWhenIdle();
     }
 }
 

@@ -69,6 +69,9 @@ public:
     ~ResAsyncLoader() override;
 
 private:
+    // Lets the singleton's own reference go once the loader is stopped and
+    // nothing is left for its main-thread callback.
+    void releaseWhenIdle();
     struct ResAsyncStruct;
     struct Queues;
     using TaskPtr = std::unique_ptr<ResAsyncStruct>;
@@ -103,6 +106,8 @@ private:
     std::unique_ptr<Queues> _queues;
     uint32_t _pendingCount = 0;
     bool _stopped = false;
+    // Whether the singleton's own reference went with the last task.
+    bool _idleReleased = false;
     Scheduler* _callbackScheduler = nullptr;  // retained while the callback is scheduled on it
 };
 

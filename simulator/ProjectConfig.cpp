@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <optional>
 #include <sstream>
@@ -68,10 +69,17 @@ float leadingFloat(const std::string& text) {
     return stream.fail() ? 0.0f : value;
 }
 
+// Whole numbers are written as integers: in the shortest form a million
+// would read "1e+06", which the readers take as 1.
 std::string writeFloat(float value, int precision = 6) {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
-    stream.precision(precision);
+    if (std::isfinite(value) && value == std::trunc(value)) {
+        stream << std::fixed;
+        stream.precision(0);
+    } else {
+        stream.precision(precision);
+    }
     stream << value;
     return stream.str();
 }
@@ -79,6 +87,13 @@ std::string writeFloat(float value, int precision = 6) {
 // Text that would fall apart at a blank or a quote when the line is split.
 bool needsQuotes(const std::string& text) {
     return text.empty() || text.find_first_of(" \t\"") != std::string::npos;
+}
+
+// The reader drops what follows the last ";" when it is empty, as a line
+// reader drops a final empty line: a list that ends with an empty item is
+// written with one ";" more, so that it reads back whole.
+std::string finalEmptyItem(const std::vector<std::string>& items) {
+    return !items.empty() && items.back().empty() ? ";" : "";
 }
 
 std::string joinQuoted(const std::vector<std::string>& items) {
@@ -89,7 +104,7 @@ std::string joinQuoted(const std::vector<std::string>& items) {
     if (!joined.empty()) {
         joined.pop_back();
     }
-    return joined;
+    return joined + finalEmptyItem(items);
 }
 
 std::string joinPlain(const std::vector<std::string>& items) {
@@ -137,8 +152,18 @@ ProjectConfig::ProjectConfig() {
     normalizePaths();
 }
 
+// A relative project folder is taken from the current folder at once: the
+// paths written for a restart are built on it and must read back the same.
 void ProjectConfig::setProjectDir(const std::string& projectDir) {
     _projectDir = projectDir;
+    normalizePathSeparators(_projectDir);
+    if (!_projectDir.empty() && !isAbsolutePath(_projectDir)) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(_projectDir, error);
+        if (!error) {
+            _projectDir = absolute.string();
+        }
+    }
     normalizePaths();
 }
 
@@ -312,7 +337,9 @@ std::vector<ProjectConfig::Item> ProjectConfig::buildItems(unsigned mask) const 
     };
     auto plain = [](std::string text) { return Item{std::move(text), Item::kPlain, {}}; };
     auto path = [](std::string text) { return Item{std::move(text), Item::kPath, {}}; };
-    auto pathList = [](const std::vector<std::string>& list) { return Item{joinPlain(list), Item::kPathList, list}; };
+    auto pathList = [](const std::vector<std::string>& list) {
+        return Item{joinPlain(list) + finalEmptyItem(list), Item::kPathList, list};
+    };
 
     if (!_projectDir.empty()) {
         add(kOptionWorkdir, "-workdir", path(_projectDir));

@@ -41,6 +41,12 @@ private:
 };
 
 namespace detail {
+#if defined(__clang__)
+// The probe is declared and never defined on purpose: only its address is
+// taken, inside a constant expression.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wundefined-var-template"
+#endif
 template <class T>
 struct RefProbe {
     static const T object;  // never defined: only its address is taken
@@ -54,6 +60,9 @@ constexpr bool refIsAtOffsetZero() {
     return static_cast<const void*>(static_cast<const Ref*>(&detail::RefProbe<T>::object)) ==
            static_cast<const void*>(&detail::RefProbe<T>::object);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace duroz2d
 

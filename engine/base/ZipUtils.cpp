@@ -233,8 +233,8 @@ const ZipFile::Entry* ZipFile::findEntry(const std::string& fileName) const {
     return it == _index.end() ? nullptr : &_entries[it->second];
 }
 
-template <typename Allocate>
-bool ZipFile::readEntry(const std::string& fileName, Allocate allocate) {
+template <typename Grow>
+bool ZipFile::readEntry(const std::string& fileName, Grow grow) {
     std::lock_guard<std::mutex> lock(_mutex);
     const Entry* entry = _file ? findEntry(fileName) : nullptr;
     if (!entry) {
@@ -250,11 +250,22 @@ bool ZipFile::readEntry(const std::string& fileName, Allocate allocate) {
         log("ZipFile: can not open entry %s", fileName.c_str());
         return false;
     }
+    // The entry's recorded size is only a claim: the buffer grows with what
+    // actually inflates, so a small archive claiming a huge entry costs
+    // little before it fails.
     const size_t size = static_cast<size_t>(entry->uncompressedSize);
-    auto* bytes = static_cast<unsigned char*>(allocate(size));
+    size_t capacity = std::min(size, kFirstReadChunk);
+    auto* bytes = static_cast<unsigned char*>(grow(capacity));
     size_t done = 0;
     while (bytes && done < size) {
-        int count = ::unzReadCurrentFile(_file, bytes + done, static_cast<unsigned>(std::min<size_t>(size - done, 1 << 20)));
+        if (done == capacity) {
+            capacity = size - capacity > capacity ? capacity * 2 : size;
+            bytes = static_cast<unsigned char*>(grow(capacity));
+            if (!bytes) {
+                break;
+            }
+        }
+        int count = ::unzReadCurrentFile(_file, bytes + done, static_cast<unsigned>(std::min<size_t>(capacity - done, 1 << 20)));
         if (count <= 0) {
             break;
         }
@@ -273,8 +284,12 @@ unsigned char* ZipFile::getFileData(const std::string& fileName, ssize_t* size) 
     unsigned char* bytes = nullptr;
     size_t length = 0;
     bool read = readEntry(fileName, [&](size_t n) {
+        auto* grown = static_cast<unsigned char*>(std::realloc(bytes, n ? n : 1));
+        if (!grown) {
+            return static_cast<unsigned char*>(nullptr);
+        }
+        bytes = grown;
         length = n;
-        bytes = static_cast<unsigned char*>(std::malloc(n ? n : 1));
         return bytes;
     });
     if (!read) {

@@ -49,6 +49,8 @@ class ZipFile {
 public:
     // An entry larger than this is refused rather than allocated.
     static constexpr uint64_t kMaxEntrySize = uint64_t(1) << 30;
+    // What an entry read into memory starts with before it doubles.
+    static constexpr size_t kFirstReadChunk = size_t(1) << 16;
 
     // Only entries whose names begin with filter are seen ("" sees all).
     explicit ZipFile(const std::string& zipFile, const std::string& filter = std::string());
@@ -83,9 +85,11 @@ private:
     ZipFile() = default;
     bool readEntries(const std::string& filter);
     const Entry* findEntry(const std::string& fileName) const;
-    // Reads the entry into storage that allocate(size) returns.
-    template <typename Allocate>
-    bool readEntry(const std::string& fileName, Allocate allocate);
+    // Reads the entry into storage that grow(n) makes n bytes long, keeping
+    // what it holds, and returns (null when it cannot). The storage grows
+    // with what inflates, up to the entry's recorded size.
+    template <typename Grow>
+    bool readEntry(const std::string& fileName, Grow grow);
 
     unzFile _file = nullptr;
     std::vector<Entry> _entries;

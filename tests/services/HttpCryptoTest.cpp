@@ -107,6 +107,25 @@ TEST(Base64, EncodesRfc4648TestVectors) {
     }
 }
 
+// Lengths whose encoding would wrap the length type, or pass what an int
+// length can give back, are refused before a byte is read or written.
+TEST(Base64, RefusesLengthsWhoseEncodingDoesNotFit) {
+    const char few[3] = {'a', 'b', 'c'};
+    for (unsigned int length : {kMaxBase64Input + 1, 3221225472u, 4294967295u}) {
+        char sentinel = 0;
+        char* buffer = &sentinel;
+        unsigned int encoded = 7;
+        base64Encode(few, length, &buffer, &encoded);
+        EXPECT_EQ(buffer, nullptr) << length;
+        EXPECT_EQ(encoded, 0u) << length;
+    }
+    char* buffer = nullptr;
+    unsigned int encoded = 0;
+    base64Encode(few, 3, &buffer, &encoded);
+    std::unique_ptr<char[]> owned(buffer);
+    EXPECT_EQ(std::string(buffer, encoded), "YWJj");
+}
+
 }  // namespace
 }  // namespace brinmar
 }  // namespace duroz2d

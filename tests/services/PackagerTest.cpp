@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "services/PackageFormat.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MeasuredBuffer.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/packwriter/PackageWriter.h"
 
@@ -286,6 +287,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PackagerLzmaSizes,
                                            LzmaSizeCase{"StreamEndsBeforeTheSize", 100, 0, false},
                                            LzmaSizeCase{"StreamCutShort", 0, 2000, false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// An entry's recorded size is a claim: a few bytes claiming gigabytes cost
+// what decodes, not what they claim.
+TEST_F(PackagerTest, AHugeClaimCostsOnlyWhatDecodes) {
+    std::string stream;
+    ASSERT_TRUE(lzmaCompressPackageEntry(std::string(1000, 'x'), &stream));
+    writeBytes("claim.pkg", oneEntryPackage("e", 2254857830u, 0, stream));
+    test::LogCapture log;
+    Packager packager("claim.pkg");
+    test::MeasuredBuffer buffer;
+    EXPECT_FALSE(packager.readFile("e", &buffer));
+    EXPECT_LE(buffer.largest, size_t(1) << 20);
+    EXPECT_TRUE(buffer.bytes.empty());
+    EXPECT_TRUE(log.contains("does not decode to 2254857830 bytes"));
+}
 
 TEST(PackageNames, BaseNameAndEntryFilePath) {
     EXPECT_EQ(packageBaseName("ui.pkg"), "ui");

@@ -96,7 +96,9 @@ TEST_F(PluginSlotTest, DestroyingTheSlotReleasesWaitingCallbacksWithoutCallingTh
     ASSERT_EQ(callCount(), 2);
     EXPECT_EQ(eval("calls[1][1] .. calls[1][2] .. calls[2][1] .. calls[2][2]"), "released1released2");
     PluginSlot::destoryInstance();
-    EXPECT_EQ(slot()->getPluginRequestCode(callback(3)), 0) << "a new slot starts empty";
+    ScriptCallback* third = callback(3);
+    EXPECT_EQ(slot()->getPluginRequestCode(third), 0) << "a new slot starts empty";
+    third->release();
 }
 
 TEST_F(PluginSlotTest, ACallbackMayAnswerItsOwnCodeAgain) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -462,6 +463,33 @@ TEST_F(ResAsyncLoaderTest, AnotherLoaderAfterDestroyInstanceLoadsWhileTheStopped
     loader->addTask(target(), nullptr, "d.png", recordInto(&answers));
     ASSERT_TRUE(stepUntilIdle());
     EXPECT_EQ(answers, (std::vector<Answer>{{true, path}}));
+}
+
+// A destroyed loader lets the singleton's reference go once it is idle:
+// right away with nothing pending, with its last answer otherwise.
+TEST_F(ResAsyncLoaderTest, ADestroyedLoaderIsFreedOnceItIsIdle) {
+    AutoreleasePool* pool = PoolManager::getInstance()->getCurrentPool();
+    ResAsyncLoader* idle = loader;
+    idle->retain();
+    ResAsyncLoader::destroyInstance();
+    pool->clear();
+    EXPECT_EQ(idle->getReferenceCount(), 1u) << "only the test's own reference is left";
+    idle->release();
+
+    test::writeSolidPng(dir, "f.png", 1, 1, 1, 1, 1, 255);
+    ResAsyncLoader* busy = ResAsyncLoader::getInstance();
+    busy->retain();
+    std::vector<Answer> answers;
+    busy->addTask(target(), nullptr, "f.png", recordInto(&answers));
+    ResAsyncLoader::destroyInstance();
+    pool->clear();
+    EXPECT_EQ(busy->getReferenceCount(), 2u) << "the callback still holds the loader";
+    ASSERT_TRUE(test::stepFramesUntil([busy] { return busy->getPendingCount() == 0; }));
+    pool->clear();
+    EXPECT_EQ(busy->getReferenceCount(), 1u);
+    EXPECT_EQ(answers.size(), 1u);
+    busy->release();
+    loader = ResAsyncLoader::getInstance();
 }
 
 TEST_F(ResAsyncLoaderTest, TheCallbackFollowsTheDirectorsScheduler) {

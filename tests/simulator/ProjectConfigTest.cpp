@@ -399,6 +399,9 @@ const RoundTripCase kRoundTripCases[] = {
     {"quotes_in_paths", {"-workdir", "/odd \"name\"/", "-search-path", "/x\"y/;;/z/"}},
     {"debug_log_absolute", {"-write-debug-log", "/var/tmp/sim.log"}},
     {"studio", {"-debugger", "studio", "-position", "-5,7"}},
+    {"relative_project", {"-workdir", "rel", "-entry", "src/main.lua"}},
+    {"large_numbers", {"-resolution", "1234567x2000000", "-position", "1500000,-3000000"}},
+    {"empty_last_search_path", {"-search-path", "a;;", "-first-search-path", ";b;"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ProjectConfigRoundTrip, ::testing::ValuesIn(kRoundTripCases),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,7 +213,8 @@ TEST_F(SimulatorWinTest, ThePortraitFlagOfTheProjectFileTurnsTheFrame) {
 
 TEST_F(SimulatorWinTest, ALoneArgumentIsTheProjectForTheDebugger) {
     ASSERT_TRUE(start({"relative/game"}));
-    EXPECT_EQ(simulator->getProject().getProjectDir(), "relative/game/");
+    // A relative project is taken from the current folder at once.
+    EXPECT_EQ(simulator->getProject().getProjectDir(), std::filesystem::current_path().string() + "/relative/game/");
     EXPECT_EQ(simulator->getProject().getDebuggerType(), ProjectConfig::kDebuggerCodeIde);
     EXPECT_EQ(desktop.window->title(), "Duroz Simulator - simulator");
 }
