@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
+#include <algorithm>
 
 #include <tinyxml2.h>
 
@@ -117,19 +119,6 @@ bool readNumber(const std::string& text, double* value) {
     }
     *value = number;
     return true;
-}
-
-// A stored text as a number: a boolean's text as 1 or 0. False for no
-// text, and for a text that is no number.
-bool readAsNumber(const std::string* text, double* value) {
-    if (!text) {
-        return false;
-    }
-    if (*text == "true" || *text == "false") {
-        *value = *text == "true" ? 1.0 : 0.0;
-        return true;
-    }
-    return readNumber(*text, value);
 }
 
 int saturatedInt(double number) {
@@ -259,12 +248,24 @@ void UserDefault::load() {
         const char* key = entry->Attribute("key");
         const char* value = entry->Attribute("value");
         if (key) {
-            _values[key] = value ? value : "";
+            _values[key] = entryOf(value ? value : "");
         }
     }
 }
 
-const std::string* UserDefault::find(const char* key) const {
+UserDefault::Entry UserDefault::entryOf(std::string text) {
+    Entry entry;
+    if (text == "true" || text == "false") {
+        entry.isNumber = true;
+        entry.number = text == "true" ? 1.0 : 0.0;
+    } else {
+        entry.isNumber = readNumber(text, &entry.number);
+    }
+    entry.text = std::move(text);
+    return entry;
+}
+
+const UserDefault::Entry* UserDefault::find(const char* key) const {
     if (!key) {
         return nullptr;
     }
@@ -284,25 +285,25 @@ void UserDefault::store(const char* key, std::string text) {
         return;
     }
     auto found = _values.find(name);
-    if (found != _values.end() && found->second == text) {
+    if (found != _values.end() && found->second.text == text) {
         return;
     }
-    _values[name] = std::move(text);
+    _values[name] = entryOf(std::move(text));
     _changed = true;
 }
 
 bool UserDefault::getBoolForKey(const char* key) { return getBoolForKey(key, false); }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
-    double number = 0;
-    return readAsNumber(find(key), &number) ? number != 0 : defaultValue;
+    const Entry* entry = find(key);
+    return entry && entry->isNumber ? entry->number != 0 : defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const char* key) { return getIntegerForKey(key, 0); }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
-    double number = 0;
-    return readAsNumber(find(key), &number) ? saturatedInt(number) : defaultValue;
+    const Entry* entry = find(key);
+    return entry && entry->isNumber ? saturatedInt(entry->number) : defaultValue;
 }
 
 float UserDefault::getFloatForKey(const char* key) { return getFloatForKey(key, 0.0f); }
@@ -314,15 +315,15 @@ float UserDefault::getFloatForKey(const char* key, float defaultValue) {
 double UserDefault::getDoubleForKey(const char* key) { return getDoubleForKey(key, 0.0); }
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
-    double number = 0;
-    return readAsNumber(find(key), &number) ? number : defaultValue;
+    const Entry* entry = find(key);
+    return entry && entry->isNumber ? entry->number : defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const char* key) { return getStringForKey(key, std::string()); }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
-    const std::string* text = find(key);
-    return text ? *text : cutAtZero(defaultValue);
+    const Entry* entry = find(key);
+    return entry ? entry->text : cutAtZero(defaultValue);
 }
 
 void UserDefault::setBoolForKey(const char* key, bool value) { store(key, value ? "true" : "false"); }
@@ -345,11 +346,18 @@ bool UserDefault::flush() {
     std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<";
     bytes += kRootElement;
     bytes += ">\n";
+    // In key order, so that the same store always gives the same bytes.
+    std::vector<const std::pair<const std::string, Entry>*> entries;
+    entries.reserve(_values.size());
     for (const auto& entry : _values) {
+        entries.push_back(&entry);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : entries) {
         bytes += "    <entry key=\"";
-        appendEscaped(bytes, entry.first);
+        appendEscaped(bytes, entry->first);
         bytes += "\" value=\"";
-        appendEscaped(bytes, entry.second);
+        appendEscaped(bytes, entry->second.text);
         bytes += "\"/>\n";
     }
     bytes += "</";

@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <unordered_map>
 #include <string>
 
 namespace duroz2d {
@@ -64,13 +64,21 @@ private:
     explicit UserDefault(std::string filePath);
     ~UserDefault() = default;
 
+    // A stored text, with its number read once (a boolean's text as 1 or 0).
+    struct Entry {
+        std::string text;
+        bool isNumber = false;
+        double number = 0;
+    };
+    static Entry entryOf(std::string text);
+
     void load();
-    // The text under the key, or null.
-    const std::string* find(const char* key) const;
+    // The entry under the key, or null.
+    const Entry* find(const char* key) const;
     void store(const char* key, std::string text);
 
     std::string _filePath;
-    std::map<std::string, std::string> _values;
+    std::unordered_map<std::string, Entry> _values;
     bool _changed = false;
 };
 
