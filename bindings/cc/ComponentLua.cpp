@@ -4,6 +4,7 @@
 
 #include "engine/base/Data.h"
 #include "engine/base/Log.h"
+#include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
@@ -34,6 +35,16 @@ void pushRegistryTable(lua_State* L) {
 int32_t ComponentLua::s_index = 0;
 
 lua_State* ComponentLua::luaState() { return LuaEngine::instance()->luaStack()->luaState(); }
+
+// The state that holds this component's script table, while it still
+// runs: null once the script engine is gone or was replaced (a restart),
+// so a component that outlives its state touches no other one.
+lua_State* ComponentLua::liveState() const {
+    if (!ScriptEngineManager::getInstance()->getScriptEngine() || luaState() != _state) {
+        return nullptr;
+    }
+    return _state;
+}
 
 bool ComponentLua::isUsableScriptName(const std::string& scriptFileName) { return scriptFileName.size() > 4; }
 
@@ -80,6 +91,7 @@ void ComponentLua::resolveScriptFileName(std::string& scriptFileName) {
 
 ComponentLua::ComponentLua(const std::string& scriptFileName) : _scriptFileName(scriptFileName) {
     createRegistryTable();
+    _state = luaState();
     _loaded = loadAndExecuteScript();
 }
 
@@ -180,7 +192,7 @@ void* ComponentLua::getScriptObject() const {
 }
 
 void ComponentLua::update(float dt) {
-    if (_loaded && findScriptFunction(kUpdate)) {
+    if (_loaded && liveState() && findScriptFunction(kUpdate)) {
         pushComponent();
         lua_pushnumber(luaState(), dt);
         LuaEngine::instance()->luaStack()->callFunction(2);
@@ -188,24 +200,24 @@ void ComponentLua::update(float dt) {
 }
 
 void ComponentLua::onEnter() {
-    if (_loaded && findScriptFunction(kOnEnter)) {
+    if (_loaded && liveState() && findScriptFunction(kOnEnter)) {
         pushComponent();
         LuaEngine::instance()->luaStack()->callFunction(1);
     }
 }
 
 void ComponentLua::onExit() {
-    if (_loaded && findScriptFunction(kOnExit)) {
+    if (_loaded && liveState() && findScriptFunction(kOnExit)) {
         pushComponent();
         LuaEngine::instance()->luaStack()->callFunction(1);
     }
 }
 
 void ComponentLua::removeScriptTable() {
-    if (!_loaded) {
+    lua_State* L = liveState();
+    if (!_loaded || !L) {
         return;
     }
-    lua_State* L = luaState();
     pushRegistryTable(L);
     if (lua_istable(L, -1)) {
         lua_pushstring(L, _tableIndex.c_str());

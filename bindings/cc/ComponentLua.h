@@ -55,6 +55,7 @@ public:
 
 private:
     static lua_State* luaState();
+    lua_State* liveState() const;
     static void createRegistryTable();
     static void resolveScriptFileName(std::string& scriptFileName);
     bool loadAndExecuteScript();
@@ -66,6 +67,7 @@ private:
     std::string _scriptFileName;
     bool _loaded = false;
     std::string _tableIndex;
+    lua_State* _state = nullptr;
 
     static int32_t s_index;
 };

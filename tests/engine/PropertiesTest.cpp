@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -248,6 +250,11 @@ TEST_F(PropertiesTest, HostileTextsGiveNullAndALineWithFileAndLine) {
                                                              << (logs.lines().empty() ? "" : logs.lines()[0]);
     }
     test::LogCapture logs;
+    // A sparse file claims more than the size limit without using the disk.
+    const std::string huge = dir.write("huge.material", "a = 1\n");
+    ASSERT_EQ(::truncate(huge.c_str(), FileUtils::kMaxFileSize + 1), 0);
+    EXPECT_EQ(Properties::createNonRefCounted("huge.material"), nullptr);
+    EXPECT_TRUE(logs.contains("Properties: huge.material is larger than 1073741824 bytes"));
     EXPECT_FALSE(read("")) << "an empty file";
     EXPECT_FALSE(Properties::createNonRefCounted("missing.material"));
     EXPECT_TRUE(read(nested(64)).get() != nullptr) << "64 levels are fine";
