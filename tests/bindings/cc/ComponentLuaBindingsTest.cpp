@@ -5,6 +5,7 @@
 #include "bindings/cc/ComponentLua.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
+#include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
@@ -178,6 +179,20 @@ TEST_F(ComponentLuaBindings, ATableWithoutUpdateLeavesTheStackAsItWas) {
         still->onExit();
     }
     EXPECT_EQ(lua_gettop(L), top);
+}
+
+// A component that outlives the script engine (the engine's end, a
+// restart) neither calls into nor makes another Lua state.
+TEST_F(ComponentLuaBindings, AComponentOutlivingItsStateLeavesLuaAlone) {
+    auto* mover = ComponentLua::create("mover.lua");
+    ASSERT_TRUE(mover && mover->isLoaded());
+    mover->retain();
+    ScriptEngineManager::getInstance()->removeScriptEngine();
+    mover->update(0.1f);
+    mover->onEnter();
+    mover->release();
+    endFrame();
+    EXPECT_EQ(ScriptEngineManager::getInstance()->getScriptEngine(), nullptr);
 }
 
 TEST_F(ComponentLuaBindings, MisuseEndsInTheStandardMessages) {
