@@ -4,6 +4,7 @@
 
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/GeneratedBindings.h"
+#include "bindings/cc/PropertiesNamespaces.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {
@@ -93,11 +94,14 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_BezierBy_registerManual(L);
     lua_duroz2dx_BezierTo_registerManual(L);
     lua_duroz2dx_LayerMultiplex_registerManual(L);
+    lua_duroz2dx_UserDefault_registerManual(L);
     lua_duroz2dx_EventListenerKeyboard_registerManual(L);
     lua_duroz2dx_EventListenerTouchOneByOne_registerManual(L);
     lua_duroz2dx_EventListenerTouchAllAtOnce_registerManual(L);
     lua_duroz2dx_EventListenerMouse_registerManual(L);
     lua_duroz2dx_EventListenerCustom_registerManual(L);
     lua_duroz2dx_EventListenerAcceleration_registerManual(L);
+    lua_duroz2dx_Properties_registerManual(L);
+    duroz2d::addPropertiesCollector(L);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/OpenGL.h"
@@ -273,6 +274,8 @@ void Director::mainLoop() {
         if (_endInNextLoop) {
             _endInNextLoop = false;
             _invalid = true;
+            // The run ends here: a game that never flushed keeps its values.
+            UserDefault::writePendingChanges();
             if (_openGLView) {
                 _openGLView->end();
             }

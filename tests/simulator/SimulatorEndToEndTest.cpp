@@ -303,6 +303,28 @@ TEST_F(SimulatorEndToEnd, ATerminationSignalEndsTheRunAsExitDoes) {
     EXPECT_NE(log.find("[LUA-print] end-to-end node left\n"), std::string::npos) << log;
 }
 
+// A game that shows the high score it finds in its user defaults, raises
+// it by 100 without flushing, and ends itself: the store keeps the new
+// score for the next run, in the project folder.
+TEST_F(SimulatorEndToEnd, AHighScoreSavedInOneRunIsShownInTheNext) {
+    writeProject("local ud = cc.UserDefault:getInstance()\n"
+                 "local high = ud:getIntegerForKey(\"high score\", 0)\n"
+                 "print(\"end-to-end high score \" .. high)\n"
+                 "ud:setIntegerForKey(\"high score\", high + 100)\n" +
+                 selfEndingGame() +
+                 "scene:addChild(cc.Label:createWithSystemFont(\"High score \" .. high, \"\", 24))\n");
+    for (int run = 0; run < 2; ++run) {
+        ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                                "disable"},
+                               data.path());
+        ASSERT_TRUE(simulator.started());
+        ASSERT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+        const std::string shown = "[LUA-print] end-to-end high score " + std::to_string(run * 100) + "\n";
+        EXPECT_NE(readWholeFile(logPath).find(shown), std::string::npos) << readWholeFile(logPath);
+    }
+    EXPECT_NE(readWholeFile(project.path() + "UserDefault.xml").find("value=\"200\""), std::string::npos);
+}
+
 // The window holds the menu bar over a GL area of the design size; the
 // frames the director clears fill that area with the clear colour.
 TEST_F(SimulatorEndToEnd, ItsGLAreaShowsTheColourTheDirectorClearsTo) {

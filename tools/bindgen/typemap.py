@@ -86,6 +86,8 @@ _ARGS = {
     "std::map<std::string,std::string>": _value("std::map<std::string, std::string>", "luaToStringMap"),
     # a Lua function stored under a new handler id, anything else as 0
     "LUA_FUNCTION": _value("int", "luaToHandler"),
+    # a script component's file name, refused when too short to adjust
+    "ComponentLua::ScriptName": _value("std::string", "luaToComponentScriptName"),
 }
 
 _NUMBER = "tolua_pushnumber({L}, static_cast<lua_Number>({r}));"
@@ -113,6 +115,10 @@ _RESULTS = {
     "ValueVector": ResultForm("valueVectorToLua({L}, {r});"),
     "std::vector<std::string>": ResultForm("stringVectorToLua({L}, {r});"),
     "std::vector<float>": ResultForm("floatVectorToLua({L}, {r});"),
+    # a namespace proxy that keeps the root of its receiver alive
+    "Properties*": ResultForm("pushPropertiesNamespace({L}, {r});"),
+    # the engine call has left its one result on the Lua stack itself
+    "void*": ResultForm("(void){r};"),
 }
 for _number in ("int", "int32_t", "signed char", "short", "int16_t", "unsigned short", "uint16_t",
                 "unsigned char", "GLubyte", "unsigned int", "uint32_t", "GLuint", "GLenum", "GLint",

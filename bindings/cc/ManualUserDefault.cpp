@@ -1,0 +1,15 @@
+// How scripts reach the user-default singleton.
+#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/UserDefault.bind.h"
+#include "engine/base/UserDefault.h"
+
+using namespace duroz2d;
+
+int tolua_duroz2dx_UserDefault_getInstance(lua_State* L) {
+    requireClassTable(L, "cc.UserDefault", "tolua_duroz2dx_UserDefault_getInstance");
+    requireArgCount(L, 0, "cc.UserDefault:getInstance");
+    // A plain proxy: the store is no reference-counted object, and its
+    // destroyInstance clears the proxy.
+    tolua_pushusertype(L, UserDefault::getInstance(), "cc.UserDefault");
+    return 1;
+}
