@@ -47,6 +47,10 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
 # HTTP requests and downloads.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
+# Sound output and decoding (WAV, OGG, FLAC, Opus, MP3).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
