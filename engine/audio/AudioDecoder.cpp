@@ -92,8 +92,8 @@ bool AudioDecoder::open(const std::string& fullPath, std::string* error) {
         *error = "it holds no samples";
         return false;
     }
-    // Cut to 16-bit PCM from here on: a float file's peaks stay within range.
-    sf_command(_file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    // No SFC_SET_SCALE_FLOAT_INT_READ: it decodes the whole file to find its
+    // peak. The library's plain float to 16-bit conversion clips instead.
     _channels = info.channels;
     _sampleRate = info.samplerate;
     _frames = info.frames;

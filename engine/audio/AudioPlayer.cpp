@@ -82,8 +82,9 @@ bool AudioPlayer::start(std::unique_ptr<AudioDecoder> decoder, std::string* erro
         *error = "no audio buffer is left";
         return false;
     }
-    refillAll();
-    if (_queuedStarts.empty()) {
+    // One buffer before it plays; the worker decodes the others.
+    _freshBuffers = 0;
+    if (!queueNext(_streamBuffers[_freshBuffers++])) {
         *error = "its samples do not decode (truncated or damaged)";
         return false;
     }
@@ -116,15 +117,10 @@ bool AudioPlayer::queueNext(unsigned int buffer) {
     return true;
 }
 
-void AudioPlayer::refillAll() {
-    for (unsigned int buffer : _streamBuffers) {
-        if (!queueNext(buffer)) {
-            break;
-        }
-    }
-}
-
 void AudioPlayer::service() {
+    while (_freshBuffers < kStreamBufferCount && queueNext(_streamBuffers[_freshBuffers])) {
+        ++_freshBuffers;
+    }
     ALint processed = 0;
     alGetSourcei(_source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
@@ -226,7 +222,10 @@ bool AudioPlayer::setCurrentTime(double seconds) {
     _nextFrame = frame;
     _endOfData = false;
     _ended = false;
-    refillAll();
+    _freshBuffers = 0;
+    if (queueNext(_streamBuffers[_freshBuffers])) {
+        ++_freshBuffers;
+    }
     if (!_paused) {
         alSourcePlay(_source);
     }

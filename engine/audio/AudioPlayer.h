@@ -54,7 +54,6 @@ private:
     bool startSource(std::string* error);
     // Stream: fills and queues one buffer; false at the end of the sound.
     bool queueNext(unsigned int buffer);
-    void refillAll();
     void service();
     void serviceLoop();
 
@@ -62,6 +61,9 @@ private:
     std::shared_ptr<AudioBuffer> _buffer;
     std::unique_ptr<AudioDecoder> _decoder;
     unsigned int _streamBuffers[4] = {};
+    // Buffers from the first that have been queued since the start or the
+    // last seek; the worker queues the rest.
+    int _freshBuffers = 0;
     // The first frame of each queued stream buffer, oldest first.
     std::deque<int64_t> _queuedStarts;
     int64_t _nextFrame = 0;

@@ -69,8 +69,13 @@ bool writeToneEncoded(const std::string& path, const Tone& tone, int format) {
         return false;
     }
     std::vector<int16_t> samples = toneSamples(tone);
-    sf_count_t frames = static_cast<sf_count_t>(samples.size() / tone.channels);
-    bool written = sf_writef_short(file, samples.data(), frames) == frames;
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size() / tone.channels);
+    // In blocks: the Vorbis encoder fails on one long write.
+    bool written = true;
+    for (sf_count_t at = 0; at < frames && written; at += 4096) {
+        const sf_count_t n = std::min<sf_count_t>(4096, frames - at);
+        written = sf_writef_short(file, samples.data() + at * tone.channels, n) == n;
+    }
     sf_close(file);
     return written;
 }
