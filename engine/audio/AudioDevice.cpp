@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioCache.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/base/Log.h"
 
 namespace duroz2d {
@@ -103,11 +104,12 @@ bool openLoopback(Output& out) {
     return true;
 }
 
-// At exit the render thread stops before the library's own clean-up
-// closes what is still open.
+// At exit the stream workers and the render thread stop before the
+// library's own clean-up closes what is still open.
 void closeAtExit() {
     Output& out = output();
     if (out.users > 0) {
+        AudioPlayer::haltAllWorkers();
         out.users = 1;
         AudioDevice::release();
     }

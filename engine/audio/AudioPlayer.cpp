@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/audio/AudioCache.h"
@@ -17,6 +18,13 @@ namespace {
 constexpr int kStreamBufferCount = 4;
 constexpr int64_t kStreamBufferFrames = 8192;
 
+// The players whose stream worker runs.
+std::mutex g_streamsMutex;
+std::set<AudioPlayer*>& streams() {
+    static auto* running = new std::set<AudioPlayer*>();
+    return *running;
+}
+
 ALint sourceState(unsigned int source) {
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -26,10 +34,7 @@ ALint sourceState(unsigned int source) {
 }  // namespace
 
 AudioPlayer::~AudioPlayer() {
-    _quit = true;
-    if (_worker.joinable()) {
-        _worker.join();
-    }
+    haltWorker();
     if (_source != 0) {
         alSourceStop(_source);
         alSourcei(_source, AL_BUFFER, 0);
@@ -90,7 +95,34 @@ bool AudioPlayer::start(std::unique_ptr<AudioDecoder> decoder, std::string* erro
     }
     alSourcePlay(_source);
     _worker = std::thread(&AudioPlayer::serviceLoop, this);
+    std::lock_guard<std::mutex> lock(g_streamsMutex);
+    streams().insert(this);
     return true;
+}
+
+void AudioPlayer::haltWorker() {
+    {
+        std::lock_guard<std::mutex> lock(g_streamsMutex);
+        streams().erase(this);
+    }
+    _quit = true;
+    if (_worker.joinable()) {
+        _worker.join();
+    }
+}
+
+void AudioPlayer::haltAllWorkers() {
+    std::set<AudioPlayer*> running;
+    {
+        std::lock_guard<std::mutex> lock(g_streamsMutex);
+        running.swap(streams());
+    }
+    for (AudioPlayer* player : running) {
+        player->_quit = true;
+        if (player->_worker.joinable()) {
+            player->_worker.join();
+        }
+    }
 }
 
 bool AudioPlayer::queueNext(unsigned int buffer) {

@@ -50,12 +50,17 @@ public:
     // while it loops).
     bool hasEnded();
 
+    // Stops the worker of every stream, for the process's exit: the players
+    // of the engines' singletons are never destroyed.
+    static void haltAllWorkers();
+
 private:
     bool startSource(std::string* error);
     // Stream: fills and queues one buffer; false at the end of the sound.
     bool queueNext(unsigned int buffer);
     void service();
     void serviceLoop();
+    void haltWorker();
 
     unsigned int _source = 0;
     std::shared_ptr<AudioBuffer> _buffer;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioCache.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -241,16 +242,16 @@ TEST_F(AudioPlayback, LongSoundsStreamFromTheirFirstBuffer) {
     // 8 s of stereo: more than is decoded whole on play.
     writeToneWav(file("song.wav"), Tone{8.0, 44100, 2});
     OutputRecorder recorder;
-    const auto start = std::chrono::steady_clock::now();
     const int id = AudioEngine::play2d(file("song.wav"));
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_GE(id, 0);
-    EXPECT_LT(took, 0.05);
+    EXPECT_EQ(AudioCache::find(file("song.wav")), nullptr);  // streamed, not decoded whole
     EXPECT_NEAR(AudioEngine::getDuration(id), 8.0, 0.01);
     EXPECT_TRUE(AudioEngine::setCurrentTime(id, 6.0f));
+    const auto seeked = std::chrono::steady_clock::now();
     EXPECT_NEAR(AudioEngine::getCurrentTime(id), 6.0, 0.01);
     waitFor(0.5);  // through more buffers than the queue holds
-    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 6.5, 0.1);
+    const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - seeked).count();
+    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 6.0 + played, 0.05);
     EXPECT_NEAR(crossingsPerSecond(recorder.left(), AudioDevice::kLoopbackRate), 880.0, 45.0);
     AudioEngine::pause(id);
     const float held = AudioEngine::getCurrentTime(id);
