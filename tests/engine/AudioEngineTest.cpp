@@ -84,8 +84,11 @@ TEST_F(AudioPlayback, EveryFormatPlaysWithItsDurationAndSeeks) {
         const double expected = c.format ? 0.5 : 0.25;
         // The lossy coders pad a little; the length stays within a frame.
         EXPECT_NEAR(AudioEngine::getDuration(id), expected, c.format ? 0.06 : 0.01) << c.name;
+        // Paused, the output mixes nothing between the seek and the reading.
+        AudioEngine::pause(id);
         EXPECT_TRUE(AudioEngine::setCurrentTime(id, 0.2f)) << c.name;
         EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.2, 0.01) << c.name;
+        AudioEngine::resume(id);
         EXPECT_FALSE(AudioEngine::setCurrentTime(id, 5.0f)) << c.name;
         AudioEngine::stop(id);
         EXPECT_EQ(AudioEngine::getState(id), AudioEngine::ERROR) << c.name;
@@ -248,7 +251,7 @@ TEST_F(AudioPlayback, LongSoundsStreamFromTheirFirstBuffer) {
     EXPECT_NEAR(AudioEngine::getDuration(id), 8.0, 0.01);
     EXPECT_TRUE(AudioEngine::setCurrentTime(id, 6.0f));
     const auto seeked = std::chrono::steady_clock::now();
-    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 6.0, 0.01);
+    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 6.0, 0.03);  // a block or two may mix in between
     waitFor(0.5);  // through more buffers than the queue holds
     const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - seeked).count();
     EXPECT_NEAR(AudioEngine::getCurrentTime(id), 6.0 + played, 0.05);
@@ -272,6 +275,13 @@ TEST_F(AudioPlayback, PreloadCachesAndUncacheStopsTheFilesSounds) {
     EXPECT_EQ(AudioEngine::getState(a), AudioEngine::ERROR);
     AudioEngine::preload(file("none.wav"), [&](bool ok) { loaded = ok; });
     EXPECT_FALSE(loaded);
+    // Beyond the cache's bound a sound is not decoded whole: it streams.
+    std::string error;
+    bool tooLong = false;
+    EXPECT_EQ(AudioCache::load(file("tone.wav"), 1000, &error, &tooLong), nullptr);
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(AudioCache::find(file("tone.wav")), nullptr);
+    EXPECT_GE(AudioEngine::play2d(file("tone.wav")), 0);
 }
 
 TEST_F(AudioPlayback, TheSimpleEngineSharesTheDevice) {

@@ -29,18 +29,20 @@ file:write("RIFF", le(36 + #data, 4), "WAVEfmt ", le(16, 4), le(1, 2), le(1, 2),
 file:close()
 
 local A = ccexp.AudioEngine
+local started = runner.clock()
 local id = A:play2d(path)
 expect.equal(id, 0, "the first audio id")
 expect.near(A:getDuration(id), 0.3, "the duration")
 expect.equal(A:getState(id), 1, "the state while it plays")
 
-local framesWaited, done = 0, false
+local done = false
 A:setFinishCallback(id, function(finished, finishedPath)
     expect.equal(finished, id, "the finished id")
     expect.equal(finishedPath, path, "the finished file")
     expect.equal(A:getState(id), -1, "the state once it ended")
-    if framesWaited / 60 < 0.3 - 1 / 60 then
-        error("the callback ran after " .. framesWaited .. " frames, before the sound's end")
+    local waited = runner.clock() - started
+    if waited < 0.3 then
+        error("the callback ran " .. waited .. " s after the play, before the sound's end")
     end
     done = true
     print("audio_playback: ok")
@@ -48,7 +50,6 @@ end)
 
 cc.Director:getInstance():getScheduler():scheduleScriptFunc(function()
     if not done then
-        framesWaited = framesWaited + 1
         runner.sleep(1 / 60)
     end
 end, 0, false)

@@ -3,8 +3,9 @@
 // Runs a script headless in the script engine with every binding module
 // registered, on a headless 960 x 640 view, then steps N frames of 1/60 s
 // (default 1); the global table "runner" lets the script touch the view
-// (runner.touch(phase, id, x, y)) and wait for real time to pass
-// (runner.sleep(seconds), for sounds that play in real time). Lua print and the engine log go to
+// (runner.touch(phase, id, x, y)), wait for real time to pass and read it
+// (runner.sleep(seconds), runner.clock(): for sounds that play in real
+// time). Lua print and the engine log go to
 // standard output.
 //
 // The director runs a first scene, which the script finds in the global
@@ -79,8 +80,15 @@ int sleepSeconds(lua_State* L) {
     return 0;
 }
 
+// runner.clock(): seconds of a steady clock.
+int clockSeconds(lua_State* L) {
+    lua_pushnumber(L, std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    return 1;
+}
+
 void openRunnerTable(lua_State* L) {
-    static const luaL_Reg functions[] = {{"touch", injectTouch}, {"sleep", sleepSeconds}, {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {
+        {"touch", injectTouch}, {"sleep", sleepSeconds}, {"clock", clockSeconds}, {nullptr, nullptr}};
     luaL_register(L, "runner", functions);
     lua_pop(L, 1);
 }
