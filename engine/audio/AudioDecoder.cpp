@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/AudioCache.h"
 #include "engine/platform/FileUtils.h"
 
 namespace duroz2d {
@@ -47,6 +48,13 @@ sf_count_t virtualTell(void* user) { return decoderOf(user)->position(); }
 
 bool findSoundFile(const std::string& file, std::string* fullPath, std::string* error) {
     FileUtils* files = FileUtils::getInstance();
+    // A sound decoded already plays from memory: an absolute path to it
+    // needs no look at the disk (a relative one resolves from FileUtils'
+    // cache of full paths).
+    if (files->isAbsolutePath(file) && AudioCache::find(file)) {
+        *fullPath = file;
+        return true;
+    }
     if (file.empty() || !files->isFileExist(file)) {
         *error = "no such file";
         return false;
