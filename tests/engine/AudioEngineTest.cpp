@@ -260,6 +260,13 @@ TEST_F(AudioPlayback, LongSoundsStreamFromTheirFirstBuffer) {
     const float held = AudioEngine::getCurrentTime(id);
     waitFor(0.1);
     EXPECT_FLOAT_EQ(AudioEngine::getCurrentTime(id), held);
+    // A looping stream starts over at its end.
+    AudioEngine::setLoop(id, true);
+    EXPECT_TRUE(AudioEngine::setCurrentTime(id, 7.8f));
+    AudioEngine::resume(id);
+    frameUntil(0.5, [] { return false; });
+    EXPECT_EQ(AudioEngine::getState(id), AudioEngine::PLAYING);
+    EXPECT_LT(AudioEngine::getCurrentTime(id), 1.0f);
 }
 
 TEST_F(AudioPlayback, PreloadCachesAndUncacheStopsTheFilesSounds) {
