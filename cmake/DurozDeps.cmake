@@ -57,6 +57,10 @@ add_library(duroz::luasocket INTERFACE IMPORTED GLOBAL)
 set_target_properties(duroz::luasocket PROPERTIES
   INTERFACE_LINK_LIBRARIES "${LUASOCKET_LIBRARY};${LUAMIME_LIBRARY};PkgConfig::LUA")
 
+# Sound output and decoding (WAV, OGG, FLAC, Opus, MP3).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
 if(DUROZ_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -64,10 +64,6 @@ class VekDrawControlNode; class VekHSLNodeRGBA; class VekLabel; class VekLabelFo
 class VekShaderNode; class VekSprite; class VekSpriteBatchNode; class VekTextFieldTTF;
 }  // namespace duroz2d::brinmar
 
-namespace DurozDenshion {
-class SimpleAudioEngine;
-}  // namespace DurozDenshion
-
 namespace durozstudio {
 class ActionFrame; class ActionManagerEx; class ActionNode; class ActionObject; class AnimationData;
 class Armature; class ArmatureAnimation; class ArmatureData; class ArmatureDataManager;
@@ -120,7 +116,6 @@ DUROZ_LUA_TYPE_NAME(duroz2d::Vec2, "cc.Vec2");
 DUROZ_LUA_TYPE_NAME(duroz2d::Vec3, "cc.Vec3");
 DUROZ_LUA_TYPE_NAME(duroz2d::Vec4, "cc.Vec4");
 DUROZ_LUA_TYPE_NAME(duroz2d::VertexAttribBinding, "cc.VertexAttribBinding");
-DUROZ_LUA_TYPE_NAME(duroz2d::experimental::AudioProfile, "ccexp.AudioProfile");
 DUROZ_LUA_TYPE_NAME(duroz2d::experimental::FrameBuffer, "ccexp.FrameBuffer");
 DUROZ_LUA_TYPE_NAME(duroz2d::experimental::TMXLayer, "ccexp.TMXLayer");
 DUROZ_LUA_TYPE_NAME(duroz2d::experimental::TMXTiledMap, "ccexp.TMXTiledMap");
@@ -156,7 +151,6 @@ DUROZ_LUA_TYPE_NAME(duroz2d::ui::TextAtlas, "ccui.TextAtlas");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::TextBMFont, "ccui.TextBMFont");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::TextField, "ccui.TextField");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::VBox, "ccui.VBox");
-DUROZ_LUA_TYPE_NAME(DurozDenshion::SimpleAudioEngine, "cc.SimpleAudioEngine");
 DUROZ_LUA_TYPE_NAME(durozstudio::ActionFrame, "ccs.ActionFrame");
 DUROZ_LUA_TYPE_NAME(durozstudio::ActionManagerEx, "ccs.ActionManagerEx");
 DUROZ_LUA_TYPE_NAME(durozstudio::ActionNode, "ccs.ActionNode");

@@ -1,5 +1,6 @@
 #include "services/GameEngine.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -33,7 +34,9 @@ bool runNativeAction(int type, const char* text) {
         }
         return true;
     case GameEngine::kEventExit:
+        // No sound, stream worker or mixer thread outlives the game.
         SimpleAudioEngine::end();
+        experimental::AudioEngine::end();
         return true;
     case GameEngine::kEventBackground:
         Director::getInstance()->stopAnimation();

@@ -14,6 +14,4 @@ int registerUtilsModule(lua_State* L) {
 
 int registerMathFunctions(lua_State* L) { return 0; }
 
-int lua_duroz2dx_durozdenshion_openModule(lua_State* L) { return openModuleInGlobals(L, nullptr); }
-
 int lua_duroz2dx_3d_openModule(lua_State* L) { return openModuleInGlobals(L, nullptr); }

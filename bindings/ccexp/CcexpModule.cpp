@@ -10,5 +10,3 @@ int lua_duroz2dx_experimental_registerModule(lua_State* L) {
 }
 
 int lua_duroz2dx_experimental_registerManual(lua_State* L) { return 0; }
-
-int lua_duroz2dx_audioengine_openModule(lua_State* L) { return duroz2d::openModuleInGlobals(L, nullptr); }

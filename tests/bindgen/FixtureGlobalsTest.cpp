@@ -9,6 +9,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "script/LuaTypeNames.h"
 #include "tests/bindgen/FixtureClasses.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LuaStateFixture.h"
 
 namespace duroz2d {
@@ -58,12 +59,17 @@ TEST_F(GlobalsBindings, ClassesAreGlobalsNamedWithoutModule) {
 }
 
 TEST_F(GlobalsBindings, CallablesReachTheEngineEmpty) {
+    LogCapture logs;
     ASSERT_EQ(run("w = Widget:new(); assert(w:setCallback(function() end) == w)"), "");
+    // The script hears that its function went nowhere; other values pass quietly.
+    EXPECT_EQ(logs.count("Widget:setCallback: argument 2: a Lua function cannot be passed here"), 1u);
+    ASSERT_EQ(run("w:setCallback(5)"), "");
+    EXPECT_EQ(logs.lines().size(), 1u);
     ASSERT_EQ(run("w:schedule(function() end, 2)"), "");
     lua_getglobal(L, "w");
     auto* widget = static_cast<Widget*>(tolua_tousertype(L, -1, nullptr));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->callbacksTaken, 2);
+    EXPECT_EQ(widget->callbacksTaken, 3);
     EXPECT_EQ(widget->scheduledDelay, -1.0f);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -97,6 +99,17 @@ TEST_F(GameEngineTest, DestroyingEndsTheSoundThePackagesTheSlotAndTheDirectorAnd
     // Ending again, with no game engine left, does nothing.
     GameEngine::destroyInstance();
     EXPECT_EQ(events(), "1:0: released 3");
+}
+
+// Both engines end, so the output closes: no sound or mixer thread is left.
+TEST_F(GameEngineTest, DestroyingEndsBothAudioEnginesAndClosesTheOutput) {
+    AudioDevice::setSkipDefaultDevice(true);
+    ASSERT_TRUE(experimental::AudioEngine::lazyInit());
+    ASSERT_EQ(run("cc.SimpleAudioEngine:getInstance():preloadEffect('none.wav')"), "");
+    EXPECT_TRUE(AudioDevice::isOpen());
+    GameEngine::destroyInstance();
+    EXPECT_FALSE(AudioDevice::isOpen());
+    AudioDevice::setSkipDefaultDevice(false);
 }
 
 TEST_F(GameEngineTest, AScriptEndingTheGameEngineWhileHearingItsEndEndsItOnce) {

@@ -99,6 +99,14 @@ run_simulator_network_objects)
     echo "$out"
     test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] network_objects: ok$'
     ;;
+# A sound played in real time: its finish callback ends the checks.
+run_script_audio_playback)
+    scratch=$(mktemp -d) && out=$(DUROZ_SCRATCH="$scratch" "$run" --frames 180 "$here/audio_playback.lua" 2>/dev/null)
+    status=$?
+    rm -rf "$scratch"
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q ': ok$'
+    ;;
 run_script_*)
     checks_itself "${case_name#run_script_}"
     ;;

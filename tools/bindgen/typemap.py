@@ -90,6 +90,9 @@ _ARGS = {
     "ComponentLua::ScriptName": _value("std::string", "luaToComponentScriptName"),
 }
 
+_IGNORED_CALLABLE = ('(!lua_isfunction({L}, {i}) || (::duroz2d::log("%s: argument %d: a Lua function cannot be '
+                     'passed here; it is not called", {d}, {i}), true))')
+
 _NUMBER = "tolua_pushnumber({L}, static_cast<lua_Number>({r}));"
 _RESULTS = {
     "bool": ResultForm("tolua_pushboolean({L}, {r});"),
@@ -180,8 +183,9 @@ class TypeMap:
         text = self._norm(cpp_type)
         if text.startswith("std::function<"):
             if self.module.callable == "empty":
-                # an empty function object in the callable's place; the Lua value is not read
-                return ArgForm(re.sub(r"^const\s+|\s*&$", "", cpp_type.strip()), None)
+                # an empty function object in the callable's place; a Lua function given there is
+                # neither called nor kept, and the log says so
+                return ArgForm(re.sub(r"^const\s+|\s*&$", "", cpp_type.strip()), _IGNORED_CALLABLE)
             return ArgForm(None, None, rejected=True)
         if text.startswith("enum "):
             return _value("int32_t", "luaToInt32", "static_cast<" + cpp_type.split(None, 1)[1] + ">({v})")

@@ -3,7 +3,9 @@
 // Runs a script headless in the script engine with every binding module
 // registered, on a headless 960 x 640 view, then steps N frames of 1/60 s
 // (default 1); the global table "runner" lets the script touch the view
-// (runner.touch(phase, id, x, y)). Lua print and the engine log go to
+// (runner.touch(phase, id, x, y)), wait for real time to pass and read it
+// (runner.sleep(seconds), runner.clock(): for sounds that play in real
+// time). Lua print and the engine log go to
 // standard output.
 //
 // The director runs a first scene, which the script finds in the global
@@ -12,10 +14,12 @@
 // handlers too. Exits 0, or 1 when the script raised
 // an error (printed with its traceback) or could not be loaded; 2 for a
 // wrong command line.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "bindings/ModuleRegistrars.h"
@@ -68,8 +72,24 @@ int injectTouch(lua_State* L) {
     return luaL_error(L, "runner.touch: unknown phase '%s'", phase);
 }
 
+// runner.sleep(seconds): blocks the main thread for up to ten seconds.
+int sleepSeconds(lua_State* L) {
+    double seconds = luaL_checknumber(L, 1);
+    if (seconds > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds < 10 ? seconds : 10));
+    }
+    return 0;
+}
+
+// runner.clock(): seconds of a steady clock.
+int clockSeconds(lua_State* L) {
+    lua_pushnumber(L, std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    return 1;
+}
+
 void openRunnerTable(lua_State* L) {
-    static const luaL_Reg functions[] = {{"touch", injectTouch}, {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {
+        {"touch", injectTouch}, {"sleep", sleepSeconds}, {"clock", clockSeconds}, {nullptr, nullptr}};
     luaL_register(L, "runner", functions);
     lua_pop(L, 1);
 }

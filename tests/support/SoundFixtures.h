@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace duroz2d {
+namespace test {
+
+// A sine tone of 16-bit PCM, written as a plain WAV file byte by byte.
+struct Tone {
+    double seconds = 0.25;
+    int sampleRate = 44100;
+    int channels = 1;
+    double frequency = 440.0;
+};
+void writeToneWav(const std::string& path, const Tone& tone);
+
+// The same tone through libsndfile's own encoders; `format` is a libsndfile
+// major and minor format (SF_FORMAT_OGG | SF_FORMAT_VORBIS, ...). False when
+// the library cannot write it.
+bool writeToneEncoded(const std::string& path, const Tone& tone, int format);
+
+// Samples of the loopback output while it lives (interleaved stereo).
+class OutputRecorder {
+public:
+    OutputRecorder();
+    ~OutputRecorder();
+    OutputRecorder(const OutputRecorder&) = delete;
+    OutputRecorder& operator=(const OutputRecorder&) = delete;
+
+    std::vector<float> left() const;
+    void clear();
+
+private:
+    struct Shared;
+    Shared* _shared;
+};
+
+// The largest magnitude, and the sign changes a second, of the samples.
+float peakOf(const std::vector<float>& samples);
+double crossingsPerSecond(const std::vector<float>& samples, int sampleRate);
+
+}  // namespace test
+}  // namespace duroz2d
