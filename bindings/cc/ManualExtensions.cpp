@@ -16,6 +16,7 @@ void addManualFunctions(lua_State* L, const char* luaTypeName, std::initializer_
             lua_pushcfunction(L, entry.function);
             lua_rawset(L, -3);
         }
+        invalidateClassLookups(L);
     }
     lua_pop(L, 1);
 }

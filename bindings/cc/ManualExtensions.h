@@ -8,8 +8,9 @@
 #include "engine/base/Vector.h"
 
 // The hand-written functions of module "cc": each class that has some gets
-// one registrar, which stores them into the class table the generated
-// module already made. A class that was not registered gets nothing.
+// one registrar, which stores them into the class metatable the generated
+// module already made, where its proxies and its class table find them. A
+// class that was not registered gets nothing.
 
 void lua_duroz2dx_Node_registerManual(lua_State* L);
 void lua_duroz2dx_MenuItem_registerManual(lua_State* L);
@@ -43,8 +44,8 @@ struct ManualFunction {
     lua_CFunction function;
 };
 
-// Stores the functions, in order, into the class table registered under
-// the Lua type name; leaves the Lua stack as it was.
+// Stores the functions, in order, into the class metatable registered
+// under the Lua type name; leaves the Lua stack as it was.
 void addManualFunctions(lua_State* L, const char* luaTypeName, std::initializer_list<ManualFunction> functions);
 
 // The string at the index, or "" where tolua++ gives none (nil, a value

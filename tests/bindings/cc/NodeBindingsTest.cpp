@@ -58,7 +58,7 @@ const char* const kRegistered[] = {
 TEST_F(NodeBindings, TheClassHasItsFunctions) {
     EXPECT_EQ(sizeof(kRegistered) / sizeof(kRegistered[0]), 137u);
     for (const char* name : kRegistered) {
-        EXPECT_EQ(eval(std::string("type(rawget(cc.Node, '") + name + "'))"), "function") << name;
+        EXPECT_EQ(eval(std::string("type(rawget(getmetatable(cc.Node), '") + name + "'))"), "function") << name;
     }
     EXPECT_EQ(eval("tolua.type(n)"), "cc.Node");
     EXPECT_EQ(eval("n:getDescription()"), "<Node | Tag = -1>");
