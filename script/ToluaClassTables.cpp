@@ -348,6 +348,10 @@ void invalidateClassLookups(lua_State* L) {
     pushRegistryTable(L, kBuiltLookupsKey);
     const int built = top + 1;
     const int count = static_cast<int>(lua_objlen(L, built));
+    if (count == 0) {  // as while the registrars run
+        lua_settop(L, top);
+        return;
+    }
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, built, i);
         lua_pushstring(L, "__index");

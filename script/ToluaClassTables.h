@@ -38,6 +38,9 @@ constexpr int kMaxMetatableDepth = 256;
 // a table obtained from the registry) reaches proxies at once under a name
 // that no function table holds; under a name one holds (a replacement, or
 // an override of a base's function) only after the next invalidation.
+// tolua_beginmodule on a class table's field enters the class table, not
+// the class metatable: code that adds to a registered class goes through
+// the metatable (addManualFunctions) or the class table's assignment.
 
 // Makes the field `className` of the module table on top of the stack the
 // class table of the class registered under `luaTypeName` (when that field

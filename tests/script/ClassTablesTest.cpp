@@ -17,13 +17,14 @@ namespace {
 class Widget : public FakeNode {};
 class FancyWidget : public Widget {};
 
+// An instance function: checks argument 1 as the generated ones do.
 int describeAs(lua_State* L, const char* type, const char* text) {
     void* self = nullptr;
     tolua_Error err;
     if (!readSelfUsertype(L, 1, type, &self, &err)) {
         tolua_error(L, "#ferror in function 'describe'.", &err);
     }
-    lua_pushstring(L, self ? text : "no object");
+    lua_pushstring(L, text);
     return 1;
 }
 

@@ -129,7 +129,8 @@ TEST_F(CcModule, ClassTablesReachTheFunctionsOfTheirBases) {
                                               "     argument #1 is 'class cc.GLViewImpl'; 'cc.GLView' expected.\n"},
         {"cc.GLViewImpl:setGLContextAttrs({})", "error in function 'lua_duroz2dx_GLView_setGLContextAttrs'.\n"
                                                 "     argument #1 is 'class cc.GLViewImpl'; 'cc.GLView' expected.\n"},
-        {"cc.SpriteFrameCache:new()", "attempt to call method 'new' (a nil value)"},
+        // No "new" in the class or in cc.Ref.
+        {"cc.GLView:new()", "attempt to call method 'new' (a nil value)"},
     });
 }
 
