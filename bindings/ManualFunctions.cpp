@@ -1,5 +1,7 @@
 #include "bindings/ManualFunctions.h"
 
+#include "script/ToluaClassTables.h"
+
 namespace duroz2d {
 
 void addManualFunctions(lua_State* L, const char* luaTypeName, std::initializer_list<ManualFunction> functions) {
@@ -11,6 +13,7 @@ void addManualFunctions(lua_State* L, const char* luaTypeName, std::initializer_
             lua_pushcfunction(L, entry.function);
             lua_rawset(L, -3);
         }
+        invalidateClassLookups(L);
     }
     lua_pop(L, 1);
 }

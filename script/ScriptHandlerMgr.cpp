@@ -271,6 +271,7 @@ int registerScriptHandlerMgr(lua_State* L) {
     tolua_function(L, "unregisterScriptHandler", lua_ScriptHandlerMgr_unregisterScriptHandler);
     tolua_function(L, "removeObjectAllHandlers", lua_ScriptHandlerMgr_removeObjectAllHandlers);
     tolua_endmodule(L);
+    installClassTable(L, "ScriptHandlerMgr", "ScriptHandlerMgr");
     tolua_endmodule(L);
     return 1;
 }

@@ -15,23 +15,6 @@ namespace {
 // reused, so a stale id can never reach another function.
 int32_t g_lastHandlerId = 0;
 
-// Walks up metatables no further than this: a script can make a chain cyclic.
-constexpr int kMaxMetatableDepth = 256;
-
-// Pushes registry[key], creating an empty table there when it is missing,
-// so a state on which the tables were never opened stays consistent.
-void pushRegistryTable(lua_State* L, const char* key) {
-    lua_pushstring(L, key);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        return;
-    }
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushstring(L, key);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-}
 
 // Pushes the proxy cache of the class whose metatable is at `mt`: the
 // class hierarchy's own "tolua_ubox", else the registry's global one.
@@ -109,7 +92,8 @@ int raise(lua_State* L, const char* message) {
     return lua_error(L);
 }
 
-// True when the value is the class table (the metatable) of a tolua++ type.
+// True when the registry names the table after a tolua++ type: a class
+// metatable, or a class table (installClassTable names both).
 bool isClassTable(lua_State* L, int index) {
     if (!lua_istable(L, index)) {
         return false;
@@ -123,7 +107,8 @@ bool isClassTable(lua_State* L, int index) {
 
 // The native function that a script replaced through a class, as kept in
 // the ".backup" tables along the metatable chain. A class keeps its own
-// natives in its own table, so the walk from a class table starts there.
+// natives in its metatable, so the walk from a class metatable or a class
+// table starts at the table itself rather than at its metatable.
 int toluaGetCFunction(lua_State* L) {
     if (!lua_isstring(L, 2)) {
         return raise(L, "Invalid argument #2 to getcfunction: string expected.");
@@ -190,6 +175,19 @@ void addToluaFunctions(lua_State* L) {
 
 }  // namespace
 
+void pushRegistryTable(lua_State* L, const char* key) {
+    lua_pushstring(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        return;
+    }
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushstring(L, key);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
 void* proxyPointer(lua_State* L, int lo) {
     void** box = proxyBox(L, lo);
     return box ? *box : nullptr;
@@ -237,6 +235,7 @@ void openTolua(lua_State* L) {
 }
 
 void finishDeclaredClassRegistration(lua_State* L, const char* className, const char* luaTypeName) {
+    installClassTable(L, className, luaTypeName);
     backupNativeFunctions(L, luaTypeName);
     recordLuaClassName(className, luaTypeName);
 }

@@ -4,6 +4,7 @@
 #include <tolua++.h>
 
 #include "script/LuaTypeNames.h"
+#include "script/ToluaClassTables.h"
 
 namespace duroz2d {
 
@@ -34,15 +35,22 @@ void openTolua(lua_State* L);
 void backupNativeFunctions(lua_State* L, const char* luaTypeName);
 
 // The step that ends every class registrar, once the class's functions are
-// bound: keeps its native functions and enters T into both type-name maps.
+// bound and with the module table on top of the stack again: gives the
+// class its class table, keeps its native functions and enters T into both
+// type-name maps.
 template <class T>
 void finishClassRegistration(lua_State* L, const char* className, const char* luaTypeName) {
+    installClassTable(L, className, luaTypeName);
     backupNativeFunctions(L, luaTypeName);
     recordLuaTypeNames<T>(className, luaTypeName);
 }
 
 // The same step for a class registered ahead of its engine class.
 void finishDeclaredClassRegistration(lua_State* L, const char* className, const char* luaTypeName);
+
+// Pushes registry[key], creating an empty table there when it is missing,
+// so a state on which the table was never opened stays consistent.
+void pushRegistryTable(lua_State* L, const char* key);
 
 // Creates the three refid tables afresh (pointer, type, function).
 void openRefTables(lua_State* L);

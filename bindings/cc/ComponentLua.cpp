@@ -10,6 +10,7 @@
 #include "script/LuaEngine.h"
 #include "script/LuaObjectConversions.h"
 #include "script/LuaStack.h"
+#include "script/ToluaClassTables.h"
 
 namespace duroz2d {
 
@@ -152,6 +153,8 @@ void ComponentLua::storeScriptTable() {
             lua_insert(L, -2);
             lua_rawset(L, metatable);
         }
+        // The copied fields may replace the class's own functions.
+        invalidateClassLookups(L);
     }
     lua_settop(L, table - 1);
 }

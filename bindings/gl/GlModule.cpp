@@ -6,6 +6,7 @@
 #include "bindings/ModuleOpener.h"
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/gl/GLNode.h"
+#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {
@@ -59,6 +60,7 @@ void registerInsideCc(lua_State* L) {
     tolua_function(L, "create", lua_duroz2dx_gl_GLNode_create);
     tolua_function(L, "setShaderProgram", lua_duroz2dx_gl_GLNode_setShaderProgram);
     tolua_endmodule(L);
+    duroz2d::installClassTable(L, "GLNode", "cc.GLNode");
 
     tolua_module(L, "DrawPrimitives", 0);
     tolua_beginmodule(L, "DrawPrimitives");

@@ -16,6 +16,7 @@
 #include "script/LuaStack.h"
 #include "script/LuaValue.h"
 #include "script/ScriptHandlerMgr.h"
+#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
 using duroz2d::LuaWebSocket;
@@ -230,6 +231,7 @@ int lua_duroz2dx_WebSocket_registerClass(lua_State* L) {
     tolua_function(L, "close", lua_duroz2dx_WebSocket_close);
     tolua_function(L, "sendString", lua_duroz2dx_WebSocket_sendString);
     tolua_endmodule(L);
+    duroz2d::installClassTable(L, "WebSocket", kLuaType);
     tolua_endmodule(L);
     duroz2d::backupNativeFunctions(L, kLuaType);
     return 1;

@@ -12,6 +12,7 @@
 #include "bindings/network/LuaMinXmlHttpRequest.h"
 #include "bindings/network/NetworkBindings.h"
 #include "script/ScriptHandlerMgr.h"
+#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
 using duroz2d::LuaMinXmlHttpRequest;
@@ -320,6 +321,7 @@ int lua_duroz2dx_XMLHttpRequest_registerClass(lua_State* L) {
     tolua_function(L, "registerScriptHandler", lua_duroz2dx_XMLHttpRequest_registerScriptHandler);
     tolua_function(L, "unregisterScriptHandler", lua_duroz2dx_XMLHttpRequest_unregisterScriptHandler);
     tolua_endmodule(L);
+    duroz2d::installClassTable(L, "XMLHttpRequest", kLuaType);
     tolua_endmodule(L);
     duroz2d::backupNativeFunctions(L, kLuaType);
     return 1;

@@ -23,17 +23,21 @@ local classes = {
               "pasteBoardString", "getDeviceInfo"},
     ScriptCallback = {"registerScriptFunc", "create"},
 }
+-- A class's own functions: those in its class metatable, not its bases'.
+local function own(class, fn) return rawget(getmetatable(class), fn) end
 for name, functions in pairs(classes) do
     expect.equal(type(_G[name]), "table", name .. " is a global class table")
+    expect.equal(rawget(_G[name], ".isclass"), true, name .. " is marked as a class table")
     for _, fn in ipairs(functions) do
-        expect.equal(type(rawget(_G[name], fn)), "function", name .. "." .. fn)
+        expect.equal(type(own(_G[name], fn)), "function", name .. "." .. fn)
     end
 end
 -- The game's scene-node classes are globals beside them.
 expect.equal(type(rawget(_G, "VekSprite")), "table", "the scene-node classes are registered at launch")
 -- Classes whose Lua base is cc.Ref are made by their services, never by "new".
-expect.equal(rawget(HttpProgress, "new"), nil, "HttpProgress has no new")
-expect.equal(rawget(ScriptCallback, "new"), nil, "ScriptCallback has no new")
+expect.equal(own(HttpProgress, "new"), nil, "HttpProgress has no new")
+expect.equal(own(ScriptCallback, "new"), nil, "ScriptCallback has no new")
+expect.equal(HttpProgress.new, nil, "nor has cc.Ref")
 expect.equal(tolua.type(GameEngine:getInstance()), "GameEngine", "the game engine's proxy")
 expect.equal(tolua.type(GameEngine:getInstance():getPackageManager()), "PackagerManager", "its package manager")
 expect.equal(tolua.type(GameEngine:getInstance():getPluginSlot()), "PluginSlot", "its plugin slot")

@@ -72,9 +72,14 @@ TEST_F(CcModule, EveryClassHasItsLuaBase) {
         std::string cls = row.cls;
         std::string base = row.base;
         EXPECT_EQ(eval("type(cc." + cls + ")"), "table") << cls;
-        // The class table's metatable is its base's class table.
-        std::string parent = base.empty() ? "nil" : "cc." + base;
-        EXPECT_EQ(eval("rawequal(getmetatable(cc." + cls + "), " + parent + ")"), base.empty() ? "false" : "true")
+        // The class table is marked ".isclass" and its metatable is the class
+        // metatable, whose metatable is the base's class metatable.
+        EXPECT_EQ(eval("rawget(cc." + cls + ", '.isclass')"), "true") << cls;
+        EXPECT_EQ(eval("rawequal(getmetatable(cc." + cls + "), debug.getregistry()['cc." + cls + "'])"), "true")
+            << cls;
+        std::string parent = base.empty() ? "nil" : "getmetatable(cc." + base + ")";
+        EXPECT_EQ(eval("rawequal(getmetatable(getmetatable(cc." + cls + ")), " + parent + ")"),
+                  base.empty() ? "false" : "true")
             << cls;
         // A proxy of the class is a kind of its base, and of "cc.Ref" only through a base.
         Probe probe;
@@ -90,16 +95,17 @@ TEST_F(CcModule, EveryClassHasItsLuaBase) {
 }
 
 TEST_F(CcModule, AllClassesAreThereAndThirteenHaveNoBase) {
-    // A class table is the metatable that tolua++ keeps under its Lua type
+    // A class table's metatable is the one tolua++ keeps under its Lua type
     // name. cc.GLNode joins the module from the gl registrar.
     ASSERT_EQ(run("classes, rootless = 0, 0\n"
                   "local registry = debug.getregistry()\n"
                   "for name, cls in pairs(cc) do\n"
-                  "  if name ~= 'GLNode' and rawequal(registry['cc.' .. name], cls) then\n"
+                  "  local mt = getmetatable(cls)\n"
+                  "  if name ~= 'GLNode' and rawget(cls, '.isclass') and rawequal(registry['cc.' .. name], mt) then\n"
                   "    classes = classes + 1\n"
-                  "    local base = getmetatable(cls)\n"
+                  "    local base = getmetatable(mt)\n"
                   "    local named = false\n"
-                  "    for _, other in pairs(cc) do named = named or rawequal(other, base) end\n"
+                  "    for _, other in pairs(cc) do named = named or rawequal(getmetatable(other), base) end\n"
                   "    if not named then rootless = rootless + 1 end\n"
                   "  end\n"
                   "end"),
@@ -107,6 +113,25 @@ TEST_F(CcModule, AllClassesAreThereAndThirteenHaveNoBase) {
     expectValues({
         {"classes", "265"},
         {"rootless", "13"},
+    });
+}
+
+TEST_F(CcModule, ClassTablesReachTheFunctionsOfTheirBases) {
+    expectValues({
+        {"rawequal(cc.Sprite.setPosition, cc.Node.setPosition)", "true"},
+        {"rawget(cc.Sprite, 'setPosition')", "nil"},
+        // Neither has a "new" of its own: the base's makes a base object.
+        {"tolua.type(cc.CatmullRomTo:new())", "cc.CardinalSplineTo"},
+        {"tolua.type(cc.CatmullRomBy:new())", "cc.CardinalSplineBy"},
+    });
+    // The base's statics refuse the subclass's class table.
+    expectRaised({
+        {"cc.GLViewImpl:getGLContextAttrs()", "error in function 'lua_duroz2dx_GLView_getGLContextAttrs'.\n"
+                                              "     argument #1 is 'class cc.GLViewImpl'; 'cc.GLView' expected.\n"},
+        {"cc.GLViewImpl:setGLContextAttrs({})", "error in function 'lua_duroz2dx_GLView_setGLContextAttrs'.\n"
+                                                "     argument #1 is 'class cc.GLViewImpl'; 'cc.GLView' expected.\n"},
+        // No "new" in the class or in cc.Ref.
+        {"cc.GLView:new()", "attempt to call method 'new' (a nil value)"},
     });
 }
 

@@ -33,7 +33,7 @@ const auto& kRegistered = lua_duroz2dx_Node_registeredNames;
 TEST_F(NodeBindings, TheClassHasItsFunctions) {
     EXPECT_EQ(sizeof(kRegistered) / sizeof(kRegistered[0]), 137u);
     for (const char* name : kRegistered) {
-        EXPECT_EQ(eval(std::string("type(rawget(cc.Node, '") + name + "'))"), "function") << name;
+        EXPECT_EQ(eval(std::string("type(rawget(getmetatable(cc.Node), '") + name + "'))"), "function") << name;
     }
     for (const char* name : lua_duroz2dx_Node_manualNames) {
         EXPECT_EQ(eval(std::string("type(n.") + name + ")"), "function") << name;

@@ -1,0 +1,56 @@
+#pragma once
+#include <tolua++.h>
+
+namespace duroz2d {
+
+// The bridge walks up metatables no further than this: a script can make a
+// chain cyclic.
+constexpr int kMaxMetatableDepth = 256;
+
+// Class tables and the class metatables' index events, added on top of
+// tolua++'s classes.
+//
+// tolua_cclass stores a class's metatable itself as its module field, and
+// an index on that table does not reach the base classes. Once a class's
+// functions are bound, installClassTable gives it:
+//   - a class table of its own as the module field ("cc.Node"): a table
+//     whose field ".isclass" is true and whose metatable is the class
+//     metatable. The registry names it after the class, as it names the
+//     metatable, so tolua_isusertable accepts it for exactly its own class
+//     and tolua.type calls it "class cc.Node";
+//   - index events on the class metatable. A proxy's lookup tries its peer
+//     table (its Lua fields), then one table of every function of the class
+//     and its bases, as tolua++'s lookup would find them (a subclass's
+//     variable hides a base's function of the same name), then tolua++'s
+//     own event (variable getters, numeric keys and the rest). A class
+//     table's lookup asks that function table too; it and that of any other
+//     table whose metatable the class metatable is (a subclass's metatable)
+//     then walk from the table up its chain with raw lookups, a variable
+//     getter after each level's fields. An assignment to a class table
+//     lands in the class metatable, where proxies find it, unless a
+//     variable setter up the chain takes it.
+//
+// The per-class function table is built on a class's first lookup and
+// dropped by invalidateClassLookups, which every change to a class's
+// functions in a state must call: installClassTable and addManualFunctions
+// call it, and so does an assignment through a class table. A function
+// stored straight into a class metatable by other code (tolua_function on
+// a table obtained from the registry) reaches proxies at once under a name
+// that no function table holds; under a name one holds (a replacement, or
+// an override of a base's function) only after the next invalidation.
+// tolua_beginmodule on a class table's field enters the class table, not
+// the class metatable: code that adds to a registered class goes through
+// the metatable (addManualFunctions) or the class table's assignment.
+
+// Makes the field `className` of the module table on top of the stack the
+// class table of the class registered under `luaTypeName` (when that field
+// still holds the class metatable, as tolua_cclass left it), installs the
+// index events on the class metatable and invalidates the class lookups.
+// Does nothing for an unregistered type; leaves the stack as it was.
+void installClassTable(lua_State* L, const char* className, const char* luaTypeName);
+
+// Tells the class lookups of the state that a class's functions may have
+// changed: each function table is built afresh on its class's next lookup.
+void invalidateClassLookups(lua_State* L);
+
+}  // namespace duroz2d
