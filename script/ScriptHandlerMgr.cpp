@@ -9,6 +9,7 @@
 #include "engine/base/ScriptEngineProtocol.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
+#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {
@@ -206,7 +207,7 @@ ScriptHandlerMgr* managerArg(lua_State* L, const char* wrapper) {
 
 int lua_ScriptHandlerMgr_getInstance(lua_State* L) {
     tolua_Error err;
-    if (!tolua_isusertable(L, 1, "ScriptHandlerMgr", 0, &err) || !tolua_isnoobj(L, 2, &err)) {
+    if (!isClassTableOf(L, 1, "ScriptHandlerMgr", 0, &err) || !tolua_isnoobj(L, 2, &err)) {
         tolua_error(L, "#ferror in function 'getInstance'.", &err);
         return 0;
     }

@@ -388,4 +388,26 @@ void installClassTable(lua_State* L, const char* className, const char* luaTypeN
     lua_settop(L, top);
 }
 
+int isClassTableOf(lua_State* L, int lo, const char* luaTypeName, int def, tolua_Error* err) {
+    if (tolua_isusertable(L, lo, luaTypeName, def, err)) {
+        return 1;
+    }
+    const int index = lo < 0 && lo > LUA_REGISTRYINDEX ? lua_gettop(L) + lo + 1 : lo;
+    if (!lua_istable(L, index)) {
+        return 0;
+    }
+    lua_pushstring(L, ".isclass");
+    lua_rawget(L, index);
+    const bool marked = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!marked || !lua_getmetatable(L, index)) {
+        return 0;
+    }
+    lua_pushstring(L, luaTypeName);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const bool ofClass = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return ofClass ? 1 : 0;
+}
+
 }  // namespace duroz2d

@@ -49,6 +49,13 @@ constexpr int kMaxMetatableDepth = 256;
 // Does nothing for an unregistered type; leaves the stack as it was.
 void installClassTable(lua_State* L, const char* className, const char* luaTypeName);
 
+// The check of a static function's argument lo: the class table or the
+// class metatable registered under exactly luaTypeName (tolua++'s own
+// check), or any table with a non-nil ".isclass" whose metatable that class
+// metatable is (a script's own class table over it). The class table of a
+// subclass does not pass. On failure err holds tolua++'s record.
+int isClassTableOf(lua_State* L, int lo, const char* luaTypeName, int def, tolua_Error* err);
+
 // Tells the class lookups of the state that a class's functions may have
 // changed: each function table is built afresh on its class's next lookup.
 void invalidateClassLookups(lua_State* L);

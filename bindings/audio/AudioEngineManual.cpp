@@ -14,6 +14,7 @@
 #include "script/LuaEngine.h"
 #include "bindings/ModuleRegistrars.h"
 #include "script/LuaStack.h"
+#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
 // The accessors of "ccexp.AudioProfile"'s variables.
@@ -138,7 +139,7 @@ int lua_set_AudioProfile_minDelay(lua_State* L) {
 
 int lua_duroz2dx_audioengine_AudioEngine_setFinishCallback(lua_State* L) {
     tolua_Error error;
-    if (!tolua_isusertable(L, 1, "ccexp.AudioEngine", 0, &error)) {
+    if (!duroz2d::isClassTableOf(L, 1, "ccexp.AudioEngine", 0, &error)) {
         tolua_error(L, "#ferror in function 'lua_duroz2dx_audioengine_AudioEngine_setFinishCallback'.", &error);
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/GeneratedBindings.h"
 #include "bindings/cc/PropertiesNamespaces.h"
+#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {
@@ -42,7 +43,7 @@ void* selfObject(lua_State* L, const char* luaTypeName, const char* wrapper, Nul
 
 void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrapper, bool checkTextEndsLine) {
     tolua_Error err;
-    if (!tolua_isusertable(L, 1, luaTypeName, 0, &err)) {
+    if (!isClassTableOf(L, 1, luaTypeName, 0, &err)) {
         raiseCheckFailure(L, wrapper, &err, checkTextEndsLine);
     }
 }

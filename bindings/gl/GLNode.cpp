@@ -6,6 +6,7 @@
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"
 #include "script/ScriptHandlerMgr.h"
+#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
 using duroz2d::ScriptHandlerMgr;
@@ -47,7 +48,7 @@ void GLNode::runDrawHandler(const duroz2d::Mat4& transform, uint32_t flags) {
 
 int lua_duroz2dx_gl_GLNode_create(lua_State* L) {
     tolua_Error err;
-    if (!tolua_isusertable(L, 1, "cc.GLNode", 0, &err) || !tolua_isnoobj(L, 2, &err)) {
+    if (!duroz2d::isClassTableOf(L, 1, "cc.GLNode", 0, &err) || !tolua_isnoobj(L, 2, &err)) {
         tolua_error(L, "#ferror in function 'create'.", &err);
         return 0;
     }

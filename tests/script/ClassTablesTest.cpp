@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bindings/cc/ManualExtensions.h"
+#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 #include "tests/script/ScriptBridgeFixture.h"
 
@@ -34,7 +35,7 @@ int fancyDescribe(lua_State* L) { return describeAs(L, "cc.FancyWidget", "FancyW
 
 int widgetCreate(lua_State* L) {
     tolua_Error err;
-    if (!tolua_isusertable(L, 1, "cc.Widget", 0, &err)) {
+    if (!isClassTableOf(L, 1, "cc.Widget", 0, &err)) {
         tolua_error(L, "#ferror in function 'test_Widget_create'.", &err);
     }
     lua_pushstring(L, "Widget create");
@@ -150,7 +151,12 @@ TEST_F(ClassTables, LookupsOnProxiesAndClassTablesWalkTheClassChain) {
         // exactly its class.
         {"cc.Widget:create()", "Widget create"},
         {"registry['cc.Widget']:create()", "Widget create"},
+        // A script's own marked table over the class metatable passes too.
+        {"setmetatable({['.isclass'] = true}, registry['cc.Widget']):create()", "Widget create"},
     });
+    EXPECT_EQ(eval("select(2, pcall(cc.Widget.create, setmetatable({}, registry['cc.Widget'])))"),
+              "error in function 'test_Widget_create'.\n"
+              "     argument #1 is 'table'; 'cc.Widget' expected.\n");
     // A static reached through a subclass's class table refuses it.
     EXPECT_EQ(eval("select(2, pcall(cc.FancyWidget.create, cc.FancyWidget))"),
               "error in function 'test_Widget_create'.\n"

@@ -151,7 +151,7 @@ class _Function:
             self._line("    void* self = nullptr;")
             self._line(f'    if (!readSelfUsertype(L, 1, "{self.lua_type}", &self, &error)) {{')
         else:
-            self._line(f'    if (!tolua_isusertable(L, 1, "{self.lua_type}", 0, &error)) {{')
+            self._line(f'    if (!isClassTableOf(L, 1, "{self.lua_type}", 0, &error)) {{')
         self._line(f"        tolua_error(L, \"#ferror in function '{self.name}'.\", &error);")
         self._line("        return 0;")
         self._line("    }")

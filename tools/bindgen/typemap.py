@@ -138,6 +138,7 @@ BRIDGE_INCLUDES = [
     "script/LuaTableFields.h",
     "script/LuaValueConversions.h",
     "script/LuaTypeNames.h",
+    "script/ToluaClassTables.h",
     "script/ToluaFix.h",
 ]
 BRIDGE_NAMESPACE = "duroz2d"
