@@ -99,5 +99,6 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_EventListenerMouse_registerManual(L);
     lua_duroz2dx_EventListenerCustom_registerManual(L);
     lua_duroz2dx_EventListenerAcceleration_registerManual(L);
+    lua_duroz2dx_ParticleData_registerManual(L);
     return 0;
 }
