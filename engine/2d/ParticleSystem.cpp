@@ -198,8 +198,12 @@ bool ParticleSystem::initWithDictionary(ValueMap& dictionary, const std::string&
     _lifeVar = number(dictionary, "particleLifespanVariance");
     _angle = number(dictionary, "angle");
     _angleVar = number(dictionary, "angleVariance");
-    _blendFunc.src = static_cast<GLenum>(integer(dictionary, "blendFuncSource"));
-    _blendFunc.dst = static_cast<GLenum>(integer(dictionary, "blendFuncDestination"));
+    // A file without blend factors keeps the texture's own blending, not
+    // factors of 0 that would draw nothing.
+    if (dictionary.count("blendFuncSource") || dictionary.count("blendFuncDestination")) {
+        _blendFunc.src = static_cast<GLenum>(integer(dictionary, "blendFuncSource"));
+        _blendFunc.dst = static_cast<GLenum>(integer(dictionary, "blendFuncDestination"));
+    }
     _startColor = color(dictionary, "startColor");
     _startColorVar = color(dictionary, "startColorVariance");
     _endColor = color(dictionary, "finishColor");

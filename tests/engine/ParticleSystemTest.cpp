@@ -557,3 +557,142 @@ TEST_F(ParticleSystemTest, ABatchNodeHoldsItsSystemsQuadsInOneAtlas) {
 
 }  // namespace
 }  // namespace duroz2d
+
+#include "tests/support/RenderTarget.h"
+
+namespace duroz2d {
+namespace {
+
+// Particles drawn into a 64 x 64 framebuffer under Xvfb, read back at chosen pixels.
+class ParticleRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* why = frame.unavailable()) {
+            GTEST_SKIP() << why;
+        }
+        frame.target().clear(Color4F(0, 0, 0, 1));
+    }
+
+    void TearDown() override {
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        Director::destroyInstance();
+    }
+
+    // A white texture of 4 x 4 pixels, uploaded.
+    static Texture2D* white() {
+        std::vector<unsigned char> pixels(4 * 4 * 4, 255);
+        auto* image = new Image();
+        image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), 4, 4, 8, true);
+        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, "white-4");
+        image->release();
+        return texture;
+    }
+
+    // White particles of size 4 in the node's space, every variance 0.
+    static ParticleSystemQuad* system(Texture2D* texture, ParticleSystem::Mode mode) {
+        ParticleSystemQuad* made = ParticleSystemQuad::createWithTotalParticles(100);
+        made->setTexture(texture);
+        made->setEmitterMode(mode);
+        made->setPositionType(ParticleSystem::PositionType::GROUPED);
+        made->setLife(10);
+        made->setDuration(ParticleSystem::DURATION_INFINITY);
+        made->setStartSize(4);
+        made->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+        made->setStartColor(Color4F(1, 1, 1, 1));
+        made->setEndColor(Color4F(1, 1, 1, 1));
+        return made;
+    }
+
+    void render(Node* node) {
+        node->visit(&renderer, Mat4::IDENTITY, 0);
+        renderer.render();
+    }
+
+    bool lit(int x, int y) { return frame.target().pixel(x, y).g > 128; }
+
+    Color4B pixel(int x, int y) { return frame.target().pixel(x, y); }
+
+    test::OffscreenFrame frame{64, 64};
+    Renderer renderer;
+};
+
+TEST_F(ParticleRenderTest, AGravityEmitterLeavesATrail) {
+    ParticleSystemQuad* trail = system(white(), ParticleSystem::Mode::GRAVITY);
+    trail->setSourcePosition(Vec2(8, 32));
+    trail->setAngle(0);
+    trail->setSpeed(80);
+    trail->setEmissionRate(60);
+    for (int i = 0; i < 30; ++i) {
+        trail->update(1.0f / 60);
+    }
+    render(trail);
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    for (int x : {10, 20, 30, 40, 47}) {
+        EXPECT_TRUE(lit(x, 32)) << x;
+    }
+    EXPECT_FALSE(lit(56, 32)) << "not yet that far";
+    EXPECT_FALSE(lit(30, 40)) << "the trail runs straight";
+}
+
+TEST_F(ParticleRenderTest, ARadiusParticleSitsAboveItsSourceAtAngle90) {
+    ParticleSystemQuad* ring = system(white(), ParticleSystem::Mode::RADIUS);
+    ring->setSourcePosition(Vec2(32, 32));
+    ring->setStartRadius(20);
+    ring->setEndRadius(ParticleSystem::START_RADIUS_EQUAL_TO_END_RADIUS);
+    ring->setAngle(90);
+    ring->addParticles(1);
+    ring->updateParticleQuads();
+    render(ring);
+    EXPECT_TRUE(lit(32, 52));
+    EXPECT_FALSE(lit(32, 32));
+    EXPECT_FALSE(lit(32, 12));
+    EXPECT_FALSE(lit(52, 32));
+}
+
+TEST_F(ParticleRenderTest, AnEmbeddedTextureShowsItsColour) {
+    test::TempDir dir;
+    const std::string plist = plistOf(real("maxParticles", 4) + real("particleLifespan", 10) +
+                                      real("startParticleSize", 8) + real("finishParticleSize", 8) +
+                                      real("startColorRed", 1) + real("startColorGreen", 1) + real("startColorBlue", 1) +
+                                      real("startColorAlpha", 1) + real("finishColorRed", 1) +
+                                      real("finishColorGreen", 1) + real("finishColorBlue", 1) +
+                                      real("finishColorAlpha", 1) + real("duration", -1) +
+                                      text("textureImageData", base64(compress(pngOf(255, 0, 0), 31))));
+    ParticleSystemQuad* embedded = ParticleSystemQuad::create(dir.write("red.plist", plist));
+    ASSERT_NE(embedded, nullptr);
+    embedded->setPositionType(ParticleSystem::PositionType::GROUPED);
+    embedded->setPosition(32, 32);
+    embedded->addParticles(1);
+    embedded->updateParticleQuads();
+    render(embedded);
+    const Color4B red = pixel(32, 32);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 40);
+    EXPECT_LT(red.b, 40);
+    EXPECT_LT(pixel(20, 32).r, 40) << "the quad is 8 pixels wide";
+}
+
+TEST_F(ParticleRenderTest, TwoSystemsOfABatchNodeAreOneDrawCall) {
+    Texture2D* texture = white();
+    ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(texture);
+    ParticleSystemQuad* left = system(texture, ParticleSystem::Mode::GRAVITY);
+    ParticleSystemQuad* right = system(texture, ParticleSystem::Mode::GRAVITY);
+    left->setPosition(16, 32);
+    right->setPosition(48, 32);
+    batch->addChild(left);
+    batch->addChild(right);
+    left->addParticles(1);
+    right->addParticles(1);
+    left->updateParticleQuads();
+    right->updateParticleQuads();
+    render(batch);
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    EXPECT_TRUE(lit(16, 32));
+    EXPECT_TRUE(lit(48, 32));
+    EXPECT_FALSE(lit(32, 32));
+}
+
+}  // namespace
+}  // namespace duroz2d
