@@ -387,9 +387,9 @@ void ParticleSystem::update(float dt) {
             _emitCounter += dt;
             // A little slack, so that a rate and a step that divide evenly
             // emit on the step where the float sums reach it.
-            const auto due = static_cast<int>(std::floor(_emitCounter / rate + 1e-4f));
-            const int emitted = std::min(_totalParticles - _particleCount, due);
-            addParticles(emitted);
+            const double due = std::floor(static_cast<double>(_emitCounter) / rate + 1e-4);
+            const double room = _totalParticles - _particleCount;
+            addParticles(static_cast<int>(std::min(room, due)));
             _emitCounter = std::max(0.0f, _emitCounter - rate * static_cast<float>(due));
         }
         _elapsed += dt;
