@@ -104,5 +104,6 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_EventListenerAcceleration_registerManual(L);
     lua_duroz2dx_Properties_registerManual(L);
     duroz2d::addPropertiesCollector(L);
+    lua_duroz2dx_ParticleData_registerManual(L);
     return 0;
 }

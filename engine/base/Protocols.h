@@ -20,4 +20,12 @@ public:
     virtual void setTexture(Texture2D* texture) = 0;
 };
 
+// Objects that play and can be stopped (particle emitters).
+class PlayableProtocol {
+public:
+    virtual ~PlayableProtocol() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
 }  // namespace duroz2d

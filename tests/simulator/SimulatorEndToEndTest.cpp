@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -460,6 +461,64 @@ TEST_F(SimulatorEndToEnd, AGLNodeDrawsWithGLFromLuaAndTheDrawingPrimitives) {
     EXPECT_TRUE(nearPixel(at(360, 205), kBlue)) << std::hex << at(360, 205);
     EXPECT_TRUE(nearPixel(at(360, 215), kGrey)) << std::hex << at(360, 215);
     EXPECT_TRUE(nearPixel(at(240, 160), kGrey)) << std::hex << at(240, 160);
+
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// The particles sample, read from the screen where each system belongs: the
+// gravity trail's start on the left, the radius-mode ring around its
+// centre, the fire preset at the bottom, snow at the top and the batch
+// node's two fountains in the lower corners.
+TEST_F(SimulatorEndToEnd, TheParticlesSampleShowsEachSystemWhereItBelongs) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    const std::string sample = std::string(DUROZ_TEST_DATA_DIR) + "/../../samples/particles";
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, sample, "-write-debug-log", logPath, "-console", "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - particles", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    // Design points (origin bottom left) to the captured window's pixels:
+    // the GL area of 960 x 640 is the window's bottom part, under the menu bar.
+    const auto channel = [](uint32_t pixel, int shift) { return static_cast<int>(pixel >> shift & 0xffu); };
+    ScreenImage shown;
+    const auto at = [&](int x, int y) { return shown.at(x, shown.height - 1 - y); };
+    const auto green = [&](int x, int y) { return channel(at(x, y), 8) > 150 && channel(at(x, y), 16) < 150; };
+    const auto blue = [&](int x, int y) { return channel(at(x, y), 0) > 150 && channel(at(x, y), 16) < 150; };
+    const auto yellow = [&](int x, int y) {
+        return channel(at(x, y), 16) > 150 && channel(at(x, y), 8) > 100 && channel(at(x, y), 0) < 100;
+    };
+    const auto ringCount = [&] {
+        int count = 0;
+        for (int i = 0; i < 36; ++i) {
+            const double a = i * 3.14159265 / 18;
+            count += yellow(480 + static_cast<int>(100 * std::cos(a)), 360 + static_cast<int>(100 * std::sin(a)));
+        }
+        return count;
+    };
+    const auto snowAtTop = [&] {
+        int count = 0;
+        for (int y = 600; y < 640; ++y) {
+            for (int x = 0; x < 960; ++x) {
+                count += channel(at(x, y), 0) > 150 && channel(at(x, y), 16) > 150;
+            }
+        }
+        return count;
+    };
+    const bool all = pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && shown.width >= 960 && shown.height >= 640 && green(62, 480) && ringCount() >= 20 &&
+               !yellow(480, 360) && channel(at(480, 70), 16) > 150 && blue(120, 50) && blue(840, 50) &&
+               !blue(480, 50) && snowAtTop() > 0;
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(all) << "trail " << green(62, 480) << ", ring " << ringCount() << "/36, fire red "
+                     << channel(at(480, 70), 16) << ", fountains " << blue(120, 50) << blue(840, 50) << ", snow "
+                     << snowAtTop();
+    EXPECT_NE(readWholeFile(logPath).find("[LUA-print] particles sample: 2 systems in the batch node"),
+              std::string::npos);
 
     simulator.signal(SIGTERM);
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);

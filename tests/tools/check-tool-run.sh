@@ -107,6 +107,21 @@ run_script_audio_playback)
     echo "$out"
     test $status -eq 0 && echo "$out" | grep -q ': ok$'
     ;;
+# Particle files the test writes: one with an embedded texture loads and
+# emits at its rate; each hostile one gives nil and a line naming it.
+run_script_particles)
+    scratch=$(mktemp -d) && python3 "$here/make_particle_files.py" "$scratch" &&
+        out=$(DUROZ_SCRATCH="$scratch" "$run" --frames 2 "$here/particles.lua")
+    status=$?
+    rm -rf "$scratch"
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] particles: ok$' &&
+        echo "$out" | grep -q 'hostile-bomb.plist: textureImageData: not inflated: inflates past' &&
+        echo "$out" | grep -q 'hostile-base64.plist: textureImageData: bad base64' &&
+        echo "$out" | grep -q 'hostile-count.plist: maxParticles 5e+06 is out of range' &&
+        echo "$out" | grep -q "hostile-missing.plist: the texture 'gone.png' is not there" &&
+        echo "$out" | grep -q 'hostile-xml.plist: not well-formed XML'
+    ;;
 run_script_*)
     checks_itself "${case_name#run_script_}"
     ;;

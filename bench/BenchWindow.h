@@ -1,0 +1,83 @@
+#pragma once
+// What the window benchmarks share: a 960 x 640 window of the simulator's
+// GL view, and frames run through the desktop's event loop with no wait
+// between them, timed after a warm-up.
+#include <chrono>
+#include <cstdlib>
+
+#include "desktop/Desktop.h"
+#include "engine/base/Director.h"
+#include "engine/platform/GLViewImpl.h"
+#include "engine/renderer/Renderer.h"
+#include "simulator/SimulatorWin.h"
+
+namespace bench {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
+
+// A command-line count from 1 to 10,000,000.
+inline bool parsePositive(const char* text, int* value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || parsed <= 0 || parsed > 10000000) {
+        return false;
+    }
+    *value = static_cast<int>(parsed);
+    return true;
+}
+
+struct FrameResult {
+    double msPerFrame = 0;
+    double mainLoopMs = 0;
+    ptrdiff_t drawCalls = 0;
+    ptrdiff_t vertices = 0;
+};
+
+// Runs warmup + frames frames and times the last `frames` of them: the wall
+// time from one frame to the next, and the part inside Director::mainLoop.
+// The draw counts are the renderer's of the last frame.
+inline FrameResult runFrames(int warmup, int frames) {
+    using Clock = std::chrono::steady_clock;
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    desktop::EventLoop& loop = desktop::Desktop::getInstance()->eventLoop();
+    FrameResult result;
+    int frame = 0;
+    Clock::time_point start;
+    Clock::duration inMainLoop{};
+    loop.run(0.0, [&] {
+        const Clock::time_point now = Clock::now();
+        if (frame == warmup) {
+            start = now;
+        }
+        if (frame == warmup + frames) {
+            result.msPerFrame = std::chrono::duration<double, std::milli>(now - start).count() / frames;
+            loop.quit(0);
+            return;
+        }
+        director->mainLoop();
+        if (frame >= warmup) {
+            inMainLoop += Clock::now() - now;
+        }
+        ++frame;
+    });
+    result.mainLoopMs = std::chrono::duration<double, std::milli>(inMainLoop).count() / frames;
+    result.drawCalls = director->getRenderer()->getDrawnBatches();
+    result.vertices = director->getRenderer()->getDrawnVertices();
+    return result;
+}
+
+// The director's view in a window of the title; false without an OpenGL 2.1 context.
+inline bool openWindow(const char* title) {
+    applySimulatorGLContextAttrs();
+    duroz2d::GLViewImpl* view = duroz2d::GLViewImpl::createWithRect(title, duroz2d::Rect(0, 0, kWidth, kHeight));
+    if (!view || !view->getWindow()) {
+        return false;
+    }
+    duroz2d::Director::getInstance()->setOpenGLView(view);
+    // The loop runs frames with no wait between them.
+    duroz2d::Director::getInstance()->setAnimationInterval(0.0);
+    return true;
+}
+
+}  // namespace bench

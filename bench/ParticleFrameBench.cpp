@@ -1,0 +1,198 @@
+// bench_particles [--particles N]... [--emitters E] [--frames F] [--warmup W] [--image PATH]
+//
+// The time of one frame of N live particles of gravity-mode emitters drawn
+// in the simulator's window: the real desktop, a GL view over its window,
+// the director's main loop called by the desktop's event loop with no wait
+// between frames. With one emitter it is a ParticleSystemQuad of N
+// particles; with E emitters, E systems of N / E particles in one particle
+// batch node. The texture is an 8-pixel PNG the benchmark writes to PATH
+// first (bench/love-particles draws the same file with the same emitter).
+//
+// The emitters start full (N particles emitted at once) and refill at the
+// rate their life empties them, so about N particles live in every frame.
+//
+// For each N, one line:
+//   particles N emitters E frames F ms_per_frame T main_loop_ms M draw_calls D live L
+// T is the wall time from one frame to the next, M the part of it inside
+// Director::mainLoop; D is what the renderer counted in the last frame and
+// L the particles alive then.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/Desktop.h"
+#include "engine/2d/ParticleBatchNode.h"
+#include "engine/2d/ParticleSystemQuad.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "engine/platform/GLViewImpl.h"
+#include "engine/platform/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
+#include "bench/BenchWindow.h"
+#include "script/LuaEngine.h"
+#include "simulator/SimulatorWin.h"
+
+namespace {
+
+
+using bench::kHeight;
+using bench::kWidth;
+constexpr int kImageSize = 8;
+
+struct Options {
+    std::vector<int> particles;
+    int emitters = 1;
+    int frames = 600;
+    int warmup = 60;
+    std::string image = "/tmp/bench_particles.png";
+};
+
+bool parseOptions(int argc, char** argv, Options* options) {
+    if (argc % 2 == 0) {
+        return false;
+    }
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        int number = 0;
+        if (name == "--image") {
+            options->image = argv[i + 1];
+        } else if (!bench::parsePositive(argv[i + 1], &number)) {
+            return false;
+        } else if (name == "--particles") {
+            options->particles.push_back(number);
+        } else if (name == "--emitters") {
+            options->emitters = number;
+        } else if (name == "--frames") {
+            options->frames = number;
+        } else if (name == "--warmup") {
+            options->warmup = number;
+        } else {
+            return false;
+        }
+    }
+    if (options->particles.empty()) {
+        options->particles = {10000, 50000};
+    }
+    return true;
+}
+
+// A soft white dot, straight alpha.
+bool writeImage(const std::string& path) {
+    std::vector<unsigned char> pixels(kImageSize * kImageSize * 4);
+    const float centre = (kImageSize - 1) / 2.0f;
+    for (int y = 0; y < kImageSize; ++y) {
+        for (int x = 0; x < kImageSize; ++x) {
+            unsigned char* p = &pixels[(y * kImageSize + x) * 4];
+            const float dx = x - centre;
+            const float dy = y - centre;
+            const float edge = centre + 0.5f - std::sqrt(dx * dx + dy * dy);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<unsigned char>(edge <= 0 ? 0 : edge >= 1 ? 255 : 255 * edge);
+        }
+    }
+    duroz2d::Image image;
+    return image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), kImageSize, kImageSize, 8) &&
+           image.saveToFile(path, false);
+}
+
+// The emitter bench/love-particles builds too: from the window's centre in
+// every direction at 50 to 150 points a second, pulled down by 50, living
+// 1.5 to 2.5 seconds, fading out; full from the start.
+duroz2d::ParticleSystemQuad* emitter(duroz2d::Texture2D* texture, int count, float x, float y) {
+    using duroz2d::ParticleSystem;
+    auto* system = duroz2d::ParticleSystemQuad::createWithTotalParticles(count);
+    system->setTexture(texture);
+    system->setEmitterMode(ParticleSystem::Mode::GRAVITY);
+    system->setPositionType(ParticleSystem::PositionType::GROUPED);
+    system->setDuration(ParticleSystem::DURATION_INFINITY);
+    system->setPosition(x, y);
+    system->setAngle(90);
+    system->setAngleVar(180);
+    system->setSpeed(100);
+    system->setSpeedVar(50);
+    system->setGravity(duroz2d::Vec2(0, -50));
+    system->setLife(2);
+    system->setLifeVar(0.5f);
+    system->setStartSize(kImageSize);
+    system->setEndSize(kImageSize);
+    system->setStartColor(duroz2d::Color4F(1, 1, 1, 1));
+    system->setEndColor(duroz2d::Color4F(1, 1, 1, 0));
+    system->setEmissionRate(static_cast<float>(count) / 2);
+    system->addParticles(count);
+    return system;
+}
+
+std::vector<duroz2d::ParticleSystem*> buildScene(duroz2d::Texture2D* texture, int particles, int emitters) {
+    duroz2d::Scene* scene = duroz2d::Scene::create();
+    std::vector<duroz2d::ParticleSystem*> systems;
+    if (emitters == 1) {
+        systems.push_back(emitter(texture, particles, kWidth / 2.0f, kHeight / 2.0f));
+        scene->addChild(systems.back());
+    } else {
+        duroz2d::ParticleBatchNode* batch = duroz2d::ParticleBatchNode::createWithTexture(texture, particles);
+        for (int i = 0; i < emitters; ++i) {
+            const float x = kWidth * (i + 0.5f) / static_cast<float>(emitters);
+            systems.push_back(emitter(texture, particles / emitters, x, kHeight / 2.0f));
+            batch->addChild(systems.back());
+        }
+        scene->addChild(batch);
+    }
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+    return systems;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--particles N]... [--emitters E] [--frames F] [--warmup W] [--image PATH]\n",
+                     argv[0]);
+        return 2;
+    }
+    if (!writeImage(options.image)) {
+        std::fprintf(stderr, "bench_particles: cannot write %s\n", options.image.c_str());
+        return 1;
+    }
+    std::unique_ptr<desktop::Desktop> desktop = desktop::createDesktop(argc, argv);
+    desktop::Desktop::setInstance(desktop.get());
+    duroz2d::ScriptEngineManager::getInstance()->setScriptEngine(duroz2d::LuaEngine::instance());
+    if (!bench::openWindow("Particle benchmark")) {
+        std::fprintf(stderr, "bench_particles: no window with an OpenGL 2.1 context\n");
+        return 1;
+    }
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    duroz2d::Texture2D* texture = director->getTextureCache()->addImage(options.image);
+    if (!texture) {
+        std::fprintf(stderr, "bench_particles: cannot load %s\n", options.image.c_str());
+        return 1;
+    }
+    for (int count : options.particles) {
+        std::vector<duroz2d::ParticleSystem*> systems = buildScene(texture, count, options.emitters);
+        const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
+        unsigned int live = 0;
+        for (duroz2d::ParticleSystem* system : systems) {
+            live += system->getParticleCount();
+        }
+        std::printf("particles %d emitters %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td live %u\n",
+                    count, options.emitters, options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls,
+                    live);
+        std::fflush(stdout);
+    }
+    director->end();
+    director->mainLoop();
+    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    return 0;
+}
