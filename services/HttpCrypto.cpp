@@ -72,24 +72,5 @@ void HttpCrypto::transform(const std::string& text, char** buffer, unsigned int*
     *length = static_cast<unsigned int>(text.size());
 }
 
-void base64Encode(const char* data, unsigned int length, char** buffer, unsigned int* outLength) {
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    *outLength = (length + 2) / 3 * 4;
-    *buffer = new char[*outLength + 1];
-    (*buffer)[*outLength] = '\0';
-    const auto* in = reinterpret_cast<const unsigned char*>(data);
-    char* out = *buffer;
-    for (unsigned int i = 0; i < length; i += 3) {
-        unsigned int left = length - i;
-        unsigned int b0 = in[i];
-        unsigned int b1 = left > 1 ? in[i + 1] : 0;
-        unsigned int b2 = left > 2 ? in[i + 2] : 0;
-        *out++ = kAlphabet[b0 >> 2];
-        *out++ = kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
-        *out++ = left > 1 ? kAlphabet[((b1 & 15) << 2) | (b2 >> 6)] : '=';
-        *out++ = left > 2 ? kAlphabet[b2 & 63] : '=';
-    }
-}
-
 }  // namespace brinmar
 }  // namespace duroz2d

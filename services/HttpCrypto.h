@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Base64.h"
+
 namespace duroz2d {
 namespace brinmar {
 
@@ -42,10 +44,6 @@ private:
     int _first;
     int _second;
 };
-
-// RFC 4648 base64, standard alphabet, "=" padding, no line breaks. The
-// buffer ends in a zero byte that the length leaves out.
-void base64Encode(const char* data, unsigned int length, char** buffer, unsigned int* outLength);
 
 }  // namespace brinmar
 }  // namespace duroz2d

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bindings/cc/GeneratedBindings.h"
+#include "bindings/ccexp/GeneratedBindings.h"
 #include "script/LuaObjectConversions.h"
 #include "tests/script/ScriptBridgeFixture.h"
 #include "tests/support/LogCapture.h"

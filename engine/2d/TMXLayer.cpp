@@ -1,0 +1,216 @@
+#include "engine/2d/TMXLayer.h"
+
+#include <algorithm>
+
+#include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
+
+namespace duroz2d {
+
+TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    return initAndAutorelease(new TMXLayer(), [&](TMXLayer* layer) {
+        return layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo);
+    });
+}
+
+bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    Texture2D* texture = loadTilesetTexture(tilesetInfo, layerInfo ? layerInfo->_name : std::string());
+    if (!texture || !layerInfo || !mapInfo) {
+        return false;
+    }
+    const auto filled = std::count_if(layerInfo->_tiles.begin(), layerInfo->_tiles.end(),
+                                      [](uint32_t gid) { return (gid & kTMXFlippedMask) != 0; });
+    if (!initWithTexture(texture, std::max<ssize_t>(filled, 1)) || !takeLayer(tilesetInfo, layerInfo, mapInfo)) {
+        return false;
+    }
+    _released = false;
+    setupTiles();
+    return true;
+}
+
+Size TMXLayer::textureSize() const {
+    Texture2D* texture = getTexture();
+    return texture ? texture->getContentSizeInPixels() : Size();
+}
+
+void TMXLayer::setupTiles() {
+    TextureAtlas* atlas = getTextureAtlas();
+    if (!atlas || _released) {
+        return;
+    }
+    const Size size = textureSize();
+    const GLubyte opacity = getDisplayedOpacity();
+    std::vector<V3F_C4B_T2F_Quad> quads;
+    _atlasIndex.assign(_grid.tiles.size(), -1);
+    V3F_C4B_T2F_Quad quad;
+    for (size_t i = 0; i < _grid.tiles.size(); ++i) {
+        if (_grid.tileQuad(_grid.tiles[i], i, _tileSet, size, opacity, &quad)) {
+            _atlasIndex[i] = static_cast<int32_t>(quads.size());
+            quads.push_back(quad);
+        }
+    }
+    atlas->setQuads(quads.data(), static_cast<ptrdiff_t>(quads.size()));
+}
+
+void TMXLayer::setTiles(const uint32_t* tiles) {
+    if (!tiles || _released) {
+        return;
+    }
+    std::copy(tiles, tiles + _grid.tiles.size(), _grid.tiles.begin());
+    setupTiles();
+}
+
+void TMXLayer::releaseMap() {
+    _released = true;
+    _grid.tiles.clear();
+    _grid.tiles.shrink_to_fit();
+    _atlasIndex.clear();
+    _atlasIndex.shrink_to_fit();
+}
+
+Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
+    Sprite* sprite = tileSprite(tileCoordinate, getTexture());
+    if (sprite && sprite->getBatchNode() != this) {
+        sprite->setBatchNode(this);
+    }
+    return sprite;
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
+    setTileGID(gid, tileCoordinate, static_cast<TMXTileFlags_>(0));
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags_ flags) {
+    const uint32_t gidAndFlags = gid | static_cast<uint32_t>(flags);
+    if (_released || !acceptsGID(tileCoordinate, gidAndFlags)) {
+        return;
+    }
+    const size_t index = _grid.indexOf(tileCoordinate);
+    if (_grid.tiles[index] == gidAndFlags) {
+        return;
+    }
+    _grid.tiles[index] = gidAndFlags;
+    followTileSprite(index, tileCoordinate, gidAndFlags);
+    updateTileQuad(index);
+}
+
+void TMXLayer::removeTileAt(const Vec2& tileCoordinate) { setTileGID(0, tileCoordinate); }
+
+void TMXLayer::updateTileQuad(size_t index) {
+    TextureAtlas* atlas = getTextureAtlas();
+    if (!atlas) {
+        return;
+    }
+    V3F_C4B_T2F_Quad quad;
+    const bool shown = _grid.tileQuad(_grid.tiles[index], index, _tileSet, textureSize(), getDisplayedOpacity(), &quad);
+    int32_t& atlasIndex = _atlasIndex[index];
+    if (shown && atlasIndex >= 0) {
+        atlas->updateQuad(quad, atlasIndex);
+        return;
+    }
+    if (!shown && atlasIndex < 0) {
+        return;
+    }
+    // A quad comes or goes: the quads after it move along, keeping cell order.
+    const int32_t step = shown ? 1 : -1;
+    if (shown) {
+        int32_t at = 0;
+        for (size_t before = index; before-- > 0;) {
+            if (_atlasIndex[before] >= 0) {
+                at = _atlasIndex[before] + 1;
+                break;
+            }
+        }
+        if (atlas->getTotalQuads() >= atlas->getCapacity()) {
+            atlas->resizeCapacity(atlas->getTotalQuads() + atlas->getTotalQuads() / 3 + 1);
+        }
+        atlas->insertQuad(quad, at);
+        atlasIndex = at;
+    } else {
+        atlas->removeQuadAtIndex(atlasIndex);
+        atlasIndex = -1;
+    }
+    for (size_t after = index + 1; after < _atlasIndex.size(); ++after) {
+        if (_atlasIndex[after] >= 0) {
+            _atlasIndex[after] += step;
+        }
+    }
+}
+
+void TMXLayer::addChild(Node* child, int, int) {
+    log("TMXLayer: addChild is not supported on a TMXLayer: use getTileAt or setTileGID");
+    (void)child;
+}
+
+void TMXLayer::addChild(Node* child, int, const std::string&) {
+    log("TMXLayer: addChild is not supported on a TMXLayer: use getTileAt or setTileGID");
+    (void)child;
+}
+
+void TMXLayer::removeChild(Node* child, bool cleanup) {
+    if (!child || child->getParent() != this) {
+        return;
+    }
+    forgetTileSprite(child);
+    Node::removeChild(child, cleanup);
+}
+
+void TMXLayer::removeAllChildrenWithCleanup(bool cleanup) {
+    for (auto& made : _tileSprites) {
+        made.second->setBatchNode(nullptr);
+    }
+    _tileSprites.clear();
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
+void TMXLayer::updateColor() {
+    TextureAtlas* atlas = getTextureAtlas();
+    if (!atlas) {
+        return;
+    }
+    const GLubyte opacity = getDisplayedOpacity();
+    const Color4B color(opacity, opacity, opacity, opacity);
+    V3F_C4B_T2F_Quad* quads = atlas->getQuads();
+    for (ptrdiff_t i = 0; i < atlas->getTotalQuads(); ++i) {
+        quads[i].tl.colors = quads[i].tr.colors = quads[i].bl.colors = quads[i].br.colors = color;
+    }
+}
+
+void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    TextureAtlas* atlas = getTextureAtlas();
+    if (!renderer || !atlas || !getTexture() || !getGLProgramState()) {
+        return;
+    }
+    _drawnQuads.clear();
+    const V3F_C4B_T2F_Quad* quads = atlas->getQuads();
+    if (_released) {
+        _drawnQuads.assign(quads, quads + atlas->getTotalQuads());
+    } else {
+        const Size tile = _tileSet ? _tileSet->_tileSize : _grid.mapTileSize;
+        const float side = std::max(tile.width, tile.height);
+        _grid.forEachCellIn(visibleRectInNode(transform), Size(side, side), [&](size_t index) {
+            if (_atlasIndex[index] >= 0 && _tileSprites.count(index) == 0) {
+                _drawnQuads.push_back(quads[_atlasIndex[index]]);
+            }
+        });
+    }
+    // The tiles made sprites stand for their cells, wherever they were moved.
+    for (const auto& made : _tileSprites) {
+        _drawnQuads.push_back(quadInBatchSpace(made.second));
+    }
+    const size_t total = _drawnQuads.size();
+    const auto perCommand = static_cast<size_t>(QuadCommand::MAX_QUADS);
+    for (size_t first = 0, command = 0; first < total; first += perCommand, ++command) {
+        if (command == _commands.size()) {
+            _commands.push_back(std::make_unique<QuadCommand>());
+        }
+        _commands[command]->init(getGlobalZOrder(), getTexture(), getGLProgramState(), getBlendFunc(),
+                                 &_drawnQuads[first], static_cast<ptrdiff_t>(std::min(perCommand, total - first)),
+                                 transform, flags);
+        renderer->addCommand(_commands[command].get());
+    }
+}
+
+}  // namespace duroz2d
