@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/2d/TMXTiledMap.h"
+#include "engine/2d/experimental/TMXTiledMap.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureAtlas.h"
+#include "engine/renderer/TextureCache.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TmxFixtures.h"
+
+namespace duroz2d {
+namespace {
+
+using test::TmxData;
+
+// Maps of 8 x 8 tiles from a 16 x 16 image of four tiles, in a folder that
+// is a resource root; no GL context.
+class TMXLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        searchPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->addSearchPath(dir.path());
+        dir.write("tiles.png", test::cellsPng(16, 16, {0xff0000, 0x00ff00, 0x0000ff, 0xffffff}));
+    }
+    void TearDown() override {
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        Director::getInstance()->getTextureCache()->removeAllTextures();
+        FileUtils::getInstance()->setSearchPaths(searchPaths);
+        Director::destroyInstance();
+    }
+
+    std::string map(const std::string& attributes, const std::vector<uint32_t>& gids, int width = 3,
+                    int height = 2) {
+        return test::tmxMap(attributes + " width=\"" + std::to_string(width) + "\" height=\"" +
+                                std::to_string(height) + "\"",
+                            test::tmxTileset(1, "tiles.png", 8, 8, 16, 16) +
+                                test::tmxLayer("ground", width, height, gids, TmxData::Csv));
+    }
+    TMXLayer* ccLayer(const std::vector<uint32_t>& gids) {
+        ccMap = TMXTiledMap::createWithXML(map(kOrtho, gids), dir.path());
+        return ccMap ? ccMap->getLayer("ground") : nullptr;
+    }
+
+    static constexpr const char* kOrtho = "orientation=\"orthogonal\" tilewidth=\"8\" tileheight=\"8\"";
+    test::TempDir dir;
+    test::LogCapture logs;
+    std::vector<std::string> searchPaths;
+    TMXTiledMap* ccMap = nullptr;
+};
+
+TEST_F(TMXLayerTest, CellsStandWhereTheMapEditorPutsThemInEachOrientation) {
+    // Layers of 3 x 2 cells of 8 x 4.
+    const std::string size = " tilewidth=\"8\" tileheight=\"4\"";
+    const struct {
+        std::string attributes;
+        Vec2 cell;
+        Vec2 position;
+    } cases[] = {
+        {"orientation=\"orthogonal\"", Vec2(1, 0), Vec2(8, 4)},
+        {"orientation=\"orthogonal\"", Vec2(2, 1), Vec2(16, 0)},
+        {"orientation=\"isometric\"", Vec2(1, 0), Vec2(12, 2)},
+        {"orientation=\"isometric\"", Vec2(0, 1), Vec2(4, 2)},
+        {"orientation=\"isometric\"", Vec2(2, 1), Vec2(12, -2)},
+        {"orientation=\"staggered\" staggeraxis=\"y\" staggerindex=\"odd\"", Vec2(1, 1), Vec2(12, 0)},
+        {"orientation=\"staggered\" staggeraxis=\"y\" staggerindex=\"odd\"", Vec2(1, 0), Vec2(8, 2)},
+        {"orientation=\"staggered\" staggeraxis=\"y\" staggerindex=\"even\"", Vec2(1, 0), Vec2(12, 2)},
+        {"orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"2\"", Vec2(1, 0),
+         Vec2(5, 6)},
+        {"orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"2\"", Vec2(2, 1),
+         Vec2(10, 0)},
+        {"orientation=\"hexagonal\" staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"2\"", Vec2(1, 1),
+         Vec2(12, 0)},
+        {"orientation=\"hexagonal\" staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"2\"", Vec2(0, 0),
+         Vec2(0, 3)},
+    };
+    for (const auto& c : cases) {
+        const std::string text = map(c.attributes + size, {1, 1, 1, 1, 1, 1});
+        TMXTiledMap* batchMap = TMXTiledMap::createWithXML(text, dir.path());
+        experimental::TMXTiledMap* viewMap = experimental::TMXTiledMap::createWithXML(text, dir.path());
+        ASSERT_NE(batchMap, nullptr) << c.attributes;
+        ASSERT_NE(viewMap, nullptr) << c.attributes;
+        EXPECT_EQ(batchMap->getLayer("ground")->getPositionAt(c.cell), c.position) << c.attributes << " " << c.cell.x;
+        EXPECT_EQ(viewMap->getLayer("ground")->getPositionAt(c.cell), c.position) << c.attributes << " " << c.cell.x;
+    }
+}
+
+TEST_F(TMXLayerTest, EachTileIsOneQuadOfTheAtlasAndChangesMoveThem) {
+    TMXLayer* layer = ccLayer({1, 0, 2, 3, 4, 0});
+    ASSERT_NE(layer, nullptr);
+    TextureAtlas* atlas = layer->getTextureAtlas();
+    EXPECT_EQ(atlas->getTotalQuads(), 4);
+    // Cell (2, 0), top right: x from 16, y from 8; its tile the second of the image.
+    const V3F_C4B_T2F_Quad& topRight = atlas->getQuads()[1];
+    EXPECT_EQ(topRight.bl.vertices, Vec3(16, 8, 0));
+    EXPECT_EQ(topRight.tr.vertices, Vec3(24, 16, 0));
+    EXPECT_FLOAT_EQ(topRight.tl.texCoords.u, 0.5f);
+    EXPECT_FLOAT_EQ(topRight.tl.texCoords.v, 0.0f);
+
+    layer->setTileGID(2, Vec2(1, 0));
+    EXPECT_EQ(atlas->getTotalQuads(), 5);
+    EXPECT_EQ(atlas->getQuads()[1].bl.vertices, Vec3(8, 8, 0));
+    layer->removeTileAt(Vec2(0, 0));
+    EXPECT_EQ(atlas->getTotalQuads(), 4);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), 0u);
+    EXPECT_EQ(atlas->getQuads()[0].bl.vertices, Vec3(8, 8, 0));
+
+    // A GID past the tileset's four tiles draws nothing.
+    layer->setTileGID(9, Vec2(2, 1));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(2, 1)), 9u);
+    EXPECT_EQ(atlas->getTotalQuads(), 4);
+
+    TMXTileFlags_ flags = static_cast<TMXTileFlags_>(0);
+    layer->setTileGID(3, Vec2(2, 1), kTMXTileVerticalFlag);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(2, 1), &flags), 3u);
+    EXPECT_EQ(flags, kTMXTileVerticalFlag);
+    EXPECT_EQ(atlas->getTotalQuads(), 5);
+
+    logs.clear();
+    layer->setTileGID(1, Vec2(3, 0));
+    EXPECT_TRUE(logs.contains("(3, 0) is no cell of layer \"ground\""));
+}
+
+TEST_F(TMXLayerTest, FlipBitsMirrorAndTurnTheTexture) {
+    TMXLayer* layer = ccLayer({1 | kTMXTileHorizontalFlag, 1 | kTMXTileVerticalFlag, 1 | kTMXTileDiagonalFlag,
+                               1, 0, 0});
+    ASSERT_NE(layer, nullptr);
+    const V3F_C4B_T2F_Quad* quads = layer->getTextureAtlas()->getQuads();
+    // Tile 1 spans u and v 0 to 0.5.
+    EXPECT_FLOAT_EQ(quads[0].tl.texCoords.u, 0.5f);  // mirrored left to right
+    EXPECT_FLOAT_EQ(quads[0].tl.texCoords.v, 0.0f);
+    EXPECT_FLOAT_EQ(quads[1].tl.texCoords.u, 0.0f);  // upside down
+    EXPECT_FLOAT_EQ(quads[1].tl.texCoords.v, 0.5f);
+    EXPECT_FLOAT_EQ(quads[2].tr.texCoords.u, 0.0f);  // across the diagonal: top right shows bottom left
+    EXPECT_FLOAT_EQ(quads[2].tr.texCoords.v, 0.5f);
+    EXPECT_FLOAT_EQ(quads[3].tr.texCoords.u, 0.5f);
+    EXPECT_FLOAT_EQ(quads[3].tr.texCoords.v, 0.0f);
+}
+
+TEST_F(TMXLayerTest, TileSpritesAreMadeOnceAndStandForTheirTiles) {
+    TMXLayer* layer = ccLayer({1, 0, 2, 3, 4 | kTMXTileHorizontalFlag, 0});
+    ASSERT_NE(layer, nullptr);
+    Sprite* sprite = layer->getTileAt(Vec2(1, 1));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 1)), sprite);
+    EXPECT_EQ(sprite->getParent(), layer);
+    EXPECT_EQ(sprite->getPosition(), Vec2(8, 0));
+    EXPECT_TRUE(sprite->isFlippedX());
+    EXPECT_EQ(sprite->getTextureRect(), Rect(8, 8, 8, 8));
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 0)), nullptr);
+    logs.clear();
+    EXPECT_EQ(layer->getTileAt(Vec2(-1, 0)), nullptr);
+    EXPECT_TRUE(logs.contains("is no cell of layer"));
+    // A new GID turns the sprite; an emptied cell lets it go.
+    layer->setTileGID(1, Vec2(1, 1));
+    EXPECT_FALSE(sprite->isFlippedX());
+    EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 8, 8));
+    layer->removeTileAt(Vec2(1, 1));
+    EXPECT_EQ(sprite->getParent(), nullptr);
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 1)), nullptr);
+}
+
+TEST_F(TMXLayerTest, MapsHoldTheirLayersInFileOrderAndFailWithoutTheirImages) {
+    const std::string twoLayers = test::tmxMap(
+        std::string(kOrtho) + " width=\"1\" height=\"1\"",
+        "<properties><property name=\"name\" value=\"demo\"/></properties>" +
+            test::tmxTileset(1, "tiles.png", 8, 8, 16, 16,
+                             "", "<tile id=\"2\"><properties><property name=\"kind\" value=\"water\"/></properties>"
+                                 "</tile>") +
+            test::tmxLayer("below", 1, 1, {1}, TmxData::Xml) + test::tmxLayer("above", 1, 1, {2}, TmxData::Xml) +
+            "<objectgroup name=\"spawns\"/>");
+    TMXTiledMap* map = TMXTiledMap::createWithXML(twoLayers, dir.path());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getLayerNum(), 2);
+    EXPECT_EQ(map->getChildren().at(0), map->getLayer("below"));
+    EXPECT_EQ(map->getChildren().at(1), map->getLayer("above"));
+    EXPECT_EQ(map->getLayer("missing"), nullptr);
+    EXPECT_EQ(map->getProperty("name").asString(), "demo");
+    EXPECT_EQ(map->getPropertiesForGID(3).asValueMap().at("kind").asString(), "water");
+    EXPECT_EQ(map->getPropertiesForGID(1).getType(), Value::Type::NONE);
+    EXPECT_NE(map->getObjectGroup("spawns"), nullptr);
+    EXPECT_EQ(map->getContentSize(), Size(8, 8));
+
+    std::string noImage = twoLayers;
+    noImage.replace(noImage.find("tiles.png"), 9, "gone.png");
+    logs.clear();
+    EXPECT_EQ(TMXTiledMap::createWithXML(noImage, dir.path()), nullptr);
+    EXPECT_EQ(experimental::TMXTiledMap::createWithXML(noImage, dir.path()), nullptr);
+    EXPECT_TRUE(logs.contains("the tileset image"));
+    EXPECT_TRUE(logs.contains("layer \"below\" cannot be drawn; the map is not made"));
+}
+
+TEST_F(TMXLayerTest, TheExperimentalLayerGivesFlagsApartAndRebuildsOnlyWhenTheViewLeavesACell) {
+    const std::string text = map(kOrtho, std::vector<uint32_t>(64 * 64, 2 | kTMXTileDiagonalFlag), 64, 64);
+    experimental::TMXTiledMap* expMap = experimental::TMXTiledMap::createWithXML(text, dir.path());
+    ASSERT_NE(expMap, nullptr);
+    experimental::TMXLayer* layer = expMap->getLayer("ground");
+    TMXTileFlags_ flags = static_cast<TMXTileFlags_>(0);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(3, 3), &flags), 2);
+    EXPECT_EQ(flags, kTMXTileDiagonalFlag);
+
+    // A 64 x 64 pixel view over a 512 x 512 layer.
+    Mat4 projection;
+    Mat4::createOrthographicOffCenter(0, 64, 0, 64, -1, 1, &projection);
+    Director::getInstance()->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, projection);
+    Renderer renderer;
+    const auto drawAt = [&](float x) {
+        Mat4 moved;
+        Mat4::createTranslation(-x, 0, 0, &moved);
+        layer->draw(&renderer, moved, 0);
+        renderer.clean();
+    };
+    drawAt(0);
+    EXPECT_EQ(layer->getQuadBuilds(), 1);
+    drawAt(2);
+    drawAt(6);
+    EXPECT_EQ(layer->getQuadBuilds(), 1);
+    drawAt(8);
+    EXPECT_EQ(layer->getQuadBuilds(), 2);
+    layer->setTileGID(1, Vec2(0, 0));
+    drawAt(8);
+    EXPECT_EQ(layer->getQuadBuilds(), 3);
+}
+
+}  // namespace
+}  // namespace duroz2d
