@@ -39,10 +39,9 @@
 #include "script/LuaObjectConversions.h"
 #include "script/LuaStack.h"
 #include "simulator/SimulatorWin.h"
+#include "bench/WindowFrames.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 640;
@@ -136,13 +135,6 @@ bool writeImage(const std::string& path) {
            image.saveToFile(path, false);
 }
 
-struct Result {
-    double msPerFrame = 0;
-    double mainLoopMs = 0;
-    ptrdiff_t drawCalls = 0;
-    ptrdiff_t vertices = 0;
-};
-
 // A scene of `count` sprites of the texture, and the Lua function that moves
 // them scheduled; returns the scheduler entry, 0 when the script failed.
 unsigned int buildScene(duroz2d::Texture2D* texture, int count) {
@@ -178,50 +170,6 @@ unsigned int buildScene(duroz2d::Texture2D* texture, int count) {
     return entry;
 }
 
-// Runs warmup + frames frames through the desktop's event loop and times
-// the last `frames` of them.
-Result runFrames(const Options& options) {
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    desktop::EventLoop& loop = desktop::Desktop::getInstance()->eventLoop();
-    Result result;
-    int frame = 0;
-    Clock::time_point start;
-    Clock::duration inMainLoop{};
-    loop.run(0.0, [&] {
-        const Clock::time_point now = Clock::now();
-        if (frame == options.warmup) {
-            start = now;
-        }
-        if (frame == options.warmup + options.frames) {
-            result.msPerFrame = std::chrono::duration<double, std::milli>(now - start).count() / options.frames;
-            loop.quit(0);
-            return;
-        }
-        director->mainLoop();
-        if (frame >= options.warmup) {
-            inMainLoop += Clock::now() - now;
-        }
-        ++frame;
-    });
-    result.mainLoopMs = std::chrono::duration<double, std::milli>(inMainLoop).count() / options.frames;
-    result.drawCalls = director->getRenderer()->getDrawnBatches();
-    result.vertices = director->getRenderer()->getDrawnVertices();
-    return result;
-}
-
-bool openWindow() {
-    applySimulatorGLContextAttrs();
-    duroz2d::GLViewImpl* view =
-        duroz2d::GLViewImpl::createWithRect("Sprite benchmark", duroz2d::Rect(0, 0, kWidth, kHeight));
-    if (!view || !view->getWindow()) {
-        return false;
-    }
-    duroz2d::Director::getInstance()->setOpenGLView(view);
-    // The loop below runs frames with no wait between them.
-    duroz2d::Director::getInstance()->setAnimationInterval(0.0);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,7 +185,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<desktop::Desktop> desktop = desktop::createDesktop(argc, argv);
     desktop::Desktop::setInstance(desktop.get());
     duroz2d::ScriptEngineManager::getInstance()->setScriptEngine(duroz2d::LuaEngine::instance());
-    if (!openWindow()) {
+    if (!bench::openWindow("Sprite benchmark", kWidth, kHeight)) {
         std::fprintf(stderr, "bench_sprites: no window with an OpenGL 2.1 context\n");
         return 1;
     }
@@ -252,7 +200,7 @@ int main(int argc, char** argv) {
         if (entry == 0) {
             return 1;
         }
-        const Result result = runFrames(options);
+        const bench::FrameTimes result = bench::runFrames(options.warmup, options.frames);
         director->getScheduler()->unscheduleScriptEntry(entry);
         std::printf("sprites %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
                     options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);

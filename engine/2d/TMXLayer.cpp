@@ -43,6 +43,7 @@ void TMXLayer::setupTiles() {
     const Size size = textureSize();
     const GLubyte opacity = getDisplayedOpacity();
     std::vector<V3F_C4B_T2F_Quad> quads;
+    quads.reserve(static_cast<size_t>(std::max<ptrdiff_t>(atlas->getCapacity(), 0)));
     _atlasIndex.assign(_grid.tiles.size(), -1);
     V3F_C4B_T2F_Quad quad;
     for (size_t i = 0; i < _grid.tiles.size(); ++i) {
