@@ -22,6 +22,12 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     }
     const auto filled = std::count_if(layerInfo->_tiles.begin(), layerInfo->_tiles.end(),
                                       [](uint32_t gid) { return (gid & kTMXFlippedMask) != 0; });
+    if (filled > kMaxQuads) {
+        log("TMXLayer: layer \"%s\" has %td tiles, more than a batch holds (%td); ccexp.TMXTiledMap draws "
+            "such maps",
+            layerInfo->_name.c_str(), static_cast<ptrdiff_t>(filled), kMaxQuads);
+        return false;
+    }
     if (!initWithTexture(texture, std::max<ssize_t>(filled, 1)) || !takeLayer(tilesetInfo, layerInfo, mapInfo)) {
         return false;
     }
@@ -201,17 +207,8 @@ void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     for (const auto& made : _tileSprites) {
         _drawnQuads.push_back(quadInBatchSpace(made.second));
     }
-    const size_t total = _drawnQuads.size();
-    const auto perCommand = static_cast<size_t>(QuadCommand::MAX_QUADS);
-    for (size_t first = 0, command = 0; first < total; first += perCommand, ++command) {
-        if (command == _commands.size()) {
-            _commands.push_back(std::make_unique<QuadCommand>());
-        }
-        _commands[command]->init(getGlobalZOrder(), getTexture(), getGLProgramState(), getBlendFunc(),
-                                 &_drawnQuads[first], static_cast<ptrdiff_t>(std::min(perCommand, total - first)),
-                                 transform, flags);
-        renderer->addCommand(_commands[command].get());
-    }
+    addTileQuadCommands(renderer, &_commands, &_drawnQuads, getGlobalZOrder(), getTexture(), getGLProgramState(),
+                        getBlendFunc(), transform, flags);
 }
 
 }  // namespace duroz2d

@@ -17,6 +17,9 @@ class TMXLayer : public TMXLayerBase<SpriteBatchNode> {
 public:
     static TMXLayer* create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
 
+    // The most tiles a layer keeps quads of: 256 MiB of them.
+    static constexpr ptrdiff_t kMaxQuads = ptrdiff_t(256) * 1024 * 1024 / ptrdiff_t(sizeof(V3F_C4B_T2F_Quad));
+
     TMXLayer() = default;
     ~TMXLayer() override = default;
 

@@ -9,7 +9,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/math/Vec4.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
@@ -189,6 +191,22 @@ Texture2D* loadTilesetTexture(TMXTilesetInfo* tilesetInfo, const std::string& la
     }
     tilesetInfo->_imageSize = texture->getContentSizeInPixels();
     return texture;
+}
+
+void addTileQuadCommands(Renderer* renderer, std::vector<std::unique_ptr<QuadCommand>>* commands,
+                         std::vector<V3F_C4B_T2F_Quad>* quads, float globalZOrder, Texture2D* texture,
+                         GLProgramState* programState, const BlendFunc& blend, const Mat4& transform,
+                         uint32_t flags) {
+    const size_t total = quads->size();
+    const auto perCommand = static_cast<size_t>(QuadCommand::MAX_QUADS);
+    for (size_t first = 0, command = 0; first < total; first += perCommand, ++command) {
+        if (command == commands->size()) {
+            commands->push_back(std::make_unique<QuadCommand>());
+        }
+        (*commands)[command]->init(globalZOrder, texture, programState, blend, quads->data() + first,
+                                   static_cast<ptrdiff_t>(std::min(perCommand, total - first)), transform, flags);
+        renderer->addCommand((*commands)[command].get());
+    }
 }
 
 Value propertyOf(const ValueMap& properties, const std::string& name) {

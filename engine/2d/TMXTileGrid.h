@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace duroz2d {
 class TMXLayerInfo;
 class TMXMapInfo;
 class TMXTilesetInfo;
+class GLProgramState;
+class QuadCommand;
+class Renderer;
 class Texture2D;
 
 // What the two tile layers (the batch one and the experimental one) share:
@@ -59,6 +63,13 @@ struct TMXTileGrid {
 // The rectangle of a node's space that the director's projection shows
 // under the model-view transform; everything when it cannot tell.
 Rect visibleRectInNode(const Mat4& modelView);
+
+// Queues the quads as quad commands of at most QuadCommand::MAX_QUADS each,
+// the commands kept (and grown) in `commands` until the frame is drawn.
+void addTileQuadCommands(Renderer* renderer, std::vector<std::unique_ptr<QuadCommand>>* commands,
+                         std::vector<V3F_C4B_T2F_Quad>* quads, float globalZOrder, Texture2D* texture,
+                         GLProgramState* programState, const BlendFunc& blend, const Mat4& transform,
+                         uint32_t flags);
 
 // The tileset's image through the texture cache, its size then the
 // tileset's image size; null (logged) when it does not load.

@@ -196,6 +196,21 @@ TEST_F(TMXLayerTest, MapsHoldTheirLayersInFileOrderAndFailWithoutTheirImages) {
     EXPECT_TRUE(logs.contains("layer \"below\" cannot be drawn; the map is not made"));
 }
 
+TEST_F(TMXLayerTest, ABatchLayerKeepsNoMoreQuadsThanItsBudgetWhileTheViewLayerTakesThem) {
+    const int side = 1700;  // 2.89 million tiles: more quads than 256 MiB hold
+    ASSERT_GT(static_cast<ptrdiff_t>(side) * side, TMXLayer::kMaxQuads);
+    const std::string text = test::tmxMap(
+        std::string(kOrtho) + " width=\"1700\" height=\"1700\"",
+        test::tmxTileset(1, "tiles.png", 8, 8, 16, 16) +
+            test::tmxLayer("wide", side, side, std::vector<uint32_t>(static_cast<size_t>(side) * side, 1),
+                           TmxData::Zlib));
+    EXPECT_EQ(TMXTiledMap::createWithXML(text, dir.path()), nullptr);
+    EXPECT_TRUE(logs.contains("layer \"wide\" has 2890000 tiles, more than a batch holds"));
+    experimental::TMXTiledMap* viewMap = experimental::TMXTiledMap::createWithXML(text, dir.path());
+    ASSERT_NE(viewMap, nullptr);
+    EXPECT_EQ(viewMap->getLayer("wide")->getTileGIDAt(Vec2(1699, 1699)), 1);
+}
+
 TEST_F(TMXLayerTest, TheExperimentalLayerGivesFlagsApartAndRebuildsOnlyWhenTheViewLeavesACell) {
     const std::string text = map(kOrtho, std::vector<uint32_t>(64 * 64, 2 | kTMXTileDiagonalFlag), 64, 64);
     experimental::TMXTiledMap* expMap = experimental::TMXTiledMap::createWithXML(text, dir.path());

@@ -117,14 +117,10 @@ void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_quadsDirty || cells != _builtCells) {
         buildQuads(cells);
     }
-    const ptrdiff_t count = std::min<ptrdiff_t>(static_cast<ptrdiff_t>(_quads.size()), QuadCommand::MAX_QUADS);
-    if (count == 0) {
-        return;
-    }
     const BlendFunc blend =
         _texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    _command.init(getGlobalZOrder(), _texture, getGLProgramState(), blend, _quads.data(), count, transform, flags);
-    renderer->addCommand(&_command);
+    addTileQuadCommands(renderer, &_commands, &_quads, getGlobalZOrder(), _texture, getGLProgramState(), blend,
+                        transform, flags);
 }
 
 }  // namespace experimental

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/2d/Node.h"
@@ -58,7 +59,7 @@ private:
 
     Texture2D* _texture = nullptr;
     std::vector<V3F_C4B_T2F_Quad> _quads;
-    QuadCommand _command;
+    std::vector<std::unique_ptr<QuadCommand>> _commands;
     std::array<int, 4> _builtCells{{0, 0, -1, -1}};
     bool _quadsDirty = true;
     int _quadBuilds = 0;
