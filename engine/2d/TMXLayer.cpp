@@ -47,13 +47,13 @@ void TMXLayer::setupTiles() {
         return;
     }
     const Size size = textureSize();
-    const GLubyte opacity = getDisplayedOpacity();
+    const Color4B color = tileColor(getDisplayedOpacity(), getTexture());
     std::vector<V3F_C4B_T2F_Quad> quads;
     quads.reserve(static_cast<size_t>(std::max<ptrdiff_t>(atlas->getCapacity(), 0)));
     _atlasIndex.assign(_grid.tiles.size(), -1);
     V3F_C4B_T2F_Quad quad;
     for (size_t i = 0; i < _grid.tiles.size(); ++i) {
-        if (_grid.tileQuad(_grid.tiles[i], i, _tileSet, size, opacity, &quad)) {
+        if (_grid.tileQuad(_grid.tiles[i], i, _tileSet, size, color, &quad)) {
             _atlasIndex[i] = static_cast<int32_t>(quads.size());
             quads.push_back(quad);
         }
@@ -111,7 +111,8 @@ void TMXLayer::updateTileQuad(size_t index) {
         return;
     }
     V3F_C4B_T2F_Quad quad;
-    const bool shown = _grid.tileQuad(_grid.tiles[index], index, _tileSet, textureSize(), getDisplayedOpacity(), &quad);
+    const bool shown = _grid.tileQuad(_grid.tiles[index], index, _tileSet, textureSize(),
+                                        tileColor(getDisplayedOpacity(), getTexture()), &quad);
     int32_t& atlasIndex = _atlasIndex[index];
     if (shown && atlasIndex >= 0) {
         atlas->updateQuad(quad, atlasIndex);
@@ -177,8 +178,7 @@ void TMXLayer::updateColor() {
     if (!atlas) {
         return;
     }
-    const GLubyte opacity = getDisplayedOpacity();
-    const Color4B color(opacity, opacity, opacity, opacity);
+    const Color4B color = tileColor(getDisplayedOpacity(), getTexture());
     V3F_C4B_T2F_Quad* quads = atlas->getQuads();
     for (ptrdiff_t i = 0; i < atlas->getTotalQuads(); ++i) {
         quads[i].tl.colors = quads[i].tr.colors = quads[i].bl.colors = quads[i].br.colors = color;

@@ -92,7 +92,7 @@ Size TMXTileGrid::contentSize() const {
 }
 
 bool TMXTileGrid::tileQuad(uint32_t gid, size_t index, const TMXTilesetInfo* tileset, const Size& textureSize,
-                           GLubyte opacity, V3F_C4B_T2F_Quad* quad) const {
+                           const Color4B& color, V3F_C4B_T2F_Quad* quad) const {
     const uint32_t number = gid & kTMXFlippedMask;
     if (number == 0 || !tileset || number < tileset->_firstGid || textureSize.width <= 0 ||
         textureSize.height <= 0) {
@@ -122,7 +122,7 @@ bool TMXTileGrid::tileQuad(uint32_t gid, size_t index, const TMXTilesetInfo* til
     // vertical first, then horizontal, then across the diagonal.
     const auto corner = [&](V3F_C4B_T2F* vertex, float px, float py) {
         vertex->vertices = Vec3(at.x + px * shownWidth, at.y + (1 - py) * shownHeight, 0);
-        vertex->colors = Color4B(opacity, opacity, opacity, opacity);
+        vertex->colors = color;
         float sx = px;
         float sy = py;
         if (gid & kTMXTileVerticalFlag) {
@@ -191,6 +191,13 @@ Texture2D* loadTilesetTexture(TMXTilesetInfo* tilesetInfo, const std::string& la
     }
     tilesetInfo->_imageSize = texture->getContentSizeInPixels();
     return texture;
+}
+
+Color4B tileColor(GLubyte opacity, const Texture2D* texture) {
+    if (texture && !texture->hasPremultipliedAlpha()) {
+        return Color4B(255, 255, 255, opacity);
+    }
+    return Color4B(opacity, opacity, opacity, opacity);
 }
 
 void addTileQuadCommands(Renderer* renderer, std::vector<std::unique_ptr<QuadCommand>>* commands,

@@ -36,11 +36,11 @@ struct TMXTileGrid {
     size_t indexOf(const Vec2& tileCoordinate) const;
     Vec2 coordinateOf(size_t index) const;
 
-    // The quad that shows the GID (flip bits applied) at the cell, white
-    // at the opacity; false for an empty cell or a GID the tileset has no
+    // The quad that shows the GID (flip bits applied) at the cell in the
+    // colour; false for an empty cell or a GID the tileset has no
     // tile of. The texture's size in pixels places the tile in it.
     bool tileQuad(uint32_t gid, size_t index, const TMXTilesetInfo* tileset, const Size& textureSize,
-                  GLubyte opacity, V3F_C4B_T2F_Quad* quad) const;
+                  const Color4B& color, V3F_C4B_T2F_Quad* quad) const;
 
     // The cells whose tiles (of the tileset's size) may reach into the
     // rectangle of node space, in row-major order.
@@ -63,6 +63,9 @@ struct TMXTileGrid {
 // The rectangle of a node's space that the director's projection shows
 // under the model-view transform; everything when it cannot tell.
 Rect visibleRectInNode(const Mat4& modelView);
+
+// White at the opacity, as a texture of premultiplied colours or not blends it.
+Color4B tileColor(GLubyte opacity, const Texture2D* texture);
 
 // Queues the quads as quad commands of at most QuadCommand::MAX_QUADS each,
 // the commands kept (and grown) in `commands` until the frame is drawn.

@@ -88,6 +88,15 @@ TEST_F(TMXRenderTest, TheTopLeftCellShowsItsTileAtTheTopLeft) {
     expectColor(8, 8, kGreen);
 }
 
+TEST_F(TMXRenderTest, AHalfOpaqueLayerShowsHalfItsColourOverBlack) {
+    std::string text = squareMap("orientation=\"orthogonal\"", 4, 4, std::vector<uint32_t>(16, 1));
+    text.replace(text.find("<layer name=\"ground\""), 21, "<layer name=\"ground\" opacity=\"0.5\"");
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, dir.path());
+    ASSERT_NE(map, nullptr);
+    draw(map);
+    expectColor(32, 32, 0x800000);
+}
+
 TEST_F(TMXRenderTest, AFlippedTileIsMirrored) {
     // Tile 1 is red on its left half and blue on its right; tile 2 green.
     dir.write("halves.png", test::cellsPng(32, 16, {kRed, kBlue, kGreen, kGreen, kRed, kBlue, kGreen, kGreen}, 8));

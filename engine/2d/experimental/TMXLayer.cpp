@@ -95,12 +95,12 @@ void TMXLayer::buildQuads(const std::array<int, 4>& cells) {
     const Size tile = _tileSet ? _tileSet->_tileSize : _grid.mapTileSize;
     const float side = std::max(tile.width, tile.height);
     const Size textureSize = _texture ? _texture->getContentSizeInPixels() : Size();
-    const GLubyte opacity = getDisplayedOpacity();
+    const Color4B color = tileColor(getDisplayedOpacity(), _texture);
     _quads.clear();
     V3F_C4B_T2F_Quad quad;
     _grid.forEachCellIn(view, Size(side, side), [&](size_t index) {
         if (_tileSprites.count(index) == 0 &&
-            _grid.tileQuad(_grid.tiles[index], index, _tileSet, textureSize, opacity, &quad)) {
+            _grid.tileQuad(_grid.tiles[index], index, _tileSet, textureSize, color, &quad)) {
             _quads.push_back(quad);
         }
     });
