@@ -207,8 +207,8 @@ void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     for (const auto& made : _tileSprites) {
         _drawnQuads.push_back(quadInBatchSpace(made.second));
     }
-    addTileQuadCommands(renderer, &_commands, &_drawnQuads, getGlobalZOrder(), getTexture(), getGLProgramState(),
-                        getBlendFunc(), transform, flags);
+    addTileQuadCommands(renderer, &_commands, _drawnQuads.data(), _drawnQuads.size(), getGlobalZOrder(),
+                        getTexture(), getGLProgramState(), getBlendFunc(), transform, flags);
 }
 
 }  // namespace duroz2d

@@ -201,16 +201,15 @@ Color4B tileColor(GLubyte opacity, const Texture2D* texture) {
 }
 
 void addTileQuadCommands(Renderer* renderer, std::vector<std::unique_ptr<QuadCommand>>* commands,
-                         std::vector<V3F_C4B_T2F_Quad>* quads, float globalZOrder, Texture2D* texture,
+                         V3F_C4B_T2F_Quad* quads, size_t total, float globalZOrder, Texture2D* texture,
                          GLProgramState* programState, const BlendFunc& blend, const Mat4& transform,
                          uint32_t flags) {
-    const size_t total = quads->size();
     const auto perCommand = static_cast<size_t>(QuadCommand::MAX_QUADS);
     for (size_t first = 0, command = 0; first < total; first += perCommand, ++command) {
         if (command == commands->size()) {
             commands->push_back(std::make_unique<QuadCommand>());
         }
-        (*commands)[command]->init(globalZOrder, texture, programState, blend, quads->data() + first,
+        (*commands)[command]->init(globalZOrder, texture, programState, blend, quads + first,
                                    static_cast<ptrdiff_t>(std::min(perCommand, total - first)), transform, flags);
         renderer->addCommand((*commands)[command].get());
     }

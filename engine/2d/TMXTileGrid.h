@@ -70,7 +70,7 @@ Color4B tileColor(GLubyte opacity, const Texture2D* texture);
 // Queues the quads as quad commands of at most QuadCommand::MAX_QUADS each,
 // the commands kept (and grown) in `commands` until the frame is drawn.
 void addTileQuadCommands(Renderer* renderer, std::vector<std::unique_ptr<QuadCommand>>* commands,
-                         std::vector<V3F_C4B_T2F_Quad>* quads, float globalZOrder, Texture2D* texture,
+                         V3F_C4B_T2F_Quad* quads, size_t total, float globalZOrder, Texture2D* texture,
                          GLProgramState* programState, const BlendFunc& blend, const Mat4& transform,
                          uint32_t flags);
 

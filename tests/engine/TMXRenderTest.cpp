@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/2d/TMXTiledMap.h"
+#include "engine/2d/TileMapAtlas.h"
 #include "engine/2d/experimental/TMXTiledMap.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -151,6 +152,21 @@ TEST_F(TMXRenderTest, TheExperimentalLayerDrawsWhatTheViewReachesAfterScrolling)
     draw(map);
     expectColor(8, 8, kRed);
     expectColor(40, 8, kBlue);
+}
+
+TEST_F(TMXRenderTest, ATileMapAtlasShowsTheTilesItsMapImageNames) {
+    // Tiles of 16: 0 red, 1 green, 2 blue, 3 white; the map: top row 1, 2, bottom row 3, empty.
+    dir.write("squares.png", test::cellsPng(32, 32, {kRed, kGreen, kBlue, kWhite}, 16));
+    dir.write("level.tga", test::tgaImage(2, 2, {0x010000, 0x020000, 0x030000, 0x000000}));
+    TileMapAtlas* atlas = TileMapAtlas::create(dir.path() + "squares.png", dir.path() + "level.tga", 16, 16);
+    ASSERT_NE(atlas, nullptr);
+    atlas->setScale(2);
+    atlas->setAnchorPoint(Vec2::ZERO);
+    draw(atlas);
+    expectColor(16, 48, kGreen);
+    expectColor(48, 48, kBlue);
+    expectColor(16, 16, kWhite);
+    expectColor(48, 16, 0);
 }
 
 }  // namespace

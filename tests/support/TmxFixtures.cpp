@@ -115,5 +115,21 @@ std::string cellsPng(int width, int height, const std::vector<uint32_t>& rgbCell
     return std::string(png.begin(), png.end());
 }
 
+std::string tgaImage(int width, int height, const std::vector<uint32_t>& rgb) {
+    std::string file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int value : {width, height}) {
+        file.push_back(static_cast<char>(value & 0xff));
+        file.push_back(static_cast<char>(value >> 8));
+    }
+    file.push_back(24);
+    file.push_back(0x20);  // the top row first
+    for (uint32_t pixel : rgb) {
+        file.push_back(static_cast<char>(pixel & 0xff));
+        file.push_back(static_cast<char>((pixel >> 8) & 0xff));
+        file.push_back(static_cast<char>(pixel >> 16));
+    }
+    return file;
+}
+
 }  // namespace test
 }  // namespace duroz2d

@@ -29,5 +29,9 @@ std::string tmxMap(const std::string& attributes, const std::string& body);
 // left, have the colours in turn (RGB triples); the rest is black.
 std::string cellsPng(int width, int height, const std::vector<uint32_t>& rgbCells, int cell = 8);
 
+// An uncompressed 24-bit TGA of the pixels (0xRRGGBB, rows from the top),
+// stored top row first: a tile-map atlas's map image.
+std::string tgaImage(int width, int height, const std::vector<uint32_t>& rgb);
+
 }  // namespace test
 }  // namespace duroz2d

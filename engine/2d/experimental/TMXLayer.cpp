@@ -119,8 +119,8 @@ void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     }
     const BlendFunc blend =
         _texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    addTileQuadCommands(renderer, &_commands, &_quads, getGlobalZOrder(), _texture, getGLProgramState(), blend,
-                        transform, flags);
+    addTileQuadCommands(renderer, &_commands, _quads.data(), _quads.size(), getGlobalZOrder(), _texture,
+                        getGLProgramState(), blend, transform, flags);
 }
 
 }  // namespace experimental

@@ -2,6 +2,7 @@
 
 #include "engine/2d/TMXTiledMap.h"
 #include "tests/bindings/cc/TMXBindingsFixture.h"
+#include "tests/support/TmxFixtures.h"
 
 namespace duroz2d {
 namespace test {
@@ -118,6 +119,26 @@ TEST_F(TMXBindings, SetTileGIDTriesItsTwoFormsAndCountsTheRest) {
         {"layer:setTileGID(2, {x = 0, y = 0}, 0, 1)",
          "cc.TMXLayer:setTileGID has wrong number of arguments: 4, was expecting 2 \n"},
         {"layer:setTileGID(2)", "cc.TMXLayer:setTileGID has wrong number of arguments: 1, was expecting 2 \n"},
+    });
+}
+
+TEST_F(TMXBindings, TileMapAtlasTilesAreColourTablesAndSetTileTakesTheColourFirst) {
+    dir.write("level.tga", tgaImage(2, 1, {0x010203, 0x000000}));
+    ASSERT_EQ(run("a = cc.TileMapAtlas:create('" + dir.path() + "tiles.png', '" + dir.path() +
+                  "level.tga', 8, 8)"),
+              "");
+    expectValues({
+        {"tolua.type(a) .. tostring(tolua.iskindof(a, 'cc.AtlasNode'))", "cc.TileMapAtlastrue"},
+        {"(function() local c = a:getTileAt({x = 0, y = 0}) return c.r .. ',' .. c.g .. ',' .. c.b end)()",
+         "1,2,3"},
+        {"a:getTileAt({x = 5, y = 0}).r", "0"},
+        {"a:setTile({r = 3, g = 0, b = 0}, {x = 1, y = 0}):getTileAt({x = 1, y = 0}).r", "3"},
+        {"cc.TileMapAtlas:create('none.png', 'none.tga', 8, 8)", "nil"},
+        {"cc.TileMapAtlas:new():initWithTileFile('none.png', 'none.tga', 8, 8)", "false"},
+    });
+    expectRaised({
+        {"a:setTile({x = 1, y = 0})", "cc.TileMapAtlas:setTile has wrong number of arguments: 1, was expecting 2 \n"},
+        {"a:setTile(5, {x = 1, y = 0})", "invalid arguments in function 'lua_duroz2dx_TileMapAtlas_setTile'"},
     });
 }
 
