@@ -148,4 +148,24 @@ expect.fails("cc.TMXObjectGroup:getProperty has wrong number of arguments: 2, wa
     cc.TMXObjectGroup.getProperty, cc.TMXObjectGroup:new(), "a", "b")
 expect.equal(ccexp.TMXTiledMap.new, nil, "an experimental map has no new")
 
+-- A tile-map atlas from a TGA map image: red values pick the tiles.
+local function tga(width, height, pixels)
+    local bytes = {string.char(0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, width, 0, height, 0, 24, 0x20)}
+    for _, p in ipairs(pixels) do
+        bytes[#bytes + 1] = string.char(p[3], p[2], p[1])
+    end
+    return table.concat(bytes)
+end
+expect.equal(files:writeStringToFile(tga(2, 1, {{1, 2, 3}, {0, 0, 0}}), scratch .. "level.tga"), true,
+    "the map image is written")
+local atlas = cc.TileMapAtlas:create(scratch .. "square.png", scratch .. "level.tga", 8, 8)
+expect.equal(tolua.type(atlas), "cc.TileMapAtlas", "the tile-map atlas loads")
+local colour = atlas:getTileAt({x = 0, y = 0})
+expect.equal(colour.r .. "," .. colour.g .. "," .. colour.b, "1,2,3", "a cell reads as its colour")
+expect.equal(atlas:getTileAt({x = 9, y = 9}).r, 0, "a cell off the map reads as black")
+atlas:setTile({r = 3, g = 0, b = 0}, {x = 1, y = 0})
+expect.equal(atlas:getTileAt({x = 1, y = 0}).r, 3, "setTile takes the colour first")
+expect.fails("invalid arguments in function 'lua_duroz2dx_TileMapAtlas_setTile'",
+    atlas.setTile, atlas, {x = 1, y = 0}, 5)
+
 print("tile_maps: ok")
