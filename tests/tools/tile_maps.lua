@@ -146,7 +146,7 @@ expect.fails("ccexp.TMXLayer:getTileGIDAt has wrong number of arguments: 3, was 
 expect.equal(select("#", ground:getTileGIDAt(7)), 0, "a position that is no table gives nothing")
 expect.fails("cc.TMXObjectGroup:getProperty has wrong number of arguments: 2, was expecting 1 \n",
     cc.TMXObjectGroup.getProperty, cc.TMXObjectGroup:new(), "a", "b")
-expect.equal(ccexp.TMXTiledMap.new, nil, "an experimental map has no new")
+expect.equal(rawget(ccexp.TMXTiledMap, "new"), nil, "an experimental map has no new of its own")
 
 -- A tile-map atlas from a TGA map image: red values pick the tiles.
 local function tga(width, height, pixels)

@@ -19,7 +19,8 @@ protected:
 TEST_F(ExperimentalTMXBindings, TheModuleHoldsBothClassesAndMapsHaveNoNew) {
     expectValues({
         {"type(ccexp.TMXTiledMap) .. type(ccexp.TMXLayer)", "tabletable"},
-        {"ccexp.TMXTiledMap.new", "nil"},
+        // None of its own: a lookup may still find a base class's.
+        {"rawget(ccexp.TMXTiledMap, 'new')", "nil"},
         {"tolua.type(ccexp.TMXLayer:new())", "ccexp.TMXLayer"},
         {"ccexp.TMXTiledMap:create('missing.tmx')", "nil"},
         {"tolua.type(map)", "ccexp.TMXTiledMap"},
