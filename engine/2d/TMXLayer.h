@@ -39,6 +39,11 @@ public:
     void setTileGID(uint32_t gid, const Vec2& tileCoordinate);
     void setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags_ flags);
     void removeTileAt(const Vec2& tileCoordinate);
+    // A new size, the quads built again for it.
+    void setLayerSize(const Size& size) {
+        TMXLayerBase::setLayerSize(size);
+        setupTiles();
+    }
     // Replaces every GID (layer width x height of them) and rebuilds the quads.
     void setTiles(const uint32_t* tiles);
 

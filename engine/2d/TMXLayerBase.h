@@ -22,7 +22,8 @@ public:
     Size getLayerSize() const {
         return Size(static_cast<float>(_grid.width), static_cast<float>(_grid.height));
     }
-    // The GIDs follow the new size: those inside it stay, new cells are empty.
+    // The GIDs follow the new size: those inside it stay, new cells are
+    // empty; the tiles' sprites go.
     void setLayerSize(const Size& size);
     const Size& getMapTileSize() const { return _grid.mapTileSize; }
     void setMapTileSize(const Size& size) { _grid.mapTileSize = size; }
@@ -210,6 +211,7 @@ void TMXLayerBase<Base>::setLayerSize(const Size& size) {
             tiles[static_cast<size_t>(y) * width + x] = _grid.tiles[static_cast<size_t>(y) * _grid.width + x];
         }
     }
+    this->removeAllChildrenWithCleanup(true);
     _grid.tiles.swap(tiles);
     _grid.width = width;
     _grid.height = height;

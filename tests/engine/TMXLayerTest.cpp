@@ -125,6 +125,13 @@ TEST_F(TMXLayerTest, EachTileIsOneQuadOfTheAtlasAndChangesMoveThem) {
     logs.clear();
     layer->setTileGID(1, Vec2(3, 0));
     EXPECT_TRUE(logs.contains("(3, 0) is no cell of layer \"ground\""));
+
+    // A wider layer keeps its GIDs and takes tiles in its new cells.
+    layer->setLayerSize(Size(4, 2));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(2, 0)), 2u);
+    layer->setTileGID(1, Vec2(3, 0));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(3, 0)), 1u);
+    EXPECT_EQ(atlas->getTotalQuads(), 6);
 }
 
 TEST_F(TMXLayerTest, FlipBitsMirrorAndTurnTheTexture) {

@@ -30,6 +30,11 @@ public:
     // The quads are built again at the next draw.
     void setupTiles() { _quadsDirty = true; }
 
+    void setLayerSize(const Size& size) {
+        TMXLayerBase::setLayerSize(size);
+        _quadsDirty = true;
+    }
+
     Sprite* getTileAt(const Vec2& tileCoordinate);
     // Puts the sprite on the cell with the GID's tile, flips and turn.
     void setupTileSprite(Sprite* sprite, const Vec2& position, uint32_t gid);
