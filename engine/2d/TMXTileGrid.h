@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,6 +99,23 @@ void TMXTileGrid::forEachCellIn(const Rect& view, const Size& tileSize, Visit vi
         const int y1 = clampTo(height + (tileSize.height - view.getMinY()) / h, height);
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
+                visit(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x));
+            }
+        }
+        return;
+    }
+    if (orientation == 2 && w > 0 && h > 0) {
+        // A cell's x - y sets its left edge, x + y its bottom edge.
+        const float W = static_cast<float>(width);
+        const float H = static_cast<float>(height);
+        const float aMin = (view.getMinX() - tileSize.width) / (w / 2) - (W - 1);
+        const float aMax = view.getMaxX() / (w / 2) - (W - 1);
+        const float bMin = 2 * H - 2 - view.getMaxY() / (h / 2);
+        const float bMax = 2 * H - 2 - (view.getMinY() - tileSize.height) / (h / 2);
+        for (int y = 0; y < height; ++y) {
+            const float from = std::max({0.0f, std::ceil(aMin + y), std::ceil(bMin - y)});
+            const float to = std::min({W - 1, std::floor(aMax + y), std::floor(bMax - y)});
+            for (float x = from; x <= to; ++x) {
                 visit(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x));
             }
         }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/2d/TMXTileGrid.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/2d/experimental/TMXTiledMap.h"
 #include "engine/base/AutoreleasePool.h"
@@ -88,6 +90,39 @@ TEST_F(TMXLayerTest, CellsStandWhereTheMapEditorPutsThemInEachOrientation) {
         ASSERT_NE(viewMap, nullptr) << c.attributes;
         EXPECT_EQ(batchMap->getLayer("ground")->getPositionAt(c.cell), c.position) << c.attributes << " " << c.cell.x;
         EXPECT_EQ(viewMap->getLayer("ground")->getPositionAt(c.cell), c.position) << c.attributes << " " << c.cell.x;
+    }
+}
+
+TEST(TMXTileGrid, TheCellsInViewAreThoseWhoseTilesReachIntoIt) {
+    // Each orientation's own walk against a test of every cell's tile rectangle.
+    for (int orientation : {TMXOrientationOrtho, TMXOrientationIso, TMXOrientationStaggered}) {
+        TMXTileGrid grid;
+        grid.width = 7;
+        grid.height = 5;
+        grid.mapTileSize = Size(16, 8);
+        grid.orientation = orientation;
+        grid.tiles.assign(35, 1);
+        const Size tile(16, 16);
+        for (const Rect& view : {Rect(0, 0, 20, 20), Rect(30, 10, 17, 9), Rect(-50, -50, 40, 40),
+                                 Rect(60, 25, 100, 100), Rect(5, 5, 1, 1)}) {
+            std::vector<size_t> walked;
+            grid.forEachCellIn(view, tile, [&](size_t i) { walked.push_back(i); });
+            std::vector<size_t> reaching;
+            for (size_t i = 0; i < grid.tiles.size(); ++i) {
+                const Vec2 at = grid.positionAt(grid.coordinateOf(i));
+                if (at.x <= view.getMaxX() && at.x + tile.width >= view.getMinX() && at.y <= view.getMaxY() &&
+                    at.y + tile.height >= view.getMinY()) {
+                    reaching.push_back(i);
+                }
+            }
+            // The walk may take a few more cells, never fewer.
+            for (size_t i : reaching) {
+                EXPECT_NE(std::find(walked.begin(), walked.end(), i), walked.end())
+                    << orientation << " cell " << i << " view " << view.origin.x << "," << view.origin.y;
+            }
+            EXPECT_LE(walked.size(), reaching.size() + 12) << orientation;
+            EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end())) << orientation;
+        }
     }
 }
 
