@@ -48,17 +48,26 @@ void TMXLayer::setupTiles() {
     }
     const Size size = textureSize();
     const Color4B color = tileColor(getDisplayedOpacity(), getTexture());
-    std::vector<V3F_C4B_T2F_Quad> quads;
-    quads.reserve(static_cast<size_t>(std::max<ptrdiff_t>(atlas->getCapacity(), 0)));
+    const auto filled = static_cast<ptrdiff_t>(std::count_if(
+        _grid.tiles.begin(), _grid.tiles.end(), [](uint32_t gid) { return (gid & kTMXFlippedMask) != 0; }));
+    // The quads are written in the atlas itself; GIDs the tileset lacks leave a tail to cut.
+    atlas->removeAllQuads();
+    if (atlas->getCapacity() < filled) {
+        atlas->resizeCapacity(filled);
+    }
+    atlas->increaseTotalQuadsWith(filled);
+    V3F_C4B_T2F_Quad* quads = atlas->getQuads();
     _atlasIndex.assign(_grid.tiles.size(), -1);
-    V3F_C4B_T2F_Quad quad;
+    int32_t shown = 0;
     for (size_t i = 0; i < _grid.tiles.size(); ++i) {
-        if (_grid.tileQuad(_grid.tiles[i], i, _tileSet, size, color, &quad)) {
-            _atlasIndex[i] = static_cast<int32_t>(quads.size());
-            quads.push_back(quad);
+        if ((_grid.tiles[i] & kTMXFlippedMask) != 0 &&
+            _grid.tileQuad(_grid.tiles[i], i, _tileSet, size, color, &quads[shown])) {
+            _atlasIndex[i] = shown++;
         }
     }
-    atlas->setQuads(quads.data(), static_cast<ptrdiff_t>(quads.size()));
+    if (shown < filled) {
+        atlas->removeQuadsAtIndex(shown, filled - shown);
+    }
 }
 
 void TMXLayer::setTiles(const uint32_t* tiles) {
