@@ -70,11 +70,20 @@ void TMXLayer::setupTiles() {
     }
 }
 
-void TMXLayer::setTiles(const uint32_t* tiles) {
+void TMXLayer::setTiles(const uint32_t* tiles) { setTiles(tiles, _grid.tiles.size()); }
+
+void TMXLayer::setTiles(const uint32_t* tiles, size_t count) {
     if (!tiles || _released) {
         return;
     }
-    std::copy(tiles, tiles + _grid.tiles.size(), _grid.tiles.begin());
+    const size_t cells = _grid.tiles.size();
+    if (count != cells) {
+        log("TMXLayer: %zu GIDs for the %zu cells of layer \"%s\"", count, cells, _layerName.c_str());
+    }
+    const size_t given = std::min(count, cells);
+    std::copy(tiles, tiles + given, _grid.tiles.begin());
+    std::fill(_grid.tiles.begin() + static_cast<ptrdiff_t>(given), _grid.tiles.end(), 0u);
+    removeAllChildrenWithCleanup(true);
     setupTiles();
 }
 

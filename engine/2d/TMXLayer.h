@@ -44,8 +44,12 @@ public:
         TMXLayerBase::setLayerSize(size);
         setupTiles();
     }
-    // Replaces every GID (layer width x height of them) and rebuilds the quads.
+    // Replaces every GID (layer width x height of them, read from tiles) and
+    // rebuilds the quads.
     void setTiles(const uint32_t* tiles);
+    // The count GIDs given fill the cells in order; cells past them are
+    // emptied, GIDs past the cells ignored (a line says so either way).
+    void setTiles(const uint32_t* tiles, size_t count);
 
     // Tiles are its children only through getTileAt.
     using Node::addChild;

@@ -169,6 +169,21 @@ TEST_F(TMXLayerTest, EachTileIsOneQuadOfTheAtlasAndChangesMoveThem) {
     EXPECT_EQ(atlas->getTotalQuads(), 6);
 }
 
+TEST_F(TMXLayerTest, SetTilesFillsTheCellsWithTheGIDsGivenAndEmptiesTheRest) {
+    TMXLayer* layer = ccLayer({1, 1, 1, 1, 1, 1});
+    ASSERT_NE(layer, nullptr);
+    const uint32_t three[] = {2, 0, 3};
+    layer->setTiles(three, 3);
+    EXPECT_TRUE(logs.contains("3 GIDs for the 6 cells of layer \"ground\""));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), 2u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(2, 0)), 3u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 1)), 0u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 2);
+    const uint32_t all[] = {4, 4, 4, 4, 4, 4};
+    layer->setTiles(all);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 6);
+}
+
 TEST_F(TMXLayerTest, FlipBitsMirrorAndTurnTheTexture) {
     TMXLayer* layer = ccLayer({1 | kTMXTileHorizontalFlag, 1 | kTMXTileVerticalFlag, 1 | kTMXTileDiagonalFlag,
                                1, 0, 0});
