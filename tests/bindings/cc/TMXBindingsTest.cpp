@@ -56,7 +56,7 @@ TEST_F(TMXBindings, TilePropertiesComeBackKeyedByStringsAndGoInByIntegers) {
 
 TEST_F(TMXBindings, RecordArraysSkipWhatIsNoObjectAndRefuseWhatIsNoTable) {
     ASSERT_EQ(run("info = cc.TMXMapInfo:new() l = cc.TMXLayerInfo:new()"), "");
-    ASSERT_EQ(run("info:setLayers({l, 5, 'x', l})"), "");
+    ASSERT_EQ(run("info:setLayers({l, 5, 'x', cc.TMXTilesetInfo:new(), l})"), "");
     EXPECT_EQ(eval("#info:getLayers()"), "2");
     ASSERT_EQ(run("info:setTilesets({cc.TMXTilesetInfo:new(), true}) info:setObjectGroups({})"), "");
     EXPECT_EQ(eval("#info:getTilesets() .. #info:getObjectGroups()"), "10");
