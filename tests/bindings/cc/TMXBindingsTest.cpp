@@ -18,7 +18,9 @@ TEST_F(TMXBindings, MapInfoHasNoRefBaseWhileTheOtherRecordsDo) {
         {"tolua.iskindof(cc.TMXLayerInfo:new(), 'cc.Ref')", "true"},
         {"tolua.iskindof(cc.TMXTilesetInfo:new(), 'cc.Ref')", "true"},
         {"tolua.iskindof(cc.TMXObjectGroup:new(), 'cc.Ref')", "true"},
-        {"cc.TMXObjectGroup:new():retain():getReferenceCount()", "2"},
+        {"(function() local g = cc.TMXObjectGroup:new():retain() local n = g:getReferenceCount() g:release() "
+         "return n end)()",
+         "2"},
     });
     EXPECT_EQ(raised("cc.Ref.retain(cc.TMXMapInfo:new())"),
               "error in function 'lua_duroz2dx_Ref_retain'.\n     argument #1 is 'cc.TMXMapInfo'; 'cc.Ref' expected.\n");
