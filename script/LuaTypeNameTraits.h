@@ -45,7 +45,7 @@ class VRIRenderer; class Vec2; class Vec3; class Vec4; class VertexAttribBinding
 }  // namespace duroz2d
 
 namespace duroz2d::experimental {
-class AudioProfile; class FrameBuffer; class TMXLayer; class TMXTiledMap;
+class AudioProfile; class FrameBuffer;
 }  // namespace duroz2d::experimental
 
 namespace duroz2d::ui {
@@ -117,8 +117,6 @@ DUROZ_LUA_TYPE_NAME(duroz2d::Vec3, "cc.Vec3");
 DUROZ_LUA_TYPE_NAME(duroz2d::Vec4, "cc.Vec4");
 DUROZ_LUA_TYPE_NAME(duroz2d::VertexAttribBinding, "cc.VertexAttribBinding");
 DUROZ_LUA_TYPE_NAME(duroz2d::experimental::FrameBuffer, "ccexp.FrameBuffer");
-DUROZ_LUA_TYPE_NAME(duroz2d::experimental::TMXLayer, "ccexp.TMXLayer");
-DUROZ_LUA_TYPE_NAME(duroz2d::experimental::TMXTiledMap, "ccexp.TMXTiledMap");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::Button, "ccui.Button");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::CheckBox, "ccui.CheckBox");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::EditBox, "ccui.EditBox");

@@ -9,6 +9,9 @@
 -- sprites start from, nothing moving, and the line begins "tiles".
 -- The loop is LÖVE's own love.run without its 1 ms sleep per frame, so the
 -- frames follow each other as those of bench_sprites do.
+--
+-- love bench/love tilemap DIR FRAMES WARMUP runs the map of bench_tilemaps
+-- instead (tilemap.lua).
 
 local count, frames, warmup, imagePath, tiles
 local batch
@@ -23,7 +26,19 @@ local function readImage(path)
     return love.graphics.newImage(love.filesystem.newFileData(bytes, "sprite.png"))
 end
 
+-- The line the timed frames end with.
+local function describe(ms, drawCalls)
+    return string.format((tiles and "tiles" or "sprites") .. " %d frames %d ms_per_frame %.3f draw_calls %d", count,
+        frames, ms, drawCalls)
+end
+
 function love.load(args)
+    if args[1] == "tilemap" then
+        local tilemap = require("tilemap")
+        frames, warmup = tilemap.load(args)
+        love.update, love.draw, describe = tilemap.update, tilemap.draw, tilemap.describe
+        return
+    end
     count = tonumber(args[1]) or 1000
     frames = tonumber(args[2]) or 600
     warmup = tonumber(args[3]) or 60
@@ -84,7 +99,7 @@ function love.run()
             start = love.timer.getTime()
         elseif done == warmup + frames then
             local ms = (love.timer.getTime() - start) * 1000 / frames
-            print(string.format((tiles and "tiles" or "sprites") .. " %d frames %d ms_per_frame %.3f draw_calls %d", count, frames, ms, drawCalls))
+            print(describe(ms, drawCalls))
             io.stdout:flush()
             return 0
         end

@@ -1,12 +1,13 @@
-#include "bindings/ModuleOpener.h"
+// The hand-written part of module "ccexp": its registrar of hand-written
+// functions. The audio engine's classes join the same module table from
+// their own opener (bindings/audio).
 #include "bindings/ModuleRegistrars.h"
+#include "bindings/ccexp/GeneratedBindings.h"
 
-int lua_duroz2dx_experimental_registerModule(lua_State* L) {
+int lua_duroz2dx_experimental_registerManual(lua_State* L) {
     if (!L) {
         return 0;
     }
-    duroz2d::registerModuleTable(L, "ccexp", nullptr);
-    return 1;
+    lua_duroz2dx_experimental_TMXLayer_registerManual(L);
+    return 0;
 }
-
-int lua_duroz2dx_experimental_registerManual(lua_State* L) { return 0; }

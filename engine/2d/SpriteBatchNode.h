@@ -78,13 +78,15 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
+protected:
+    // The sprite's quad in the batch node's space; an invisible sprite's is empty.
+    static V3F_C4B_T2F_Quad quadInBatchSpace(Sprite* sprite);
+
 private:
     // The sprite the child is, when the batch node can take it.
     Sprite* adoptable(Node* child) const;
     void forget(Sprite* sprite);
     void reindex();
-    // The sprite's quad in the batch node's space; an invisible sprite's is empty.
-    static V3F_C4B_T2F_Quad quadInBatchSpace(Sprite* sprite);
 
     TextureAtlas* _textureAtlas = nullptr;
     std::vector<Sprite*> _descendants;

@@ -375,6 +375,85 @@ bool encodeJpeg(JpegWriter* w) {
     return true;
 }
 
+// ---- TGA -----------------------------------------------------------------
+
+// Uncompressed (type 2) and run-length (type 10) true-colour TGA of 24 or
+// 32 bits, rows in either vertical order; no colour maps.
+constexpr size_t kTgaHeader = 18;
+
+bool looksLikeTga(const unsigned char* data, size_t size) {
+    return size > kTgaHeader && data[1] == 0 && (data[2] == 2 || data[2] == 10) &&
+           (data[16] == 24 || data[16] == 32) && (data[12] | data[13]) != 0 && (data[14] | data[15]) != 0;
+}
+
+bool decodeTga(ImageInput* in) {
+    const unsigned char* data = in->data;
+    if (!looksLikeTga(data, in->size)) {
+        std::snprintf(in->error, kErrorLength, "only 24- and 32-bit true-colour TGA is read");
+        return false;
+    }
+    const size_t width = size_t(data[12]) | size_t(data[13]) << 8;
+    const size_t height = size_t(data[14]) | size_t(data[15]) << 8;
+    const size_t bytesPerPixel = data[16] / 8;
+    const bool rle = data[2] == 10;
+    const bool topFirst = (data[17] & 0x20) != 0;
+    const int channels = bytesPerPixel == 4 ? 4 : 3;
+    if (!fitsLimits(width, height, size_t(channels), in->error)) {
+        return false;
+    }
+    const size_t count = width * height;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(count * size_t(channels)));
+    if (!pixels) {
+        std::snprintf(in->error, kErrorLength, "out of memory");
+        return false;
+    }
+    size_t at = kTgaHeader + data[0];
+    size_t done = 0;
+    // The file's BGR(A) pixel into the row it belongs to, as RGB(A).
+    const auto put = [&](const unsigned char* bgra) {
+        const size_t row = done / width;
+        const size_t target = ((topFirst ? row : height - 1 - row) * width + done % width) * size_t(channels);
+        pixels[target] = bgra[2];
+        pixels[target + 1] = bgra[1];
+        pixels[target + 2] = bgra[0];
+        if (channels == 4) {
+            pixels[target + 3] = bgra[3];
+        }
+        ++done;
+    };
+    while (done < count) {
+        size_t run = 1;
+        bool repeat = false;
+        if (rle) {
+            if (at >= in->size) {
+                break;
+            }
+            repeat = (data[at] & 0x80) != 0;
+            run = size_t(data[at] & 0x7f) + 1;
+            ++at;
+        }
+        run = std::min(run, count - done);
+        const size_t bytes = (repeat ? 1 : run) * bytesPerPixel;
+        if (at + bytes > in->size) {
+            break;
+        }
+        for (size_t i = 0; i < run; ++i) {
+            put(data + at + (repeat ? 0 : i * bytesPerPixel));
+        }
+        at += bytes;
+    }
+    if (done < count) {
+        std::free(pixels);
+        std::snprintf(in->error, kErrorLength, "the pixel data ends early");
+        return false;
+    }
+    in->pixels = pixels;
+    in->width = unsigned(width);
+    in->height = unsigned(height);
+    in->channels = channels;
+    return true;
+}
+
 // Fills in->error on failure.
 bool readImage(ImageInput* in, bool png) {
     if (png) {
@@ -480,6 +559,10 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen) {
         startsWith(data, size, size - sizeof kTgaSignature, kTgaSignature, sizeof kTgaSignature)) {
         return Format::TGA;
     }
+    // Older TGA files have no footer: a true-colour header stands for them.
+    if (looksLikeTga(data, size)) {
+        return Format::TGA;
+    }
     return Format::UNKNOWN;
 }
 
@@ -518,12 +601,13 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
         log("Image: unrecognised image data (%zd bytes)", data ? dataLen : ssize_t(0));
         return false;
     }
-    if (format != Format::PNG && format != Format::JPG) {
+    if (format != Format::PNG && format != Format::JPG && format != Format::TGA) {
         log("Image: %s images are not supported", formatName(format));
         return false;
     }
     ImageInput input = {data, size_t(dataLen), nullptr, 0, 0, 0, {}};
-    if (!readImage(&input, format == Format::PNG)) {
+    const bool read = format == Format::TGA ? decodeTga(&input) : readImage(&input, format == Format::PNG);
+    if (!read) {
         log("Image: cannot decode %s: %s", formatName(format), input.error);
         return false;
     }

@@ -10,8 +10,9 @@
 
 namespace duroz2d {
 
-// Decoded pixels of one picture, ready to become a texture. PNG and JPEG are
-// decoded; the other formats are recognised by their signature and refused,
+// Decoded pixels of one picture, ready to become a texture. PNG, JPEG and
+// true-colour TGA (24 or 32 bits, plain or run-length) are decoded, TGA's
+// colours left straight; the other formats are recognised by their signature and refused,
 // so that the log says what the file was rather than that it was garbage.
 //
 // Decoded data is always 8 bits per channel, rows top to bottom with no

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bindings/cc/GeneratedBindings.h"
+#include "bindings/ccexp/GeneratedBindings.h"
 #include "bindings/durozdenshion/SimpleAudioEngine.bind.h"
 #include "bindings/game_ui/GeneratedBindings.h"
 #include "script/LuaObjectConversions.h"

@@ -17,6 +17,7 @@
 
 #include "tests/support/FileFixtures.h"
 #include "tests/support/ScreenReader.h"
+#include "tests/support/TmxFixtures.h"
 
 extern char** environ;
 
@@ -520,6 +521,65 @@ TEST_F(SimulatorEndToEnd, TheParticlesSampleShowsEachSystemWhereItBelongs) {
     EXPECT_NE(readWholeFile(logPath).find("[LUA-print] particles sample: 2 systems in the batch node"),
               std::string::npos);
 
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// A TMX map under res/, drawn by both tile-map kinds ten times its size:
+// each tile shows at its cell's pixels.
+TEST_F(SimulatorEndToEnd, ATileMapShowsItsTilesAtTheirPixels) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    project.write("res/tiles.png", duroz2d::test::cellsPng(16, 16, {0xff0000, 0x00ff00, 0x0000ff, 0xffffff}));
+    project.write("res/map.tmx",
+                  duroz2d::test::tmxMap("orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"",
+                               duroz2d::test::tmxTileset(1, "tiles.png", 8, 8, 16, 16) +
+                                   duroz2d::test::tmxLayer("ground", 2, 2, {1, 2, 3, 4}, duroz2d::test::TmxData::Zlib)));
+    writeProject("local scene = cc.Scene:create()\n"
+                 "cc.Director:getInstance():runWithScene(scene)\n"
+                 "local batch = cc.TMXTiledMap:create('map.tmx')\n"
+                 "batch:setScale(10)\n"
+                 "scene:addChild(batch)\n"
+                 "local view = ccexp.TMXTiledMap:create('map.tmx')\n"
+                 "view:setScale(10)\n"
+                 "view:setPosition(240, 0)\n"
+                 "scene:addChild(view)\n"
+                 "print('tile map shown')\n",
+                 "e2e-tiles");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-tiles", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+    // GL pixels from the bottom left of the area, which fills the window's foot.
+    const struct {
+        int x;
+        int y;
+        uint32_t rgb;
+    } cells[] = {
+        {40, 120, 0xff0000}, {120, 120, 0x00ff00}, {40, 40, 0x0000ff}, {120, 40, 0xffffff},
+        {280, 120, 0xff0000}, {360, 120, 0x00ff00}, {280, 40, 0x0000ff}, {360, 40, 0xffffff},
+    };
+    ScreenImage shown;
+    const auto allShown = [&] {
+        for (const auto& c : cells) {
+            if (!nearPixel(shown.at(c.x, shown.height - 1 - c.y), c.rgb)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && allShown();
+    });
+    ASSERT_FALSE(shown.empty());
+    for (const auto& c : cells) {
+        EXPECT_TRUE(nearPixel(shown.at(c.x, shown.height - 1 - c.y), c.rgb))
+            << c.x << "," << c.y << std::hex << " shows " << shown.at(c.x, shown.height - 1 - c.y);
+    }
+    EXPECT_NE(readWholeFile(logPath).find("[LUA-print] tile map shown\n"), std::string::npos);
     simulator.signal(SIGTERM);
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }

@@ -90,7 +90,8 @@ TEST_F(CcModule, EveryClassHasItsLuaBase) {
         }
         bool isRef = cls == "Ref" || !base.empty();
         EXPECT_EQ(eval("tolua.iskindof(p, 'cc.Ref')"), isRef ? "true" : "false") << cls;
-        EXPECT_EQ(luaTypeByClassName[cls], "cc." + cls);
+        // "ccexp" registers a TMXLayer of its own later: the bare name is its.
+        EXPECT_EQ(luaTypeByClassName[cls], (cls == "TMXLayer" ? "ccexp." : "cc.") + cls);
     }
 }
 
