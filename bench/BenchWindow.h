@@ -4,6 +4,7 @@
 // between them, timed after a warm-up.
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include "desktop/Desktop.h"
 #include "engine/base/Director.h"
@@ -34,10 +35,11 @@ struct FrameResult {
     ptrdiff_t vertices = 0;
 };
 
-// Runs warmup + frames frames and times the last `frames` of them: the wall
-// time from one frame to the next, and the part inside Director::mainLoop.
-// The draw counts are the renderer's of the last frame.
-inline FrameResult runFrames(int warmup, int frames) {
+// Runs warmup + frames frames, calling beforeFrame(frame) ahead of each,
+// and times the last `frames` of them: the wall time from one frame to the
+// next, and the part inside Director::mainLoop. The draw counts are the
+// renderer's of the last frame.
+inline FrameResult runFrames(int warmup, int frames, const std::function<void(int)>& beforeFrame = {}) {
     using Clock = std::chrono::steady_clock;
     duroz2d::Director* director = duroz2d::Director::getInstance();
     desktop::EventLoop& loop = desktop::Desktop::getInstance()->eventLoop();
@@ -54,6 +56,9 @@ inline FrameResult runFrames(int warmup, int frames) {
             result.msPerFrame = std::chrono::duration<double, std::milli>(now - start).count() / frames;
             loop.quit(0);
             return;
+        }
+        if (beforeFrame) {
+            beforeFrame(frame);
         }
         director->mainLoop();
         if (frame >= warmup) {

@@ -30,8 +30,12 @@
 
 #include <lua.hpp>
 
+#include "bench/BenchWindow.h"
+#include "bindings/ModuleRegistrars.h"
+#include "desktop/Desktop.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
@@ -39,11 +43,8 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
-#include "engine/2d/SpriteFrame.h"
 #include "nodes/VekSprite.h"
 #include "nodes/VekSpriteBatchNode.h"
-#include "bindings/ModuleRegistrars.h"
-#include "desktop/Desktop.h"
 #include "script/LuaEngine.h"
 #include "script/LuaObjectConversions.h"
 #include "script/LuaStack.h"
@@ -53,8 +54,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 640;
+using bench::kHeight;
+using bench::kWidth;
 constexpr int kImageSize = 32;
 
 // Called once per frame; moves sprite i to a place of its own that shifts
@@ -87,23 +88,13 @@ struct Options {
     std::string image = "/tmp/bench_sprites.png";
 };
 
-bool parsePositive(const char* text, int* value) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || parsed <= 0 || parsed > 10000000) {
-        return false;
-    }
-    *value = static_cast<int>(parsed);
-    return true;
-}
-
 bool parseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         int number = 0;
         if (name == "--image") {
             options->image = argv[i + 1];
-        } else if (!parsePositive(argv[i + 1], &number)) {
+        } else if (!bench::parsePositive(argv[i + 1], &number)) {
             return false;
         } else if (name == "--sprites") {
             options->sprites.push_back(number);
@@ -147,13 +138,6 @@ bool writeImage(const std::string& path) {
     return image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), kImageSize, kImageSize, 8) &&
            image.saveToFile(path, false);
 }
-
-struct Result {
-    double msPerFrame = 0;
-    double mainLoopMs = 0;
-    ptrdiff_t drawCalls = 0;
-    ptrdiff_t vertices = 0;
-};
 
 void showScene(duroz2d::Scene* scene) {
     duroz2d::Director* director = duroz2d::Director::getInstance();
@@ -211,50 +195,6 @@ void buildTileScene(duroz2d::Texture2D* texture, int count) {
     showScene(scene);
 }
 
-// Runs warmup + frames frames through the desktop's event loop and times
-// the last `frames` of them.
-Result runFrames(const Options& options) {
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    desktop::EventLoop& loop = desktop::Desktop::getInstance()->eventLoop();
-    Result result;
-    int frame = 0;
-    Clock::time_point start;
-    Clock::duration inMainLoop{};
-    loop.run(0.0, [&] {
-        const Clock::time_point now = Clock::now();
-        if (frame == options.warmup) {
-            start = now;
-        }
-        if (frame == options.warmup + options.frames) {
-            result.msPerFrame = std::chrono::duration<double, std::milli>(now - start).count() / options.frames;
-            loop.quit(0);
-            return;
-        }
-        director->mainLoop();
-        if (frame >= options.warmup) {
-            inMainLoop += Clock::now() - now;
-        }
-        ++frame;
-    });
-    result.mainLoopMs = std::chrono::duration<double, std::milli>(inMainLoop).count() / options.frames;
-    result.drawCalls = director->getRenderer()->getDrawnBatches();
-    result.vertices = director->getRenderer()->getDrawnVertices();
-    return result;
-}
-
-bool openWindow() {
-    applySimulatorGLContextAttrs();
-    duroz2d::GLViewImpl* view =
-        duroz2d::GLViewImpl::createWithRect("Sprite benchmark", duroz2d::Rect(0, 0, kWidth, kHeight));
-    if (!view || !view->getWindow()) {
-        return false;
-    }
-    duroz2d::Director::getInstance()->setOpenGLView(view);
-    // The loop below runs frames with no wait between them.
-    duroz2d::Director::getInstance()->setAnimationInterval(0.0);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,7 +211,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<desktop::Desktop> desktop = desktop::createDesktop(argc, argv);
     desktop::Desktop::setInstance(desktop.get());
     duroz2d::ScriptEngineManager::getInstance()->setScriptEngine(duroz2d::LuaEngine::instance());
-    if (!openWindow()) {
+    if (!bench::openWindow("Sprite benchmark")) {
         std::fprintf(stderr, "bench_sprites: no window with an OpenGL 2.1 context\n");
         return 1;
     }
@@ -286,7 +226,7 @@ int main(int argc, char** argv) {
         if (entry == 0) {
             return 1;
         }
-        const Result result = runFrames(options);
+        const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
         director->getScheduler()->unscheduleScriptEntry(entry);
         std::printf("sprites %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
                     options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
@@ -294,7 +234,7 @@ int main(int argc, char** argv) {
     }
     for (int count : options.tiles) {
         buildTileScene(texture, count);
-        const Result result = runFrames(options);
+        const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
         std::printf("tiles %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
                     options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
         std::fflush(stdout);

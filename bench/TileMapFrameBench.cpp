@@ -21,7 +21,7 @@
 
 #include <lua.hpp>
 
-#include "bench/WindowFrames.h"
+#include "bench/BenchWindow.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Base64.h"
@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 640;
+using bench::kHeight;
+using bench::kWidth;
 constexpr int kCells = 256;
 constexpr int kTile = 32;
 constexpr int kColumns = 8;  // the tileset: 8 x 8 tiles of 32 pixels
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     duroz2d::FileUtils::getInstance()->addSearchPath(options.dir);
-    if (!bench::openWindow("Tile map benchmark", kWidth, kHeight)) {
+    if (!bench::openWindow("Tile map benchmark")) {
         std::fprintf(stderr, "bench_tilemaps: no window with an OpenGL 2.1 context\n");
         return 1;
     }
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         map->retain();
-        const bench::FrameTimes result = bench::runFrames(
+        const bench::FrameResult result = bench::runFrames(
             options.warmup, options.frames, [map](int frame) { map->setPosition(-2.0f * frame, 0); });
         map->removeFromParent();
         map->release();
