@@ -521,7 +521,7 @@ void SimulatorWin::onFileDropped(const std::string& path) {
 }
 
 void SimulatorWin::onKeyPressed(int key) {
-    if (key == desktop::key::F5) {
+    if (desktop::key::code(key) == desktop::key::F5) {
         restartSimulator();
     }
 }

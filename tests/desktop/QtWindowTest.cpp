@@ -193,7 +193,8 @@ TEST_F(QtWindowTest, MouseAndKeysArriveInFramebufferPixelsAndDesktopKeyCodes) {
     EXPECT_EQ(heard, (std::vector<std::string>{
                          "press 0 " + std::to_string(10 * ratio) + "," + std::to_string(20 * ratio),
                          "release " + std::to_string(11 * ratio) + "," + std::to_string(21 * ratio),
-                         "key " + std::to_string(desktop::key::F5), "key 65", "text a", "up 65"}));
+                         "key " + std::to_string(desktop::key::F5), "key 65", "text a", "key 65", "text a",
+                         "up 65"}));
 }
 
 TEST_F(QtWindowTest, ACloseListenerKeepsTheWindowOpenUntilItsOwnerClosesIt) {

@@ -502,4 +502,44 @@ TEST_F(SimulatorEndToEnd, F5StartsASecondSimulatorOnTheProjectAndEndsTheFirst) {
     EXPECT_NE(log.find("window title \"Duroz Simulator - e2e-refresh\"\n"), std::string::npos) << log;
 }
 
+// Prints every key its keyboard listener hears, pressed and released.
+const char* const kKeyGame = R"(
+local scene = cc.Scene:create()
+cc.Director:getInstance():runWithScene(scene)
+local keys = cc.EventListenerKeyboard:create()
+keys:registerScriptHandler(function(code) print("end-to-end key down " .. code) end, 38)
+keys:registerScriptHandler(function(code) print("end-to-end key up " .. code) end, 39)
+cc.Director:getInstance():getEventDispatcher():addEventListenerWithFixedPriority(keys, 1)
+print("end-to-end listening")
+)";
+
+TEST_F(SimulatorEndToEnd, ArrowsSpaceAndLettersReachTheScriptsKeyboardListener) {
+    if (!isOnPath("xdotool")) {
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it): no way to press keys in the window";
+    }
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(kKeyGame, "e2e-keys");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end listening\n", kDeadline)) << readWholeFile(logPath);
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-keys", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    ChildProcess press({"xdotool", "windowfocus", "--sync", std::to_string(window), "key", "Left", "space", "a"});
+    ASSERT_TRUE(press.started());
+    ASSERT_EQ(press.waitForExit(kDeadline), 0);
+    ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end key up 124\n", kDeadline)) << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    size_t at = 0;
+    for (const char* line : {"down 26", "up 26", "down 59", "up 59", "down 124", "up 124"}) {
+        at = log.find(std::string("[LUA-print] end-to-end key ") + line + "\n", at);
+        EXPECT_NE(at, std::string::npos) << line << " not in order in\n" << log;
+    }
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
 }  // namespace
