@@ -542,4 +542,75 @@ TEST_F(SimulatorEndToEnd, ArrowsSpaceAndLettersReachTheScriptsKeyboardListener) 
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }
 
+// A red layer over the lower-left quarter of a grey 480 x 320 scene, and a
+// touch listener that prints where a touch lands in the scene.
+const char* const kQuarterGame = R"(
+cc.Director:getInstance():setClearColor({r = 0.5, g = 0.5, b = 0.5, a = 1})
+local scene = cc.Scene:create()
+cc.Director:getInstance():runWithScene(scene)
+scene:addChild(cc.LayerColor:create({r = 255, g = 0, b = 0, a = 255}, 240, 160))
+local touch = cc.EventListenerTouchOneByOne:create()
+touch:registerScriptHandler(function(t)
+    local at = t:getLocation()
+    print(string.format("end-to-end touch %d %d", math.floor(at.x + 0.5), math.floor(at.y + 0.5)))
+    return true
+end, 40)
+cc.Director:getInstance():getEventDispatcher():addEventListenerWithFixedPriority(touch, 1)
+)";
+
+// At 50 % the whole scene shows in a window half its size, and a click lands
+// on what the player sees there.
+TEST_F(SimulatorEndToEnd, AtHalfZoomTheWholeSceneShowsAndClicksLandOnIt) {
+    if (!isOnPath("xdotool")) {
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it): no way to click in the window";
+    }
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(kQuarterGame, "e2e-zoom");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-scale", "0.5", "-write-debug-log", logPath,
+                            "-console", "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-zoom", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    // The 240 x 160 view is the bottom of the window; y counts from its bottom.
+    constexpr uint32_t kRed = 0xff0000;
+    constexpr uint32_t kGrey = 0x808080;
+    ScreenImage shown;
+    auto left = [&] { return (shown.width - 240) / 2; };
+    auto at = [&](int x, int y) { return shown.at(left() + x, shown.height - 1 - y); };
+    const bool drawn = pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && shown.width >= 240 && shown.height >= 160 && nearPixel(at(60, 40), kRed) &&
+               nearPixel(at(180, 120), kGrey);
+    });
+    ASSERT_TRUE(drawn) << std::hex << "at (60, 40) " << (shown.empty() ? 0 : at(60, 40)) << ", at (180, 120) "
+                       << (shown.empty() ? 0 : at(180, 120)) << "\n"
+                       << readWholeFile(logPath);
+    // The red quarter ends half-way across and half-way up the smaller view.
+    EXPECT_TRUE(nearPixel(at(115, 75), kRed)) << std::hex << at(115, 75);
+    EXPECT_TRUE(nearPixel(at(125, 40), kGrey)) << std::hex << at(125, 40);
+    EXPECT_TRUE(nearPixel(at(60, 85), kGrey)) << std::hex << at(60, 85);
+
+    // (180, 120) of the view, from its bottom, shows the scene's (360, 240).
+    const int clickX = left() + 180;
+    const int clickY = shown.height - 1 - 120;
+    ChildProcess click({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(clickX),
+                        std::to_string(clickY), "click", "1"});
+    ASSERT_TRUE(click.started());
+    ASSERT_EQ(click.waitForExit(kDeadline), 0);
+    ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end touch ", kDeadline)) << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    const size_t line = log.find("[LUA-print] end-to-end touch ");
+    int x = 0;
+    int y = 0;
+    std::istringstream(log.substr(line + std::string("[LUA-print] end-to-end touch ").size())) >> x >> y;
+    EXPECT_NEAR(x, 360, 3) << log;
+    EXPECT_NEAR(y, 240, 3) << log;
+
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
 }  // namespace
