@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -124,12 +125,13 @@ std::vector<std::string> SimulatorWin::commandLine() const {
     return {getExecutablePath()};
 }
 
-// A first argument that begins with "/" names the project directory; a
-// "-workdir" option after it still wins.
+// A first argument that is no option names the project directory, relative
+// to the working directory or absolute, whatever follows it; a "-workdir"
+// option after it still wins.
 void SimulatorWin::readCommandLine(ProjectConfig& project) const {
     const std::vector<std::string> args = commandLine();
     if (args.size() >= 2) {
-        if (startsWith(args[1], "/")) {
+        if (!args[1].empty() && !startsWith(args[1], "-")) {
             project.setProjectDir(args[1]);
         }
         project.applyCommandLineArgs(args);
@@ -168,9 +170,17 @@ bool SimulatorWin::prepareSimulator() {
     // found there is the one that runs.
     readCommandLine(_project);
     const std::vector<std::string> args = commandLine();
-    if (_project.getProjectDir().empty() && args.size() == 2) {
-        _project.setProjectDir(args[1]);
+    if (args.size() == 2 && !startsWith(args[1], "/")) {
+        if (_project.getProjectDir().empty()) {
+            _project.setProjectDir(args[1]);
+        }
         _project.setDebuggerType(ProjectConfig::kDebuggerCodeIde);
+    }
+    // A project that is not there is a mistyped path, not an empty game.
+    std::error_code error;
+    if (!_project.getProjectDir().empty() && !std::filesystem::is_directory(_project.getProjectDir(), error)) {
+        duroz2d::log("project directory %s does not exist", _project.getProjectDir().c_str());
+        return false;
     }
     if (_makeApplication) {
         _application = _makeApplication();
