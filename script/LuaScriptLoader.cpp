@@ -107,6 +107,11 @@ int LuaStack::loadChunk(lua_State* L, const unsigned char* bytes, size_t count, 
     int status = luaL_loadbuffer(L, reinterpret_cast<const char*>(text), length, name);
     if (status != 0) {
         log("[LUA ERROR] load \"%s\", error: %s", name, loadFailureReason(status));
+        // Lua's own message names the line and what is wrong there; it stays
+        // on the stack for the caller.
+        if (const char* message = lua_tostring(L, -1)) {
+            log("%s", message);
+        }
     }
     return status;
 }
