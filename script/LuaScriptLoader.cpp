@@ -131,6 +131,15 @@ int LuaStack::executeScriptFile(const char* fileName) {
         chosen = base + ".luac";
     }
     std::string fullPath = files->fullPathForFilename(chosen);
+    if (fullPath.empty()) {
+        std::string tried;
+        for (const std::string& path : files->getSearchPaths()) {
+            tried += (tried.empty() ? "\"" : ", \"") + path + "\"";
+        }
+        log("can not read \"%s\": not found in the search paths %s", fileName,
+            tried.empty() ? "(none)" : tried.c_str());
+        return 0;
+    }
     Data data = files->getDataFromFile(fullPath);
     if (data.isNull()) {
         return 0;

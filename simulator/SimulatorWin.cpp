@@ -43,6 +43,8 @@ constexpr int kOrder = player::PlayerMenuServiceProtocol::kAppendOrder;
 constexpr const char* kViewSizeItemPrefix = "VIEWSIZE_ITEM_MENU_";
 constexpr const char* kViewScaleItemPrefix = "VIEW_SCALE_MENU_";
 constexpr int kViewScales[] = {100, 75, 50, 25};
+// The script the application starts every game from.
+constexpr const char* kEntryScript = "engine.lua";
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -213,8 +215,20 @@ bool SimulatorWin::prepareSimulator() {
     buildMenus();
     files->setPopupNotify(false);
     _project.logSummary();
+    noteTheScriptThatRuns();
     installWindowHandlers();
     return true;
+}
+
+// The application always starts the game from "engine.lua", found through
+// the search paths; an entry configured under another name is only passed
+// on to restarts, and the developer should not think it runs.
+void SimulatorWin::noteTheScriptThatRuns() const {
+    const std::string entry = _project.getExpandedScriptFile();
+    if (!entry.empty() && std::filesystem::path(entry).filename() != kEntryScript) {
+        duroz2d::log("the configured entry %s does not run: the game starts from \"%s\" in the search paths",
+                     entry.c_str(), kEntryScript);
+    }
 }
 
 void SimulatorWin::installTerminationHandlers() {

@@ -105,8 +105,10 @@ bool pollUntil(std::chrono::seconds limit, Done done) {
 class ChildProcess {
 public:
     // The program is found on PATH unless the name holds a "/"; dataHome,
-    // when given, becomes XDG_DATA_HOME.
-    explicit ChildProcess(const std::vector<std::string>& args, const std::string& dataHome = {}) {
+    // when given, becomes XDG_DATA_HOME, and workingDir the child's working
+    // folder.
+    explicit ChildProcess(const std::vector<std::string>& args, const std::string& dataHome = {},
+                          const std::string& workingDir = {}) {
         std::vector<char*> argv;
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -126,7 +128,13 @@ public:
             envp.push_back(entry.data());
         }
         envp.push_back(nullptr);
-        _started = posix_spawnp(&_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!workingDir.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+        }
+        _started = posix_spawnp(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
     }
 
     // A process another one started and this one reaps (see ChildReaper).
@@ -609,6 +617,51 @@ TEST_F(SimulatorEndToEnd, AtHalfZoomTheWholeSceneShowsAndClicksLandOnIt) {
     EXPECT_NEAR(x, 360, 3) << log;
     EXPECT_NEAR(y, 240, 3) << log;
 
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// Started from the project's parent folder with the project's name and an
+// option after it: the project's config.json is read and its script runs.
+TEST_F(SimulatorEndToEnd, ARelativeProjectFolderWithOptionsAfterItRuns) {
+    writeProject(selfEndingGame(), "e2e-relative");
+    const std::filesystem::path folder = std::filesystem::path(project.path()).parent_path();
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, "../../" + folder.filename().string(), "-write-debug-log", logPath,
+                            "-console", "disable"},
+                           data.path(), folder.string() + "/src");
+    ASSERT_TRUE(simulator.started());
+    EXPECT_EQ(simulator.waitForExit(std::chrono::seconds(60)), 0) << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    EXPECT_NE(log.find("window title \"Duroz Simulator - e2e-relative\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[LUA-print] end-to-end ending\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("project dir: " + project.path() + "\n"), std::string::npos) << log;
+}
+
+TEST_F(SimulatorEndToEnd, AProjectFolderThatIsNotThereExitsWithOne) {
+    const std::string missing = project.path() + "missing";
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, missing, "-write-debug-log", logPath}, data.path());
+    ASSERT_TRUE(simulator.started());
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 1);
+}
+
+// A project whose entry is another script: the start goes on without a
+// game, and the log names the script that was sought and where.
+TEST_F(SimulatorEndToEnd, WithoutEngineLuaTheLogNamesItAndTheSearchPaths) {
+    project.write("config.json", R"({"init_cfg":{"name":"e2e-noentry","entry":"src/main.lua"}})");
+    project.write("src/main.lua", "print('never')\n");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    ASSERT_TRUE(waitForText(logPath, "can not read \"engine.lua\": not found in the search paths \"", kDeadline))
+        << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    EXPECT_NE(log.find("\"" + project.path() + "src/\""), std::string::npos) << log;
+    EXPECT_NE(log.find("the configured entry " + project.path() +
+                       "src/main.lua does not run: the game starts from \"engine.lua\""),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("can not read \"\""), std::string::npos) << log;
     simulator.signal(SIGTERM);
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }

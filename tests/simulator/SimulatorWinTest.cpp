@@ -226,6 +226,23 @@ TEST_F(SimulatorWinTest, ALoneArgumentIsTheProjectForTheDebugger) {
     EXPECT_EQ(desktop.window->title(), "Duroz Simulator - tested");
 }
 
+// The fixture's project names "src/main.lua" as its entry; the game starts
+// from "engine.lua" all the same, and the log says so once.
+TEST_F(SimulatorWinTest, AnEntryOtherThanEngineLuaIsSaidNotToRun) {
+    duroz2d::test::LogCapture log;
+    ASSERT_TRUE(startOnProject());
+    EXPECT_EQ(log.count("does not run: the game starts from \"engine.lua\""), 1u);
+    EXPECT_TRUE(log.contains("the configured entry " + projectDir() + "src/main.lua does not run"))
+        << ::testing::PrintToString(log.lines());
+}
+
+TEST_F(SimulatorWinTest, AnEngineLuaEntryIsNotRemarkedOn) {
+    project.write("config.json", configJson("tested", 960, 640, true, "src/engine.lua"));
+    duroz2d::test::LogCapture log;
+    ASSERT_TRUE(startOnProject());
+    EXPECT_FALSE(log.contains("does not run"));
+}
+
 // Whatever follows it, a relative first argument is the project, and its
 // project file is read.
 TEST_F(SimulatorWinTest, ARelativeFirstArgumentIsTheProjectWhateverFollows) {
