@@ -666,4 +666,40 @@ TEST_F(SimulatorEndToEnd, WithoutEngineLuaTheLogNamesItAndTheSearchPaths) {
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }
 
+// What the program prints to its standard output and error, with its exit
+// status, run through the shell with the given environment changes first.
+struct Finished {
+    int status = -1;
+    std::string output;
+};
+
+Finished runToEnd(const std::string& environment, const std::string& arguments, const TempDir& scratch) {
+    const std::string outputPath = scratch.path() + "output.txt";
+    ChildProcess shell({"sh", "-c",
+                        environment + " '" DUROZ_SIMULATOR_PROGRAM "' " + arguments + " >'" + outputPath + "' 2>&1"});
+    Finished finished;
+    if (shell.started()) {
+        finished.status = shell.waitForExit(kDeadline);
+        finished.output = readWholeFile(outputPath);
+    }
+    return finished;
+}
+
+TEST(SimulatorCommandLine, HelpPrintsTheOptionsAndExitsWithZero) {
+    TempDir scratch;
+    const Finished help = runToEnd("", "--help", scratch);
+    EXPECT_EQ(help.status, 0) << help.output;
+    for (const char* option : {"PROJECT_DIR", "-workdir DIR", "-resolution WxH", "-scale S", "-write-debug-log FILE",
+                               "-console disable", "F5"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option << " not in\n" << help.output;
+    }
+}
+
+TEST(SimulatorCommandLine, WithoutADisplayOneLineSaysSoAndItExitsWithOne) {
+    TempDir scratch;
+    const Finished run = runToEnd("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", scratch.path(), scratch);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output, "no display: set DISPLAY or run under xvfb-run\n");
+}
+
 }  // namespace
