@@ -224,8 +224,10 @@ bool SimulatorWin::prepareSimulator() {
 // the search paths; an entry configured under another name is only passed
 // on to restarts, and the developer should not think it runs.
 void SimulatorWin::noteTheScriptThatRuns() const {
+    // With no entry configured the script file is the project folder itself.
     const std::string entry = _project.getExpandedScriptFile();
-    if (!entry.empty() && std::filesystem::path(entry).filename() != kEntryScript) {
+    const std::string name = std::filesystem::path(entry).filename().string();
+    if (!name.empty() && name != kEntryScript) {
         duroz2d::log("the configured entry %s does not run: the game starts from \"%s\" in the search paths",
                      entry.c_str(), kEntryScript);
     }

@@ -243,6 +243,13 @@ TEST_F(SimulatorWinTest, AnEngineLuaEntryIsNotRemarkedOn) {
     EXPECT_FALSE(log.contains("does not run"));
 }
 
+TEST_F(SimulatorWinTest, NoEntryAtAllIsNotRemarkedOn) {
+    project.write("config.json", configJson("tested", 960, 640, true, ""));
+    duroz2d::test::LogCapture log;
+    ASSERT_TRUE(startOnProject());
+    EXPECT_FALSE(log.contains("does not run")) << ::testing::PrintToString(log.lines());
+}
+
 // Whatever follows it, a relative first argument is the project, and its
 // project file is read.
 TEST_F(SimulatorWinTest, ARelativeFirstArgumentIsTheProjectWhateverFollows) {
