@@ -38,6 +38,8 @@ function(duroz_test_folder name dir)
   if(name IN_LIST DUROZ_DISPLAY_TEST_FOLDERS)
     list(APPEND properties RESOURCE_LOCK x-display)
   endif()
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${dir} DISCOVERY_TIMEOUT 60
+  # Parameterised cases are named by their own names (or index), not by a
+  # dump of their parameter object.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${dir} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ${properties})
 endfunction()

@@ -28,7 +28,8 @@ struct WindowCallbacks {
     std::function<void(double x, double y)> mouseMoved;
     // Wheel turns in notches; positive dy turns away from the user.
     std::function<void(double dx, double dy)> scrolled;
-    // Held keys do not repeat: one press, one release.
+    // A held key repeats its press as the desktop repeats keys, and is
+    // released once.
     std::function<void(int key)> keyPressed;
     std::function<void(int key)> keyReleased;
     // Printable text that a key press produced, UTF-8.

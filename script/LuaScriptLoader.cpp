@@ -107,6 +107,11 @@ int LuaStack::loadChunk(lua_State* L, const unsigned char* bytes, size_t count, 
     int status = luaL_loadbuffer(L, reinterpret_cast<const char*>(text), length, name);
     if (status != 0) {
         log("[LUA ERROR] load \"%s\", error: %s", name, loadFailureReason(status));
+        // Lua's own message names the line and what is wrong there; it stays
+        // on the stack for the caller.
+        if (const char* message = lua_tostring(L, -1)) {
+            log("%s", message);
+        }
     }
     return status;
 }
@@ -126,6 +131,15 @@ int LuaStack::executeScriptFile(const char* fileName) {
         chosen = base + ".luac";
     }
     std::string fullPath = files->fullPathForFilename(chosen);
+    if (fullPath.empty()) {
+        std::string tried;
+        for (const std::string& path : files->getSearchPaths()) {
+            tried += (tried.empty() ? "\"" : ", \"") + path + "\"";
+        }
+        log("can not read \"%s\": not found in the search paths %s", fileName,
+            tried.empty() ? "(none)" : tried.c_str());
+        return 0;
+    }
     Data data = files->getDataFromFile(fullPath);
     if (data.isNull()) {
         return 0;

@@ -98,7 +98,7 @@ SimulatorScreenSize ConfigJsonReader::getScreenSize(int index) const {
 void ConfigJsonReader::loadConfigJson(const std::string& path) {
     const std::string fileName = path.empty() ? std::string("config.json") : path;
     rapidjson::Document document;
-    if (!loadJsonFile(fileName, document)) {
+    if (!loadJsonFile(fileName, document, JsonFileMessages::Plain)) {
         return;
     }
     if (!document.IsObject()) {

@@ -8,19 +8,23 @@ namespace {
 constexpr long kMaxJsonFileSize = 16L << 20;
 }  // namespace
 
-bool loadJsonFile(const std::string& fileName, rapidjson::Document& document) {
+bool loadJsonFile(const std::string& fileName, rapidjson::Document& document, JsonFileMessages messages) {
+    const bool warnings = messages == JsonFileMessages::Warnings;
+    const char* prefix = warnings ? "[WARNING]:" : "";
     duroz2d::FileUtils* files = duroz2d::FileUtils::getInstance();
     if (!files->isFileExist(fileName)) {
-        duroz2d::log("[WARNING]:not find %s", fileName.c_str());
+        if (warnings) {
+            duroz2d::log("[WARNING]:not find %s", fileName.c_str());
+        }
         return false;
     }
     if (files->getFileSize(fileName) > kMaxJsonFileSize) {
-        duroz2d::log("[WARNING]:json file %s is larger than %ld bytes, ignored", fileName.c_str(), kMaxJsonFileSize);
+        duroz2d::log("%sjson file %s is larger than %ld bytes, ignored", prefix, fileName.c_str(), kMaxJsonFileSize);
         return false;
     }
     const std::string text = files->getStringFromFile(files->fullPathForFilename(fileName));
     if (text.empty()) {
-        duroz2d::log("[WARNING]:read json file %s failed because of %d", fileName.c_str(),
+        duroz2d::log("%sread json file %s failed because of %d", prefix, fileName.c_str(),
                      static_cast<int>(rapidjson::kParseErrorDocumentEmpty));
         return false;
     }
@@ -28,7 +32,7 @@ bool loadJsonFile(const std::string& fileName, rapidjson::Document& document) {
     // Iterative parsing: a deeply nested file cannot exhaust the stack.
     parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (parsed.HasParseError()) {
-        duroz2d::log("[WARNING]:read json file %s failed because of %d", fileName.c_str(),
+        duroz2d::log("%sread json file %s failed because of %d", prefix, fileName.c_str(),
                      static_cast<int>(parsed.GetParseError()));
         return false;
     }

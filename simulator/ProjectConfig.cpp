@@ -161,7 +161,7 @@ void ProjectConfig::setProjectDir(const std::string& projectDir) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(_projectDir, error);
         if (!error) {
-            _projectDir = absolute.string();
+            _projectDir = absolute.lexically_normal().string();
         }
     }
     normalizePaths();

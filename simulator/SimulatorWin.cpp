@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -42,6 +43,8 @@ constexpr int kOrder = player::PlayerMenuServiceProtocol::kAppendOrder;
 constexpr const char* kViewSizeItemPrefix = "VIEWSIZE_ITEM_MENU_";
 constexpr const char* kViewScaleItemPrefix = "VIEW_SCALE_MENU_";
 constexpr int kViewScales[] = {100, 75, 50, 25};
+// The script the application starts every game from.
+constexpr const char* kEntryScript = "engine.lua";
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -124,12 +127,13 @@ std::vector<std::string> SimulatorWin::commandLine() const {
     return {getExecutablePath()};
 }
 
-// A first argument that begins with "/" names the project directory; a
-// "-workdir" option after it still wins.
+// A first argument that is no option names the project directory, relative
+// to the working directory or absolute, whatever follows it; a "-workdir"
+// option after it still wins.
 void SimulatorWin::readCommandLine(ProjectConfig& project) const {
     const std::vector<std::string> args = commandLine();
     if (args.size() >= 2) {
-        if (startsWith(args[1], "/")) {
+        if (!args[1].empty() && !startsWith(args[1], "-")) {
             project.setProjectDir(args[1]);
         }
         project.applyCommandLineArgs(args);
@@ -168,9 +172,17 @@ bool SimulatorWin::prepareSimulator() {
     // found there is the one that runs.
     readCommandLine(_project);
     const std::vector<std::string> args = commandLine();
-    if (_project.getProjectDir().empty() && args.size() == 2) {
-        _project.setProjectDir(args[1]);
+    if (args.size() == 2 && !startsWith(args[1], "/")) {
+        if (_project.getProjectDir().empty()) {
+            _project.setProjectDir(args[1]);
+        }
         _project.setDebuggerType(ProjectConfig::kDebuggerCodeIde);
+    }
+    // A project that is not there is a mistyped path, not an empty game.
+    std::error_code error;
+    if (!_project.getProjectDir().empty() && !std::filesystem::is_directory(_project.getProjectDir(), error)) {
+        duroz2d::log("project directory %s does not exist", _project.getProjectDir().c_str());
+        return false;
     }
     if (_makeApplication) {
         _application = _makeApplication();
@@ -203,8 +215,22 @@ bool SimulatorWin::prepareSimulator() {
     buildMenus();
     files->setPopupNotify(false);
     _project.logSummary();
+    noteTheScriptThatRuns();
     installWindowHandlers();
     return true;
+}
+
+// The application always starts the game from "engine.lua", found through
+// the search paths; an entry configured under another name is only passed
+// on to restarts, and the developer should not think it runs.
+void SimulatorWin::noteTheScriptThatRuns() const {
+    // With no entry configured the script file is the project folder itself.
+    const std::string entry = _project.getExpandedScriptFile();
+    const std::string name = std::filesystem::path(entry).filename().string();
+    if (!name.empty() && name != kEntryScript) {
+        duroz2d::log("the configured entry %s does not run: the game starts from \"%s\" in the search paths",
+                     entry.c_str(), kEntryScript);
+    }
 }
 
 void SimulatorWin::installTerminationHandlers() {
@@ -521,7 +547,7 @@ void SimulatorWin::onFileDropped(const std::string& path) {
 }
 
 void SimulatorWin::onKeyPressed(int key) {
-    if (key == desktop::key::F5) {
+    if (desktop::key::code(key) == desktop::key::F5) {
         restartSimulator();
     }
 }

@@ -114,6 +114,8 @@ private:
     void installLogSink();
     float readScreenScale() const;
     bool createView(float screenScale);
+    // Says when the configured entry is not the script that runs.
+    void noteTheScriptThatRuns() const;
     // Puts the simulator's handling in front of what the window calls; the
     // GL view still hears every event after it.
     void installWindowHandlers();

@@ -36,6 +36,41 @@ static_assert(key::CapsLock == Qt::Key_CapsLock && key::NumLock == Qt::Key_NumLo
 static_assert(key::ScrollLock == Qt::Key_ScrollLock && key::F1 == Qt::Key_F1 && key::F5 == Qt::Key_F5);
 static_assert(key::F12 == Qt::Key_F12 && key::Menu == Qt::Key_Menu && key::Back == Qt::Key_Back);
 static_assert('A' == Qt::Key_A && '0' == Qt::Key_0);
+static_assert(key::SysReq == Qt::Key_SysReq && key::Clear == Qt::Key_Clear && key::Search == Qt::Key_Search);
+static_assert(key::SuperLeft == Qt::Key_Super_L && key::SuperRight == Qt::Key_Super_R);
+static_assert(key::HyperLeft == Qt::Key_Hyper_L && key::HyperRight == Qt::Key_Hyper_R);
+static_assert(key::AltGr == Qt::Key_AltGr && key::Sterling == Qt::Key_sterling && key::Yen == Qt::Key_yen);
+static_assert(key::MiddleDot == Qt::Key_periodcentered);
+static_assert(key::ShiftFlag == Qt::ShiftModifier && key::KeypadFlag == Qt::KeypadModifier);
+
+namespace {
+
+// X11 key symbols of the right-hand modifier keys, which Qt reports with
+// the same key as the left-hand ones.
+constexpr quint32 kShiftRightSym = 0xffe2;
+constexpr quint32 kControlRightSym = 0xffe4;
+constexpr quint32 kAltRightSym = 0xffea;
+
+// The key of a key event with the flags of desktop/KeyCodes.h.
+int desktopKeyOf(const QKeyEvent* event) {
+    int code = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ShiftModifier) {
+        code |= key::ShiftFlag;
+    }
+    if (modifiers & Qt::KeypadModifier) {
+        code |= key::KeypadFlag;
+    }
+    const quint32 sym = event->nativeVirtualKey();
+    if ((event->key() == Qt::Key_Shift && sym == kShiftRightSym) ||
+        (event->key() == Qt::Key_Control && sym == kControlRightSym) ||
+        (event->key() == Qt::Key_Alt && sym == kAltRightSym)) {
+        code |= key::RightSideFlag;
+    }
+    return code;
+}
+
+}  // namespace
 
 namespace {
 
@@ -162,12 +197,11 @@ void GLArea::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+// A held key repeats its press as the desktop repeats it; it is released
+// once, when it goes up.
 void GLArea::keyPressEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) {
-        return;
-    }
     if (_owner.callbacks().keyPressed) {
-        _owner.callbacks().keyPressed(event->key());
+        _owner.callbacks().keyPressed(desktopKeyOf(event));
     }
     const QString text = event->text();
     if (_owner.callbacks().textEntered && !text.isEmpty() && text.at(0).isPrint()) {
@@ -177,7 +211,7 @@ void GLArea::keyPressEvent(QKeyEvent* event) {
 
 void GLArea::keyReleaseEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat() && _owner.callbacks().keyReleased) {
-        _owner.callbacks().keyReleased(event->key());
+        _owner.callbacks().keyReleased(desktopKeyOf(event));
     }
 }
 

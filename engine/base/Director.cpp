@@ -1,8 +1,10 @@
 #include "engine/base/Director.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
@@ -52,6 +54,9 @@ Director::Director()
 }
 
 Director::~Director() {
+    if (_statsLabel) {
+        _statsLabel->release();
+    }
     if (_notificationNode) {
         _notificationNode->release();
     }
@@ -325,6 +330,8 @@ void Director::renderScenes() {
     // The window may have been resized, or the host may have set a viewport
     // of its own, since the last frame.
     setViewport();
+    _lastDrawnBatches = _renderer->getDrawnBatches();
+    _lastDrawnVertices = _renderer->getDrawnVertices();
     _renderer->clearDrawStats();
     pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (_runningScene) {
@@ -332,6 +339,9 @@ void Director::renderScenes() {
     }
     if (_notificationNode) {
         _notificationNode->visit(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
+    }
+    if (_displayStats) {
+        showStats();
     }
     // Visiting only queues commands; the buffer is touched from here on.
     presentPendingFrame();
@@ -352,6 +362,40 @@ void Director::renderScenes() {
     } else {
         _openGLView->swapBuffers();
     }
+}
+
+Node* Director::getStatsNode() const { return _statsLabel; }
+
+// Called while the frame is visited, after the scenes: the label's own
+// draws count in the next frame's figures.
+void Director::showStats() {
+    if (!_statsLabel) {
+        _statsLabel = Label::createWithSystemFont("", "", 14);
+        if (!_statsLabel) {
+            return;
+        }
+        _statsLabel->retain();
+        _statsLabel->setAnchorPoint(Vec2(0, 0));
+        _statsLabel->setTextColor(Color4B(255, 255, 255, 255));
+        _statsTime = 0.0f;
+        _statsFrames = 0;
+    }
+    _statsTime += _deltaTime;
+    ++_statsFrames;
+    // Figures that change every frame could not be read; half a second of
+    // frames gives steady ones. The first frame shows at once.
+    if (_statsLabel->getString().empty() || _statsTime >= 0.5f) {
+        const float fps = _statsTime > 0.0f ? static_cast<float>(_statsFrames) / _statsTime : 0.0f;
+        const float spf = _statsFrames > 0 ? _statsTime / static_cast<float>(_statsFrames) : 0.0f;
+        char text[128];
+        std::snprintf(text, sizeof(text), "GL verts: %ld\nGL calls: %ld\n%.1f / %.3f",
+                      static_cast<long>(_lastDrawnVertices), static_cast<long>(_lastDrawnBatches), fps, spf);
+        _statsLabel->setString(text);
+        _statsTime = 0.0f;
+        _statsFrames = 0;
+    }
+    _statsLabel->setPosition(getVisibleOrigin());
+    _statsLabel->visit(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
 }
 
 void Director::presentPendingFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ class ActionManager;
 class Console;
 class EventDispatcher;
 class GLView;
+class Label;
 class Node;
 class Renderer;
 class Scene;
@@ -170,8 +172,13 @@ public:
     bool isDepthTest() const { return _depthTest; }
     void setGLDefaultValues();
     void setDefaultValues();
+    // The statistics are drawn over the scenes in the lower-left corner:
+    // frames per second and seconds per frame (averaged over about half a
+    // second), and the draw calls and vertices of the last frame.
     bool isDisplayStats() const { return _displayStats; }
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
+    // The label that shows them; null until they were first shown.
+    Node* getStatsNode() const;
 
     // ---- Matrix stacks ----
     // Each stack keeps at least its bottom matrix: popping it is refused, as
@@ -244,8 +251,15 @@ private:
     bool _endInNextLoop = false;
     Node* _notificationNode = nullptr;
 
+    void showStats();
+
     float _frameRate = 0.0f;
     float _secondsPerFrame = 0.0f;
+    Label* _statsLabel = nullptr;  // retained
+    float _statsTime = 0.0f;       // since the figures were last shown
+    int _statsFrames = 0;
+    ptrdiff_t _lastDrawnBatches = 0;
+    ptrdiff_t _lastDrawnVertices = 0;
     float _contentScaleFactor = 1.0f;
     Color4F _clearColor{0, 0, 0, 0};
     bool _alphaBlending = true;

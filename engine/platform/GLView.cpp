@@ -124,13 +124,19 @@ void inPixels(const Rect& rect, void (*set)(int x, int y, int width, int height)
         static_cast<int>(std::lround(rect.origin.y + rect.size.height)) - y);
 }
 
+Rect zoomed(const Rect& rect, float zoom) {
+    return Rect(rect.origin.x * zoom, rect.origin.y * zoom, rect.size.width * zoom, rect.size.height * zoom);
+}
+
 }  // namespace
 
 // Points of the design area to pixels of the window, through the scale and
-// offset of the resolution policy.
+// offset of the resolution policy and then the frame zoom: a zoomed frame
+// shows the whole picture in its smaller (or larger) window.
 void GLView::setViewPortInPoints(float x, float y, float w, float h) {
-    inPixels(Rect(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
-                  h * _scaleY),
+    inPixels(zoomed(Rect(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
+                         h * _scaleY),
+                    getFrameZoomFactor()),
              GL::viewport);
 }
 
@@ -138,7 +144,7 @@ void GLView::setScissorInPoints(float x, float y, float w, float h) {
     _scissorRect = Rect(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
                         h * _scaleY);
     _scissorEnabled = true;
-    inPixels(_scissorRect, GL::scissor);
+    inPixels(zoomed(_scissorRect, getFrameZoomFactor()), GL::scissor);
 }
 
 Rect GLView::getScissorRect() const {

@@ -33,17 +33,129 @@ int mouseButtonNumber(desktop::MouseButton button) {
     }
 }
 
-// The desktop's keys that have an engine number; others are not passed on.
-bool engineKeyCode(int key, EventKeyboard::KeyCode* code) {
+}  // namespace
+
+namespace {
+
+using KeyCode = EventKeyboard::KeyCode;
+
+KeyCode offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
+
+// Keys of the keypad that have codes of their own; the keypad's digits and
+// point are the main keys' ones.
+bool keypadKeyCode(int key, KeyCode* code) {
     switch (key) {
-        case desktop::key::Escape: *code = EventKeyboard::KeyCode::KEY_ESCAPE; return true;
-        case desktop::key::Backspace: *code = EventKeyboard::KeyCode::KEY_BACKSPACE; return true;
-        case desktop::key::Menu: *code = EventKeyboard::KeyCode::KEY_MENU; return true;
+        case '+': *code = KeyCode::KEY_KP_PLUS; return true;
+        case '-': *code = KeyCode::KEY_KP_MINUS; return true;
+        case '*': *code = KeyCode::KEY_KP_MULTIPLY; return true;
+        case '/': *code = KeyCode::KEY_KP_DIVIDE; return true;
+        case desktop::key::Enter: *code = KeyCode::KEY_KP_ENTER; return true;
+        case desktop::key::Home: *code = KeyCode::KEY_KP_HOME; return true;
+        case desktop::key::Up: *code = KeyCode::KEY_KP_UP; return true;
+        case desktop::key::PageUp: *code = KeyCode::KEY_KP_PG_UP; return true;
+        case desktop::key::Left: *code = KeyCode::KEY_KP_LEFT; return true;
+        case desktop::key::Clear: *code = KeyCode::KEY_KP_FIVE; return true;
+        case desktop::key::Right: *code = KeyCode::KEY_KP_RIGHT; return true;
+        case desktop::key::End: *code = KeyCode::KEY_KP_END; return true;
+        case desktop::key::Down: *code = KeyCode::KEY_KP_DOWN; return true;
+        case desktop::key::PageDown: *code = KeyCode::KEY_KP_PG_DOWN; return true;
+        case desktop::key::Insert: *code = KeyCode::KEY_KP_INSERT; return true;
+        case desktop::key::Delete: *code = KeyCode::KEY_KP_DELETE; return true;
+        default: return false;
+    }
+}
+
+// The printable ASCII keys other than letters and digits.
+bool punctuationKeyCode(int key, KeyCode* code) {
+    static const char kFirstRun[] = " !\"#$%^&'()*+,-./";  // SPACE .. SLASH
+    static const char kSecondRun[] = ":;<=>?@";            // COLON .. AT
+    static const char kThirdRun[] = "[\\]_`";              // LEFT_BRACKET .. GRAVE
+    static const char kFourthRun[] = "{|}~";               // LEFT_BRACE .. TILDE
+    const struct {
+        const char* keys;
+        KeyCode first;
+    } runs[] = {{kFirstRun, KeyCode::KEY_SPACE},
+                {kSecondRun, KeyCode::KEY_COLON},
+                {kThirdRun, KeyCode::KEY_LEFT_BRACKET},
+                {kFourthRun, KeyCode::KEY_LEFT_BRACE}};
+    for (const auto& run : runs) {
+        for (int i = 0; run.keys[i] != '\0'; ++i) {
+            if (run.keys[i] == key) {
+                *code = offset(run.first, i);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool namedKeyCode(int key, bool rightSide, KeyCode* code) {
+    switch (key) {
+        case desktop::key::Pause: *code = KeyCode::KEY_PAUSE; return true;
+        case desktop::key::ScrollLock: *code = KeyCode::KEY_SCROLL_LOCK; return true;
+        case desktop::key::Print: *code = KeyCode::KEY_PRINT; return true;
+        case desktop::key::SysReq: *code = KeyCode::KEY_SYSREQ; return true;
+        case desktop::key::Escape: *code = KeyCode::KEY_ESCAPE; return true;
+        case desktop::key::Back: *code = KeyCode::KEY_BACK; return true;
+        case desktop::key::Backspace: *code = KeyCode::KEY_BACKSPACE; return true;
+        case desktop::key::Tab: *code = KeyCode::KEY_TAB; return true;
+        case desktop::key::Backtab: *code = KeyCode::KEY_BACK_TAB; return true;
+        case desktop::key::Return: *code = KeyCode::KEY_RETURN; return true;
+        case desktop::key::Enter: *code = KeyCode::KEY_KP_ENTER; return true;
+        case desktop::key::CapsLock: *code = KeyCode::KEY_CAPS_LOCK; return true;
+        case desktop::key::Shift: *code = rightSide ? KeyCode::KEY_RIGHT_SHIFT : KeyCode::KEY_SHIFT; return true;
+        case desktop::key::Control: *code = rightSide ? KeyCode::KEY_RIGHT_CTRL : KeyCode::KEY_CTRL; return true;
+        case desktop::key::Alt: *code = rightSide ? KeyCode::KEY_RIGHT_ALT : KeyCode::KEY_ALT; return true;
+        case desktop::key::AltGr: *code = KeyCode::KEY_RIGHT_ALT; return true;
+        case desktop::key::Menu: *code = KeyCode::KEY_MENU; return true;
+        case desktop::key::Meta:
+        case desktop::key::SuperLeft:
+        case desktop::key::SuperRight:
+        case desktop::key::HyperLeft:
+        case desktop::key::HyperRight: *code = KeyCode::KEY_HYPER; return true;
+        case desktop::key::Insert: *code = KeyCode::KEY_INSERT; return true;
+        case desktop::key::Home: *code = KeyCode::KEY_HOME; return true;
+        case desktop::key::PageUp: *code = KeyCode::KEY_PG_UP; return true;
+        case desktop::key::Delete: *code = KeyCode::KEY_DELETE; return true;
+        case desktop::key::End: *code = KeyCode::KEY_END; return true;
+        case desktop::key::PageDown: *code = KeyCode::KEY_PG_DOWN; return true;
+        case desktop::key::Left: *code = KeyCode::KEY_LEFT_ARROW; return true;
+        case desktop::key::Right: *code = KeyCode::KEY_RIGHT_ARROW; return true;
+        case desktop::key::Up: *code = KeyCode::KEY_UP_ARROW; return true;
+        case desktop::key::Down: *code = KeyCode::KEY_DOWN_ARROW; return true;
+        case desktop::key::NumLock: *code = KeyCode::KEY_NUM_LOCK; return true;
+        case desktop::key::Euro: *code = KeyCode::KEY_EURO; return true;
+        case desktop::key::Sterling: *code = KeyCode::KEY_POUND; return true;
+        case desktop::key::Yen: *code = KeyCode::KEY_YEN; return true;
+        case desktop::key::MiddleDot: *code = KeyCode::KEY_MIDDLE_DOT; return true;
+        case desktop::key::Search: *code = KeyCode::KEY_SEARCH; return true;
         default: return false;
     }
 }
 
 }  // namespace
+
+bool GLViewImpl::engineKeyCode(int desktopKey, EventKeyboard::KeyCode* code) {
+    const int key = desktop::key::code(desktopKey);
+    if ((desktopKey & desktop::key::KeypadFlag) && keypadKeyCode(key, code)) {
+        return true;
+    }
+    if (key >= 'A' && key <= 'Z') {
+        const bool shifted = (desktopKey & desktop::key::ShiftFlag) != 0;
+        *code = offset(shifted ? KeyCode::KEY_CAPITAL_A : KeyCode::KEY_A, key - 'A');
+        return true;
+    }
+    if (key >= '0' && key <= '9') {
+        *code = offset(KeyCode::KEY_0, key - '0');
+        return true;
+    }
+    if (key >= desktop::key::F1 && key <= desktop::key::F12) {
+        *code = offset(KeyCode::KEY_F1, key - desktop::key::F1);
+        return true;
+    }
+    return punctuationKeyCode(key, code) ||
+           namedKeyCode(key, (desktopKey & desktop::key::RightSideFlag) != 0, code);
+}
 
 GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, Rect size, float frameZoomFactor, bool resizable) {
     auto* view = new GLViewImpl();

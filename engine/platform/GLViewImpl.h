@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/base/EventKeyboard.h"
 #include "engine/platform/GLView.h"
 
 namespace desktop {
@@ -38,6 +39,11 @@ public:
     void setFrameZoomFactor(float zoomFactor) override;
     float getFrameZoomFactor() const override { return _frameZoomFactor; }
     void setViewName(const std::string& viewname) override;
+
+    // The engine's code of a desktop key (desktop/KeyCodes.h, flags
+    // included); false for a key the engine has no code for, which the view
+    // does not pass on.
+    static bool engineKeyCode(int desktopKey, EventKeyboard::KeyCode* code);
 
     bool isHeadless() const { return _window == nullptr; }
     desktop::Window* getWindow() const { return _window; }

@@ -193,7 +193,30 @@ TEST_F(QtWindowTest, MouseAndKeysArriveInFramebufferPixelsAndDesktopKeyCodes) {
     EXPECT_EQ(heard, (std::vector<std::string>{
                          "press 0 " + std::to_string(10 * ratio) + "," + std::to_string(20 * ratio),
                          "release " + std::to_string(11 * ratio) + "," + std::to_string(21 * ratio),
-                         "key " + std::to_string(desktop::key::F5), "key 65", "text a", "up 65"}));
+                         "key " + std::to_string(desktop::key::F5), "key 65", "text a", "key 65", "text a",
+                         "up 65"}));
+}
+
+// Shift, the keypad and the right-hand modifier keys travel with the key.
+TEST_F(QtWindowTest, KeysCarryShiftTheKeypadAndTheRightHandSide) {
+    QtWindow window(options());
+    std::vector<int> pressed;
+    desktop::WindowCallbacks callbacks;
+    callbacks.keyPressed = [&](int key) { pressed.push_back(key); };
+    window.setCallbacks(callbacks);
+    QKeyEvent shiftedA(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
+    QCoreApplication::sendEvent(window.glArea(), &shiftedA);
+    QKeyEvent keypadPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, "+");
+    QCoreApplication::sendEvent(window.glArea(), &keypadPlus);
+    // X11 key symbols: Shift_R is 0xffe2, Shift_L 0xffe1. The press of a
+    // Shift key itself counts as shifted.
+    QKeyEvent rightShift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 62, 0xffe2, 0);
+    QCoreApplication::sendEvent(window.glArea(), &rightShift);
+    QKeyEvent leftShift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, 0);
+    QCoreApplication::sendEvent(window.glArea(), &leftShift);
+    EXPECT_EQ(pressed, (std::vector<int>{'A' | desktop::key::ShiftFlag, '+' | desktop::key::KeypadFlag,
+                                         desktop::key::Shift | desktop::key::ShiftFlag | desktop::key::RightSideFlag,
+                                         desktop::key::Shift | desktop::key::ShiftFlag}));
 }
 
 TEST_F(QtWindowTest, ACloseListenerKeepsTheWindowOpenUntilItsOwnerClosesIt) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
@@ -79,6 +82,34 @@ TEST_F(DirectorDrawTest, AFrameDrawsTheRunningSceneThroughTheRenderer) {
     // Every frame counts afresh.
     director->stepFrame(0.0f);
     EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 2);
+}
+
+// The statistics name the last frame's draws and the frames of the last
+// half second; they are not shown, nor made, until asked for.
+TEST_F(DirectorDrawTest, DisplayedStatisticsShowTheLastFramesDrawsAndTheFrameRate) {
+    director->setProjection(Director::Projection::_2D);
+    director->runWithScene(layeredScene());
+    director->stepFrame(0.6f);
+    EXPECT_EQ(director->getStatsNode(), nullptr);
+    director->setDisplayStats(true);
+    director->stepFrame(0.6f);
+    director->stepFrame(0.6f);
+    auto* label = dynamic_cast<Label*>(director->getStatsNode());
+    ASSERT_NE(label, nullptr);
+    const std::string text = label->getString();
+    long vertices = -1;
+    long calls = -1;
+    float fps = 0;
+    float spf = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "GL verts: %ld\nGL calls: %ld\n%f / %f", &vertices, &calls, &fps, &spf), 4)
+        << text;
+    EXPECT_GE(calls, 2) << text;  // the layer and the draw node at least
+    EXPECT_GT(vertices, 0) << text;
+    EXPECT_NEAR(fps, 1.7f, 0.01f) << text;
+    EXPECT_NEAR(spf, 0.6f, 0.001f) << text;
+    // In the lower-left corner of what is visible.
+    EXPECT_EQ(label->getPosition(), director->getVisibleOrigin());
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 0));
 }
 
 TEST_F(DirectorDrawGLTest, TheSceneIsDrawnOverTheClearColour) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/base/Director.h"
 #include "engine/platform/GLViewImpl.h"
 #include "tests/support/LogCapture.h"
@@ -41,6 +43,15 @@ TEST_P(GLViewPolicyTest, MapsTheDesignResolutionOntoTheFrame) {
     EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, c.designAfter.height);
 }
 
+// The policy, then the design on the frame: SHOW_ALL_480x480_on_960x640.
+std::string policyCaseName(const ::testing::TestParamInfo<PolicyCase>& info) {
+    static const char* const kPolicies[] = {"EXACT_FIT", "NO_BORDER", "SHOW_ALL", "FIXED_HEIGHT", "FIXED_WIDTH"};
+    const PolicyCase& c = info.param;
+    auto side = [](float value) { return std::to_string(static_cast<int>(value)); };
+    return std::string(kPolicies[static_cast<int>(c.policy)]) + "_" + side(c.designW) + "x" + side(c.designH) +
+           "_on_" + side(c.frameW) + "x" + side(c.frameH);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Policies, GLViewPolicyTest,
     ::testing::Values(
@@ -60,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Vec2(0, 0), Size(480, 320)},
         // A frame whose side the design does not divide: the fixed side rounds up.
         PolicyCase{1000, 601, 500, 300, ResolutionPolicy::FIXED_WIDTH, 2, 2, Rect(0, -0.5f, 1000, 602),
-                   Size(500, 301), Vec2(0, 0), Size(500, 301)}));
+                   Size(500, 301), Vec2(0, 0), Size(500, 301)}),
+    policyCaseName);
 
 class GLViewTest : public ::testing::Test {
 protected:

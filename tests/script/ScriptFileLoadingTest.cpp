@@ -80,6 +80,10 @@ TEST_F(ScriptFileLoading, ScriptsThatDoNotRun) {
     logs.clear();
     EXPECT_EQ(stack->executeScriptFile("missing"), 0);
     EXPECT_FALSE(logs.contains("[LUA ERROR]"));
+    // The line names the script and where it was sought.
+    EXPECT_TRUE(logs.contains("can not read \"missing\": not found in the search paths \"" + dir.path() + "\""))
+        << ::testing::PrintToString(logs.lines());
+    EXPECT_FALSE(logs.contains("can not read \"\""));
     EXPECT_EQ(stack->executeScriptFile(nullptr), 0);
     EXPECT_TRUE(logs.contains("Assert failed: LuaStack::executeScriptFile() - invalid filename"));
     dir.write("broken.lua", "this is not lua");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/script/ScriptTestSupport.h"
 
@@ -44,6 +46,19 @@ TEST_F(LoadChunk, PlainChunksLoadWithOrWithoutAByteOrderMark) {
     EXPECT_EQ(loadAndRun(kBom + "ran = 'bom'"), 0);
     EXPECT_EQ(eval("ran"), "bom");
     EXPECT_EQ(loadAndRun(""), 0);
+}
+
+// The fixed line says that the chunk did not compile; the next one says
+// where and why.
+TEST_F(LoadChunk, ASyntaxErrorLogsLuasReasonOnTheLineAfterTheFixedOne) {
+    EXPECT_EQ(loadAndRun("local ok = 1\nlocal = 2\n", "src/broken.lua"), LUA_ERRSYNTAX);
+    const std::vector<std::string> lines = log.lines();
+    const std::string fixed = "[LUA ERROR] load \"src/broken.lua\", error: syntax error during pre-compilation.";
+    const auto at = std::find(lines.begin(), lines.end(), fixed);
+    ASSERT_NE(at, lines.end());
+    ASSERT_NE(at + 1, lines.end());
+    EXPECT_NE(at[1].find("src/broken.lua\"]:2:"), std::string::npos) << at[1];
+    EXPECT_NE(at[1].find("near '='"), std::string::npos) << at[1];
 }
 
 TEST_F(LoadChunk, EncipheredChunksNeedTheCipher) {

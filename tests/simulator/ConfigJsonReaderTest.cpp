@@ -61,17 +61,20 @@ TEST_P(ConfigJsonCases, Reads) {
     reader.loadConfigJson(path);
     if (param.warning) {
         EXPECT_TRUE(log.contains(param.warning)) << ::testing::PrintToString(log.lines());
-        EXPECT_TRUE(log.contains("[WARNING]:"));
+        // A file that cannot be read is told plainly; what the reader skips
+        // in a file it read is a warning.
+        const bool unreadable = std::string(param.warning).rfind("read json file ", 0) == 0;
+        EXPECT_EQ(log.contains("[WARNING]:"), !unreadable) << ::testing::PrintToString(log.lines());
     } else {
-        EXPECT_FALSE(log.contains("[WARNING]:")) << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
     }
     param.check(reader);
 }
 
 const ConfigCase kConfigCases[] = {
-    {"missing_file", nullptr, "[WARNING]:not find", expectDefaults},
-    {"empty_file", "", "failed because of", expectDefaults},
-    {"not_json", "{\"init_cfg\": {\"width\": 1", "failed because of", expectDefaults},
+    {"missing_file", nullptr, nullptr, expectDefaults},
+    {"empty_file", "", "read json file ", expectDefaults},
+    {"not_json", "{\"init_cfg\": {\"width\": 1", "read json file ", expectDefaults},
     {"top_level_array", "[1, 2]", "is not a JSON object", expectDefaults},
     {"empty_object", "{}", nullptr, expectDefaults},
     {"init_cfg_not_object", "{\"init_cfg\": 5}", "\"init_cfg\" is not an object", expectDefaults},
@@ -212,7 +215,7 @@ TEST(ConfigJsonReader, RefusesAFileFarLargerThanAnyProjectFile) {
     duroz2d::test::LogCapture log;
     ConfigJsonReader reader;
     reader.loadConfigJson(path);
-    EXPECT_TRUE(log.contains("[WARNING]:json file"));
+    EXPECT_TRUE(log.contains("json file " + path + " is larger than"));
     EXPECT_EQ(reader.getName(), "simulator");
 }
 

@@ -107,8 +107,10 @@ bool pollUntil(std::chrono::seconds limit, Done done) {
 class ChildProcess {
 public:
     // The program is found on PATH unless the name holds a "/"; dataHome,
-    // when given, becomes XDG_DATA_HOME.
-    explicit ChildProcess(const std::vector<std::string>& args, const std::string& dataHome = {}) {
+    // when given, becomes XDG_DATA_HOME, and workingDir the child's working
+    // folder.
+    explicit ChildProcess(const std::vector<std::string>& args, const std::string& dataHome = {},
+                          const std::string& workingDir = {}) {
         std::vector<char*> argv;
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -128,7 +130,13 @@ public:
             envp.push_back(entry.data());
         }
         envp.push_back(nullptr);
-        _started = posix_spawnp(&_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!workingDir.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+        }
+        _started = posix_spawnp(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
     }
 
     // A process another one started and this one reaps (see ChildReaper).
@@ -619,6 +627,198 @@ TEST_F(SimulatorEndToEnd, F5StartsASecondSimulatorOnTheProjectAndEndsTheFirst) {
     EXPECT_NE(log.find("[LUA-print] end-to-end start 2\n"), std::string::npos) << log;
     EXPECT_NE(log.find("project dir: " + project.path() + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("window title \"Duroz Simulator - e2e-refresh\"\n"), std::string::npos) << log;
+}
+
+// Prints every key its keyboard listener hears, pressed and released.
+const char* const kKeyGame = R"(
+local scene = cc.Scene:create()
+cc.Director:getInstance():runWithScene(scene)
+local keys = cc.EventListenerKeyboard:create()
+keys:registerScriptHandler(function(code) print("end-to-end key down " .. code) end, 38)
+keys:registerScriptHandler(function(code) print("end-to-end key up " .. code) end, 39)
+cc.Director:getInstance():getEventDispatcher():addEventListenerWithFixedPriority(keys, 1)
+print("end-to-end listening")
+)";
+
+TEST_F(SimulatorEndToEnd, ArrowsSpaceAndLettersReachTheScriptsKeyboardListener) {
+    if (!isOnPath("xdotool")) {
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it): no way to press keys in the window";
+    }
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(kKeyGame, "e2e-keys");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end listening\n", kDeadline)) << readWholeFile(logPath);
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-keys", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    ChildProcess press({"xdotool", "windowfocus", "--sync", std::to_string(window), "key", "Left", "space", "a"});
+    ASSERT_TRUE(press.started());
+    ASSERT_EQ(press.waitForExit(kDeadline), 0);
+    ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end key up 124\n", kDeadline)) << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    size_t at = 0;
+    for (const char* line : {"down 26", "up 26", "down 59", "up 59", "down 124", "up 124"}) {
+        at = log.find(std::string("[LUA-print] end-to-end key ") + line + "\n", at);
+        EXPECT_NE(at, std::string::npos) << line << " not in order in\n" << log;
+    }
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// A red layer over the lower-left quarter of a grey 480 x 320 scene, and a
+// touch listener that prints where a touch lands in the scene.
+const char* const kQuarterGame = R"(
+cc.Director:getInstance():setClearColor({r = 0.5, g = 0.5, b = 0.5, a = 1})
+local scene = cc.Scene:create()
+cc.Director:getInstance():runWithScene(scene)
+scene:addChild(cc.LayerColor:create({r = 255, g = 0, b = 0, a = 255}, 240, 160))
+local touch = cc.EventListenerTouchOneByOne:create()
+touch:registerScriptHandler(function(t)
+    local at = t:getLocation()
+    print(string.format("end-to-end touch %d %d", math.floor(at.x + 0.5), math.floor(at.y + 0.5)))
+    return true
+end, 40)
+cc.Director:getInstance():getEventDispatcher():addEventListenerWithFixedPriority(touch, 1)
+)";
+
+// At 50 % the whole scene shows in a window half its size, and a click lands
+// on what the player sees there.
+TEST_F(SimulatorEndToEnd, AtHalfZoomTheWholeSceneShowsAndClicksLandOnIt) {
+    if (!isOnPath("xdotool")) {
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it): no way to click in the window";
+    }
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(kQuarterGame, "e2e-zoom");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-scale", "0.5", "-write-debug-log", logPath,
+                            "-console", "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-zoom", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    // The 240 x 160 view is the bottom of the window; y counts from its bottom.
+    constexpr uint32_t kRed = 0xff0000;
+    constexpr uint32_t kGrey = 0x808080;
+    ScreenImage shown;
+    auto left = [&] { return (shown.width - 240) / 2; };
+    auto at = [&](int x, int y) { return shown.at(left() + x, shown.height - 1 - y); };
+    const bool drawn = pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && shown.width >= 240 && shown.height >= 160 && nearPixel(at(60, 40), kRed) &&
+               nearPixel(at(180, 120), kGrey);
+    });
+    ASSERT_TRUE(drawn) << std::hex << "at (60, 40) " << (shown.empty() ? 0 : at(60, 40)) << ", at (180, 120) "
+                       << (shown.empty() ? 0 : at(180, 120)) << "\n"
+                       << readWholeFile(logPath);
+    // The red quarter ends half-way across and half-way up the smaller view.
+    EXPECT_TRUE(nearPixel(at(115, 75), kRed)) << std::hex << at(115, 75);
+    EXPECT_TRUE(nearPixel(at(125, 40), kGrey)) << std::hex << at(125, 40);
+    EXPECT_TRUE(nearPixel(at(60, 85), kGrey)) << std::hex << at(60, 85);
+
+    // (180, 120) of the view, from its bottom, shows the scene's (360, 240).
+    const int clickX = left() + 180;
+    const int clickY = shown.height - 1 - 120;
+    ChildProcess click({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(clickX),
+                        std::to_string(clickY), "click", "1"});
+    ASSERT_TRUE(click.started());
+    ASSERT_EQ(click.waitForExit(kDeadline), 0);
+    ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end touch ", kDeadline)) << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    const size_t line = log.find("[LUA-print] end-to-end touch ");
+    int x = 0;
+    int y = 0;
+    std::istringstream(log.substr(line + std::string("[LUA-print] end-to-end touch ").size())) >> x >> y;
+    EXPECT_NEAR(x, 360, 3) << log;
+    EXPECT_NEAR(y, 240, 3) << log;
+
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// Started from the project's parent folder with the project's name and an
+// option after it: the project's config.json is read and its script runs.
+TEST_F(SimulatorEndToEnd, ARelativeProjectFolderWithOptionsAfterItRuns) {
+    writeProject(selfEndingGame(), "e2e-relative");
+    const std::filesystem::path folder = std::filesystem::path(project.path()).parent_path();
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, "../../" + folder.filename().string(), "-write-debug-log", logPath,
+                            "-console", "disable"},
+                           data.path(), folder.string() + "/src");
+    ASSERT_TRUE(simulator.started());
+    EXPECT_EQ(simulator.waitForExit(std::chrono::seconds(60)), 0) << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    EXPECT_NE(log.find("window title \"Duroz Simulator - e2e-relative\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[LUA-print] end-to-end ending\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("project dir: " + project.path() + "\n"), std::string::npos) << log;
+}
+
+TEST_F(SimulatorEndToEnd, AProjectFolderThatIsNotThereExitsWithOne) {
+    const std::string missing = project.path() + "missing";
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, missing, "-write-debug-log", logPath}, data.path());
+    ASSERT_TRUE(simulator.started());
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 1);
+}
+
+// A project whose entry is another script: the start goes on without a
+// game, and the log names the script that was sought and where.
+TEST_F(SimulatorEndToEnd, WithoutEngineLuaTheLogNamesItAndTheSearchPaths) {
+    project.write("config.json", R"({"init_cfg":{"name":"e2e-noentry","entry":"src/main.lua"}})");
+    project.write("src/main.lua", "print('never')\n");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    ASSERT_TRUE(waitForText(logPath, "can not read \"engine.lua\": not found in the search paths \"", kDeadline))
+        << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    EXPECT_NE(log.find("\"" + project.path() + "src/\""), std::string::npos) << log;
+    EXPECT_NE(log.find("the configured entry " + project.path() +
+                       "src/main.lua does not run: the game starts from \"engine.lua\""),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("can not read \"\""), std::string::npos) << log;
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// What the program prints to its standard output and error, with its exit
+// status, run through the shell with the given environment changes first.
+struct Finished {
+    int status = -1;
+    std::string output;
+};
+
+Finished runToEnd(const std::string& environment, const std::string& arguments, const TempDir& scratch) {
+    const std::string outputPath = scratch.path() + "output.txt";
+    ChildProcess shell({"sh", "-c",
+                        environment + " '" DUROZ_SIMULATOR_PROGRAM "' " + arguments + " >'" + outputPath + "' 2>&1"});
+    Finished finished;
+    if (shell.started()) {
+        finished.status = shell.waitForExit(kDeadline);
+        finished.output = readWholeFile(outputPath);
+    }
+    return finished;
+}
+
+TEST(SimulatorCommandLine, HelpPrintsTheOptionsAndExitsWithZero) {
+    TempDir scratch;
+    const Finished help = runToEnd("", "--help", scratch);
+    EXPECT_EQ(help.status, 0) << help.output;
+    for (const char* option : {"PROJECT_DIR", "-workdir DIR", "-resolution WxH", "-scale S", "-write-debug-log FILE",
+                               "-console disable", "F5"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option << " not in\n" << help.output;
+    }
+}
+
+TEST(SimulatorCommandLine, WithoutADisplayOneLineSaysSoAndItExitsWithOne) {
+    TempDir scratch;
+    const Finished run = runToEnd("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", scratch.path(), scratch);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output, "no display: set DISPLAY or run under xvfb-run\n");
 }
 
 }  // namespace

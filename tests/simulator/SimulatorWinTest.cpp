@@ -211,12 +211,63 @@ TEST_F(SimulatorWinTest, ThePortraitFlagOfTheProjectFileTurnsTheFrame) {
     EXPECT_FALSE(item("DIRECTION_LANDSCAPE_MENU")->isChecked());
 }
 
+// The project's folder as the working folder sees it: "../" up to the root.
+std::string relativeToWorkingFolder(const std::string& folder) {
+    return std::filesystem::path(folder).lexically_relative(std::filesystem::current_path()).string();
+}
+
 TEST_F(SimulatorWinTest, ALoneArgumentIsTheProjectForTheDebugger) {
-    ASSERT_TRUE(start({"relative/game"}));
+    const std::string relative = relativeToWorkingFolder(projectDir());
+    ASSERT_NE(relative.substr(0, 1), "/");
+    ASSERT_TRUE(start({relative}));
     // A relative project is taken from the current folder at once.
-    EXPECT_EQ(simulator->getProject().getProjectDir(), std::filesystem::current_path().string() + "/relative/game/");
+    EXPECT_EQ(simulator->getProject().getProjectDir(), projectDir());
     EXPECT_EQ(simulator->getProject().getDebuggerType(), ProjectConfig::kDebuggerCodeIde);
-    EXPECT_EQ(desktop.window->title(), "Duroz Simulator - simulator");
+    EXPECT_EQ(desktop.window->title(), "Duroz Simulator - tested");
+}
+
+// The fixture's project names "src/main.lua" as its entry; the game starts
+// from "engine.lua" all the same, and the log says so once.
+TEST_F(SimulatorWinTest, AnEntryOtherThanEngineLuaIsSaidNotToRun) {
+    duroz2d::test::LogCapture log;
+    ASSERT_TRUE(startOnProject());
+    EXPECT_EQ(log.count("does not run: the game starts from \"engine.lua\""), 1u);
+    EXPECT_TRUE(log.contains("the configured entry " + projectDir() + "src/main.lua does not run"))
+        << ::testing::PrintToString(log.lines());
+}
+
+TEST_F(SimulatorWinTest, AnEngineLuaEntryIsNotRemarkedOn) {
+    project.write("config.json", configJson("tested", 960, 640, true, "src/engine.lua"));
+    duroz2d::test::LogCapture log;
+    ASSERT_TRUE(startOnProject());
+    EXPECT_FALSE(log.contains("does not run"));
+}
+
+TEST_F(SimulatorWinTest, NoEntryAtAllIsNotRemarkedOn) {
+    project.write("config.json", configJson("tested", 960, 640, true, ""));
+    duroz2d::test::LogCapture log;
+    ASSERT_TRUE(startOnProject());
+    EXPECT_FALSE(log.contains("does not run")) << ::testing::PrintToString(log.lines());
+}
+
+// Whatever follows it, a relative first argument is the project, and its
+// project file is read.
+TEST_F(SimulatorWinTest, ARelativeFirstArgumentIsTheProjectWhateverFollows) {
+    ASSERT_TRUE(start({relativeToWorkingFolder(projectDir()), "-resolution", "800x480"}));
+    EXPECT_EQ(simulator->getProject().getProjectDir(), projectDir());
+    EXPECT_EQ(desktop.window->title(), "Duroz Simulator - tested");
+    EXPECT_EQ(simulator->getProject().getFrameSize(), duroz2d::Size(800, 480));
+}
+
+TEST_F(SimulatorWinTest, AProjectFolderThatIsNotThereEndsTheStartUpNamingIt) {
+    duroz2d::test::LogCapture log;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{projectDir() + "missing"}, {projectDir() + "missing", "-console", "disable"},
+          {"-workdir", projectDir() + "missing"}}) {
+        EXPECT_FALSE(start(args)) << args[0];
+        EXPECT_EQ(desktop.window, nullptr);
+        EXPECT_TRUE(log.contains("project directory " + projectDir() + "missing/ does not exist"));
+    }
 }
 
 TEST_F(SimulatorWinTest, TheDpiZoomsTheWindowWithoutAProject) {

@@ -34,7 +34,7 @@ local background = cc.LayerColor:create({r = 24, g = 40, b = 72, a = 255}, size.
 scene:addChild(background)
 
 local title = cc.Label:create()
-title:initWithTTF("hello", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32)
+title:initWithTTF("hello", "res/DejaVuSans.ttf", 32)
 title:setPosition(size.width / 2, size.height * 3 / 4)
 background:addChild(title)
 
