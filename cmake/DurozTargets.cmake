@@ -1,6 +1,12 @@
 # Warnings are errors in the project's own code.
 function(duroz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  if(DUROZ_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The sanitizers' instrumentation makes g++ see uninitialised reads in
+    # the standard library's own headers (std::function inside std::regex)
+    # that are not there.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # A library of one layer: every .cpp under its folder, the repository

@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <GL/glx.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <limits>
@@ -25,6 +26,26 @@ thread_local const void* t_loadedFor = nullptr;
 // object's, and a later draw of a script (which cannot point arrays at
 // client memory) must never read it.
 thread_local uint32_t t_clientArrays = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver that a context loads is unloaded again when its display
+// closes, and the leak checker then sees the driver's own tables as leaks
+// of a module it can no longer name. In sanitizer builds the drivers stay
+// loaded once a context has loaded them, so their memory stays reachable.
+void keepGLDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const size_t length = info->dlpi_name ? std::strlen(info->dlpi_name) : 0;
+            if (length > 7 && std::strcmp(info->dlpi_name + length - 7, "_dri.so") == 0) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGLDriversLoaded() {}
+#endif
 
 void releaseClientArrays() {
     for (GLuint index = 0; t_clientArrays != 0; ++index, t_clientArrays >>= 1) {
@@ -85,6 +106,7 @@ bool isContextCurrent() {
                 reinterpret_cast<const char*>(glewGetErrorString(status)));
         }
         t_loadedFor = context;
+        keepGLDriversLoaded();
     }
     return true;
 }
