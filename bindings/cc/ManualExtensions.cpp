@@ -133,6 +133,7 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_EventListenerAcceleration_registerManual(L);
     lua_duroz2dx_ActionCamera_registerManual(L);
     lua_duroz2dx_Label_registerManual(L);
+    lua_duroz2dx_Console_registerManual(L);
     lua_duroz2dx_OrbitCamera_registerManual(L);
     lua_duroz2dx_Application_registerManual(L);
     lua_duroz2dx_TextureCache_registerManual(L);

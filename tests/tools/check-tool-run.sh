@@ -99,6 +99,15 @@ run_simulator_network_objects)
     echo "$out"
     test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] network_objects: ok$'
     ;;
+# The hand-written functions, with a screenshot, a texture load and a
+# console command over loopback TCP answered on later frames: the script
+# ends the run once all three came.
+run_script_hand_written)
+    out=$("$run" --frames 1000 "$here/hand_written.lua")
+    status=$?
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] hand_written: ok$'
+    ;;
 run_script_*)
     checks_itself "${case_name#run_script_}"
     ;;
