@@ -123,6 +123,7 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_LayerMultiplex_registerManual(L);
     lua_duroz2dx_FileUtils_registerManual(L);
     lua_duroz2dx_UserDefault_registerManual(L);
+    lua_duroz2dx_GLProgram_registerManual(L);
     lua_duroz2dx_Texture2D_registerManual(L);
     lua_duroz2dx_SpriteBatchNode_registerManual(L);
     lua_duroz2dx_EventListenerKeyboard_registerManual(L);

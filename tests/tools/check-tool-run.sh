@@ -103,7 +103,7 @@ run_simulator_network_objects)
 # console command over loopback TCP answered on later frames: the script
 # ends the run once all three came.
 run_script_hand_written)
-    out=$("$run" --frames 1000 "$here/hand_written.lua")
+    out=$("$run" --frames 1000000 "$here/hand_written.lua")
     status=$?
     echo "$out"
     test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] hand_written: ok$'

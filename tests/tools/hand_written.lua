@@ -112,6 +112,35 @@ local square = cc.Sprite:create(here .. "/../../samples/hello/res/square.png", {
 expect.equal(square:getContentSize().width, 8, "from a file and a rectangle")
 expect.fails("cc.Sprite:create has wrong number of arguments: 3, was expecting 2", cc.Sprite.create, cc.Sprite, 1, 2, 3)
 
+-- GL programs: under the runner no shader builds, and the program is given all the same.
+local program = cc.GLProgram:create("no.vsh", "no.fsh")
+expect.equal(tolua.type(program), "cc.GLProgram", "a program made")
+expect.equal(program:getProgram(), 0, "no GL name without a context")
+expect.equal(count(program:setUniformLocationF32(1, 0.5)), 0, "one float")
+expect.equal(count(program:setUniformLocationF32(1, 1, 2, 3, 4)), 0, "four floats")
+expect.equal(program:setUniformLocationWithMatrix4fv(1, {1, 0, 0, 0, 0, 1, 0, 0}, 1), program, "a short matrix table")
+expect.equal(program:setUniformLocationWith2iv(1, {3, 4}, 1), program, "two integers")
+expect.equal(program:getUniform("none"), nil, "no such uniform")
+expect.equal(program:getVertexAttrib(nil), nil, "the empty attribute name")
+for _, case in ipairs({
+    {" cc.GLProgram:setUniformLocationF32 has wrong number of arguments: 1, was expecting 2\n",
+     program.setUniformLocationF32, 1},
+    {"Parse params error in the lua_duroz2dx_GLProgram_setUniformLocationWith3iv",
+     program.setUniformLocationWith3iv, 1, {1, 2, 3}, "x"},
+    -- the value count in 64 bits: 2^30 matrices of 16 would wrap in 32
+    {"Allocate matrixArry in the lua_duroz2dx_GLProgram_setUniformLocationWithMatrix4fv failed!",
+     program.setUniformLocationWithMatrix4fv, 1, {}, 2 ^ 28},
+    {"Allocate intArray in the lua_duroz2dx_GLProgram_setUniformLocationWith4iv failed!",
+     program.setUniformLocationWith4iv, 1, {}, 16385},
+    {"cc.GLProgram:getUniform has wrong number of arguments: 0, was expecting 1 \n", program.getUniform},
+    {"error in function 'lua_duroz2dx_GLProgram_setUniformLocationWith2iv'.\n     argument #3 is 'number'; 'table' expected.\n",
+     program.setUniformLocationWith2iv, 1, 5, 1},
+}) do
+    expect.fails(case[1], case[2], program, unpack(case, 3, table.maxn(case)))
+end
+expect.fails("cc.GLProgram:create wrong number of arguments: 1, was expecting 2\n", cc.GLProgram.create, cc.GLProgram, "v")
+expect.fails("invalid 'self' in function 'tolua_duroz2d_GLProgram_getProgram'\n", program.getProgram, nil)
+
 -- Class extensions.
 local orbit = cc.OrbitCamera:create(1, 10, 0, 0, 0, 0, 0)
 expect.equal(count(orbit:sphericalRadius(7, 8, 9)), 3, "sphericalRadius gives three numbers")
@@ -218,10 +247,10 @@ cache:addImageAsync(here .. "/../../samples/scene-nodes/res/square.png", functio
 end)
 expect.equal(calls.load, 0, "the load answers on a later frame")
 
-local frames = 0
+-- Frames under the runner take no time: the console's thread gets seconds.
+local started = socket.gettime()
 local entry
 entry = director:getScheduler():scheduleScriptFunc(function()
-    frames = frames + 1
     local data, err, partial = client:receive("*l")
     local got = data or partial
     if got and got ~= "" then answer = answer .. got .. "|" end
@@ -237,7 +266,8 @@ entry = director:getScheduler():scheduleScriptFunc(function()
         console:stop()
         print("hand_written: ok")
         director:endToLua()
-    elseif frames > 600 then
+    elseif socket.gettime() - started > 10 then
+        director:getScheduler():unscheduleScriptEntry(entry)
         error("later frames: shot " .. calls.shot .. ", load " .. calls.load .. ", answer " .. answer)
     end
 end, 0, false)
