@@ -141,5 +141,7 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_GLView_registerManual(L);
     lua_duroz2dx_Properties_registerManual(L);
     duroz2d::addPropertiesCollector(L);
+    lua_duroz2dx_AutoPolygon_registerManual(L);
+    lua_duroz2dx_PolygonInfo_registerManual(L);
     return 0;
 }

@@ -13,6 +13,9 @@
 // table names its hand-written functions ("manual" rows); the generated
 // "registerManual" registrar of the class stores them.
 
+// The fields of "cc.PolygonInfo", which no table row can name.
+void lua_duroz2dx_PolygonInfo_registerManual(lua_State* L);
+
 namespace duroz2d {
 
 // The string at the index, or "" where tolua++ gives none (nil, a value

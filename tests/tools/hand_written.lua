@@ -112,6 +112,29 @@ local square = cc.Sprite:create(here .. "/../../samples/hello/res/square.png", {
 expect.equal(square:getContentSize().width, 8, "from a file and a rectangle")
 expect.fails("cc.Sprite:create has wrong number of arguments: 3, was expecting 2", cc.Sprite.create, cc.Sprite, 1, 2, 3)
 
+-- Polygon information owned by its proxy, its fields, and sprites made from it.
+local squarePng = here .. "/../../samples/hello/res/square.png"
+local info = cc.AutoPolygon:generatePolygon(squarePng)
+expect.equal(tolua.type(info), "cc.PolygonInfo", "a traced polygon")
+expect.equal(info.filename, squarePng, "its file")
+local polySprite = cc.Sprite:create(info)
+expect.equal(tolua.type(polySprite), "cc.Sprite", "a sprite from polygon information")
+expect.equal(polySprite:setPolygonInfo(info), polySprite, "setPolygonInfo returns the sprite")
+expect.equal(polySprite:initWithPolygon(info), true, "initWithPolygon")
+info.rect = {x = 1, y = 2, width = 3, height = 4}
+local rect = info.rect
+expect.equal(rect.x .. "," .. rect.y .. "," .. rect.width .. "," .. rect.height, "1,2,3,4", "the rectangle set")
+expect.fails("error in function 'lua_duroz2dx_set_PolygonInfo_rect'.\n     argument #2 is 'number'; 'table' expected.\n",
+             function() info.rect = 5 end)
+expect.fails("cc.AutoPolygon:generatePolygon has wrong number of arguments: 5, was expecting 1\n ",
+             cc.AutoPolygon.generatePolygon, cc.AutoPolygon, "a", {}, 1, 2, 3)
+expect.fails("invalid arguments in function 'lua_duroz2dx_AutoPolygon_generatePolygon'",
+             cc.AutoPolygon.generatePolygon, cc.AutoPolygon, {})
+expect.fails("invalid arguments in function 'lua_duroz2dx_Sprite_setPolygonInfo'", polySprite.setPolygonInfo,
+             polySprite, 5)
+info = nil
+collectgarbage()
+
 -- GL programs: under the runner no shader builds, and the program is given all the same.
 local program = cc.GLProgram:create("no.vsh", "no.fsh")
 expect.equal(tolua.type(program), "cc.GLProgram", "a program made")
