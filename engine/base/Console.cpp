@@ -119,7 +119,9 @@ bool Console::startListening(int fd) {
         return false;
     }
     _listenFd = fd;
-    _thread = std::thread(&Console::serve, this, fd, _wakeFds[0]);
+    _scheduler = Director::getInstance()->getScheduler();
+    _scheduler->retain();
+    _thread = std::thread(&Console::serve, this, fd, _wakeFds[0], _scheduler);
     return true;
 }
 
@@ -139,6 +141,8 @@ void Console::stop() {
     _wakeFds[0] = _wakeFds[1] = -1;
     close(_listenFd);
     _listenFd = -1;
+    _scheduler->release();
+    _scheduler = nullptr;
     _pendingLog.clear();
 }
 
@@ -172,7 +176,7 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-void Console::serve(int listenFd, int wakeFd) {
+void Console::serve(int listenFd, int wakeFd, Scheduler* scheduler) {
     std::vector<Client> clients;
     const std::shared_ptr<Console*> self = _self;
     for (;;) {
@@ -186,7 +190,9 @@ void Console::serve(int listenFd, int wakeFd) {
             }
             break;
         }
-        if (polled[0].revents) {
+        // Stopped, or a listener that can no longer accept (a descriptor
+        // that never listened hangs up at once).
+        if (polled[0].revents || (polled[1].revents & (POLLERR | POLLHUP | POLLNVAL))) {
             break;
         }
         // Clients first: a client accepted now is not among the polled.
@@ -219,7 +225,7 @@ void Console::serve(int listenFd, int wakeFd) {
                     continue;
                 }
                 const int fd = client.fd;
-                Director::getInstance()->getScheduler()->performFunctionInDurozThread([self, fd, line] {
+                scheduler->performFunctionInDurozThread([self, fd, line] {
                     if (Console* console = *self) {
                         console->runLine(fd, line);
                     }

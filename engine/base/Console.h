@@ -10,6 +10,8 @@
 
 namespace duroz2d {
 
+class Scheduler;
+
 // The engine's debug console: a table of named commands, each with its
 // sub-commands, and a TCP listener for the clients that type them. The
 // listener only ever binds the loopback address: the console runs what it is
@@ -92,7 +94,7 @@ private:
     Command* findCommand(const std::string& cmdName);
     bool startListening(int fd);
     // The console's thread: accepts clients and reads their lines.
-    void serve(int listenFd, int wakeFd);
+    void serve(int listenFd, int wakeFd, Scheduler* scheduler);
     // On the main thread: the command named first on the line runs with the
     // rest of the line, trimmed; an unknown name is answered with one line.
     void runLine(int fd, const std::string& line);
@@ -101,6 +103,9 @@ private:
     // thread then runs nothing.
     std::shared_ptr<Console*> _self = std::make_shared<Console*>(this);
     std::thread _thread;
+    // The director's scheduler when listening began, held until the
+    // console stops: the thread queues commands on it.
+    Scheduler* _scheduler = nullptr;
     int _wakeFds[2] = {-1, -1};
 
     std::vector<Command> _commands;
