@@ -1,4 +1,4 @@
-// bench_sprites [--sprites N]... [--tiles N]... [--frames F] [--warmup W] [--image PATH]
+// bench_sprites [--sprites N]... [--tiles N]... [--polygons N]... [--frames F] [--warmup W] [--image PATH]
 //
 // The time of one frame of N sprites that a Lua function moves every frame,
 // drawn in the simulator's window: the real desktop, a GL view over its
@@ -12,9 +12,14 @@
 // whose reuse sprite is stamped N times, at the places the sprites start
 // from, and nothing moves (bench/love draws the same with one SpriteBatch).
 //
+// With --polygons, one draw node that a Lua function clears and refills
+// every frame with N filled polygons of 50 points from Lua tables
+// (drawPolygon without a border; bench/love draws the same points with
+// love.graphics.polygon).
+//
 // For each N, one line:
 //   sprites N frames F ms_per_frame T main_loop_ms M draw_calls D vertices V
-// (or "tiles N ..." for tiles)
+// (or "tiles N ..." for tiles, "polygons N ..." for polygons)
 // T is the wall time from one frame to the next (the script, the visit, the
 // drawing, the window's composition, the events in between); M the part of
 // it inside Director::mainLoop; D and V are what the renderer counted in
@@ -83,6 +88,7 @@ return cc.Director:getInstance():getScheduler():scheduleScriptFunc(move, 0, fals
 struct Options {
     std::vector<int> sprites;
     std::vector<int> tiles;
+    std::vector<int> polygons;
     int frames = 600;
     int warmup = 60;
     std::string image = "/tmp/bench_sprites.png";
@@ -100,6 +106,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->sprites.push_back(number);
         } else if (name == "--tiles") {
             options->tiles.push_back(number);
+        } else if (name == "--polygons") {
+            options->polygons.push_back(number);
         } else if (name == "--frames") {
             options->frames = number;
         } else if (name == "--warmup") {
@@ -111,7 +119,7 @@ bool parseOptions(int argc, char** argv, Options* options) {
     if (argc % 2 == 0) {
         return false;
     }
-    if (options->sprites.empty() && options->tiles.empty()) {
+    if (options->sprites.empty() && options->tiles.empty() && options->polygons.empty()) {
         options->sprites = {1000, 10000};
     }
     return true;
@@ -148,6 +156,20 @@ void showScene(duroz2d::Scene* scene) {
     }
 }
 
+// Calls the scene's script loaded below its three arguments, which returns
+// its scheduler entry, then shows the scene; 0 when the script failed.
+unsigned int startScene(lua_State* L, duroz2d::Scene* scene) {
+    if (lua_pcall(L, 3, 1, 0) != 0) {
+        std::fprintf(stderr, "bench_sprites: %s\n", lua_tostring(L, -1));
+        lua_settop(L, 0);
+        return 0;
+    }
+    const auto entry = static_cast<unsigned int>(lua_tonumber(L, -1));
+    lua_settop(L, 0);
+    showScene(scene);
+    return entry;
+}
+
 // A scene of `count` sprites of the texture, and the Lua function that moves
 // them scheduled; returns the scheduler entry, 0 when the script failed.
 unsigned int buildScene(duroz2d::Texture2D* texture, int count) {
@@ -167,15 +189,7 @@ unsigned int buildScene(duroz2d::Texture2D* texture, int count) {
     }
     lua_pushinteger(L, kWidth);
     lua_pushinteger(L, kHeight);
-    if (lua_pcall(L, 3, 1, 0) != 0) {
-        std::fprintf(stderr, "bench_sprites: %s\n", lua_tostring(L, -1));
-        lua_settop(L, 0);
-        return 0;
-    }
-    const auto entry = static_cast<unsigned int>(lua_tonumber(L, -1));
-    lua_settop(L, 0);
-    showScene(scene);
-    return entry;
+    return startScene(L, scene);
 }
 
 // A scene of one tile-mode batch node with `count` tiles of the texture,
@@ -195,13 +209,56 @@ void buildTileScene(duroz2d::Texture2D* texture, int count) {
     showScene(scene);
 }
 
+// Polygon p of the refill: 50 points on a circle of radius 20 about a centre
+// spread over the window, the same in bench/love.
+constexpr const char* kPolygonScript = R"lua(
+local count, width, height = ...
+local polygons = {}
+for p = 1, count do
+    local cx, cy, poly = (p * 37) % width, (p * 53) % height, {}
+    for i = 1, 50 do
+        local a = (i - 1) / 50 * 2 * math.pi
+        poly[i] = {x = cx + 20 * math.cos(a), y = cy + 20 * math.sin(a)}
+    end
+    polygons[p] = poly
+end
+local node = cc.DrawNode:create()
+runnerScene:addChild(node)
+local fill, border = {r = 0.8, g = 0.3, b = 0.2, a = 1}, {r = 0, g = 0, b = 0, a = 0}
+return cc.Director:getInstance():getScheduler():scheduleScriptFunc(function()
+    node:clear()
+    for p = 1, count do
+        node:drawPolygon(polygons[p], 50, fill, 0, border)
+    end
+end, 0, false)
+)lua";
+
+// A scene of one draw node refilled from Lua every frame; returns the
+// scheduler entry, 0 when the script failed.
+unsigned int buildPolygonScene(int count) {
+    duroz2d::Scene* scene = duroz2d::Scene::create();
+    lua_State* L = duroz2d::LuaEngine::instance()->luaStack()->luaState();
+    lua_settop(L, 0);
+    duroz2d::nativeObjectToLua(L, "cc.Scene", scene);
+    lua_setglobal(L, "runnerScene");
+    if (luaL_loadstring(L, kPolygonScript) != 0) {
+        std::fprintf(stderr, "bench_sprites: %s\n", lua_tostring(L, -1));
+        return 0;
+    }
+    lua_pushinteger(L, count);
+    lua_pushinteger(L, kWidth);
+    lua_pushinteger(L, kHeight);
+    return startScene(L, scene);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     duroz2d::installBindingRegistrars();
     Options options;
     if (!parseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: %s [--sprites N]... [--tiles N]... [--frames F] [--warmup W] [--image PATH]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--sprites N]... [--tiles N]... [--polygons N]... [--frames F] [--warmup W] [--image PATH]\n",
+                     argv[0]);
         return 2;
     }
     if (!writeImage(options.image)) {
@@ -236,6 +293,17 @@ int main(int argc, char** argv) {
         buildTileScene(texture, count);
         const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
         std::printf("tiles %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
+                    options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
+        std::fflush(stdout);
+    }
+    for (int count : options.polygons) {
+        const unsigned int entry = buildPolygonScene(count);
+        if (entry == 0) {
+            return 1;
+        }
+        const Result result = runFrames(options);
+        director->getScheduler()->unscheduleScriptEntry(entry);
+        std::printf("polygons %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
                     options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
         std::fflush(stdout);
     }

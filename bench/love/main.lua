@@ -1,4 +1,4 @@
--- love bench/love SPRITES FRAMES WARMUP IMAGE [tiles]
+-- love bench/love SPRITES FRAMES WARMUP IMAGE [tiles | polygons]
 --
 -- The scene of bench_sprites in LÖVE: SPRITES sprites of the PNG at IMAGE
 -- (the file bench_sprites writes), each moved by Lua every frame with the
@@ -7,13 +7,17 @@
 --   sprites N frames F ms_per_frame T draw_calls D
 -- With "tiles", SPRITES static quads of one SpriteBatch at the places the
 -- sprites start from, nothing moving, and the line begins "tiles".
+-- With "polygons", SPRITES filled polygons of 50 points drawn every frame
+-- with love.graphics.polygon from Lua tables, the points of bench_sprites
+-- --polygons; the line begins "polygons".
 -- The loop is LÖVE's own love.run without its 1 ms sleep per frame, so the
 -- frames follow each other as those of bench_sprites do.
 --
 -- love bench/love tilemap DIR FRAMES WARMUP runs the map of bench_tilemaps
 -- instead (tilemap.lua).
 
-local count, frames, warmup, imagePath, tiles
+local count, frames, warmup, imagePath, tiles, polygons
+local shapes = {}
 local batch
 local width, height = 960, 640
 local image
@@ -28,7 +32,7 @@ end
 
 -- The line the timed frames end with.
 local function describe(ms, drawCalls)
-    return string.format((tiles and "tiles" or "sprites") .. " %d frames %d ms_per_frame %.3f draw_calls %d", count,
+    return string.format((polygons and "polygons" or tiles and "tiles" or "sprites") .. " %d frames %d ms_per_frame %.3f draw_calls %d", count,
         frames, ms, drawCalls)
 end
 
@@ -44,6 +48,18 @@ function love.load(args)
     warmup = tonumber(args[3]) or 60
     imagePath = args[4] or "/tmp/bench_sprites.png"
     tiles = args[5] == "tiles"
+    polygons = args[5] == "polygons"
+    if polygons then
+        for p = 1, count do
+            local cx, cy, flat = (p * 37) % width, (p * 53) % height, {}
+            for i = 1, 50 do
+                local a = (i - 1) / 50 * 2 * math.pi
+                flat[2 * i - 1] = cx + 20 * math.cos(a)
+                flat[2 * i] = cy + 20 * math.sin(a)
+            end
+            shapes[p] = flat
+        end
+    end
     image = readImage(imagePath)
     for i = 1, count do
         baseX[i] = (i * 37) % width
@@ -60,7 +76,7 @@ end
 
 local frame = 0
 function love.update(dt)
-    if tiles then
+    if tiles or polygons then
         return
     end
     frame = frame + 1
@@ -73,6 +89,14 @@ end
 
 -- Centred on their positions, as the engine's sprites are.
 function love.draw()
+    if polygons then
+        love.graphics.setColor(0.8, 0.3, 0.2, 1)
+        local polygon = love.graphics.polygon
+        for p = 1, count do
+            polygon("fill", shapes[p])
+        end
+        return
+    end
     if tiles then
         love.graphics.draw(batch)
         return

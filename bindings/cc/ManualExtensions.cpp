@@ -5,6 +5,8 @@
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/GeneratedBindings.h"
 #include "bindings/cc/PropertiesNamespaces.h"
+#include "script/LuaEngine.h"
+#include "script/LuaStack.h"
 #include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
@@ -69,6 +71,28 @@ void requireNumberArg(lua_State* L, int index, const char* wrapper) {
     }
 }
 
+bool OneShotHandler::stateAlive() const {
+    LuaEngine* engine = LuaEngine::instance();
+    return engine && engine->luaStack() && engine->luaStack()->luaState() == _state;
+}
+
+void OneShotHandler::call(const std::function<int(lua_State*)>& push) {
+    if (_done || !stateAlive()) {
+        return;
+    }
+    _done = true;
+    LuaEngine* engine = LuaEngine::instance();
+    const int count = push(_state);
+    engine->luaStack()->callHandler(_handler, count);
+    engine->releaseHandler(_handler);
+}
+
+OneShotHandler::~OneShotHandler() {
+    if (!_done && stateAlive()) {
+        LuaEngine::instance()->releaseHandler(_handler);
+    }
+}
+
 }  // namespace duroz2d
 
 // In the order scripts may rely on: a later registrar's function stored
@@ -94,16 +118,32 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_CatmullRomTo_registerManual(L);
     lua_duroz2dx_BezierBy_registerManual(L);
     lua_duroz2dx_BezierTo_registerManual(L);
+    lua_duroz2dx_DrawNode_registerManual(L);
+    lua_duroz2dx_Sprite_registerManual(L);
+    lua_duroz2dx_LayerColor_registerManual(L);
     lua_duroz2dx_LayerMultiplex_registerManual(L);
+    lua_duroz2dx_FileUtils_registerManual(L);
     lua_duroz2dx_UserDefault_registerManual(L);
+    lua_duroz2dx_GLProgram_registerManual(L);
+    lua_duroz2dx_Texture2D_registerManual(L);
+    lua_duroz2dx_SpriteBatchNode_registerManual(L);
     lua_duroz2dx_EventListenerKeyboard_registerManual(L);
     lua_duroz2dx_EventListenerTouchOneByOne_registerManual(L);
     lua_duroz2dx_EventListenerTouchAllAtOnce_registerManual(L);
     lua_duroz2dx_EventListenerMouse_registerManual(L);
     lua_duroz2dx_EventListenerCustom_registerManual(L);
     lua_duroz2dx_EventListenerAcceleration_registerManual(L);
+    lua_duroz2dx_ActionCamera_registerManual(L);
+    lua_duroz2dx_Label_registerManual(L);
+    lua_duroz2dx_Console_registerManual(L);
+    lua_duroz2dx_OrbitCamera_registerManual(L);
+    lua_duroz2dx_Application_registerManual(L);
+    lua_duroz2dx_TextureCache_registerManual(L);
+    lua_duroz2dx_GLView_registerManual(L);
     lua_duroz2dx_Properties_registerManual(L);
     duroz2d::addPropertiesCollector(L);
+    lua_duroz2dx_AutoPolygon_registerManual(L);
+    lua_duroz2dx_PolygonInfo_registerManual(L);
     lua_duroz2dx_ParticleData_registerManual(L);
     return 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <lua.hpp>
@@ -6,10 +7,14 @@
 
 #include "bindings/ManualFunctions.h"
 #include "engine/base/Vector.h"
+#include "script/ToluaFix.h"
 
 // What the hand-written functions of module "cc" share. Each class's
 // table names its hand-written functions ("manual" rows); the generated
 // "registerManual" registrar of the class stores them.
+
+// The fields of "cc.PolygonInfo", which no table row can name.
+void lua_duroz2dx_PolygonInfo_registerManual(lua_State* L);
 
 namespace duroz2d {
 
@@ -43,6 +48,43 @@ void requireArgCount(lua_State* L, int expected, const char* debugName);
 // Argument checks that raise the wrapper's check-failure text.
 void requireFunctionArg(lua_State* L, int index, const char* wrapper);
 void requireNumberArg(lua_State* L, int index, const char* wrapper);
+
+// A Lua function kept under a handler id for one engine callback: called
+// at most once, and released after that call, or when the engine drops the
+// callback unused. A state that is no longer the script engine's is left
+// alone.
+class OneShotHandler {
+public:
+    OneShotHandler(lua_State* L, int handler) : _state(L), _handler(handler) {}
+    ~OneShotHandler();
+    OneShotHandler(const OneShotHandler&) = delete;
+    OneShotHandler& operator=(const OneShotHandler&) = delete;
+    // `push` pushes the arguments and returns their count.
+    void call(const std::function<int(lua_State*)>& push);
+
+private:
+    bool stateAlive() const;
+
+    lua_State* _state;
+    int _handler;
+    bool _done = false;
+};
+
+// A new array of the objects' proxies (typed `luaTypeName` where their own
+// class has no Lua type), nulls left out: no holes.
+template <class List>
+void pushObjectArray(lua_State* L, const List& objects, const char* luaTypeName) {
+    lua_newtable(L);
+    int index = 1;
+    for (auto* object : objects) {
+        if (!object) {
+            continue;
+        }
+        lua_pushnumber(L, index++);
+        pushRefObject(L, object->_ID, &object->_luaID, object, luaTypeName);
+        lua_rawset(L, -3);
+    }
+}
 
 // The object arguments from index 2 on, each checked against the class;
 // nil and the proxies of objects already gone are left out.

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 
 namespace duroz2d {
 
@@ -61,7 +64,10 @@ void Console::Command::delSubCommand(const std::string& subCmdName) { eraseByNam
 
 Console::Console() = default;
 
-Console::~Console() { stop(); }
+Console::~Console() {
+    stop();
+    *_self = nullptr;
+}
 
 bool Console::listenOnTCP(int port) {
     if (isListening()) {
@@ -107,7 +113,15 @@ bool Console::listenOnFileDescriptor(int fd) {
 }
 
 bool Console::startListening(int fd) {
+    if (pipe2(_wakeFds, O_CLOEXEC) != 0) {
+        duroz2d::log("Console: no wake-up pipe: %s", std::strerror(errno));
+        close(fd);
+        return false;
+    }
     _listenFd = fd;
+    _scheduler = Director::getInstance()->getScheduler();
+    _scheduler->retain();
+    _thread = std::thread(&Console::serve, this, fd, _wakeFds[0], _scheduler);
     return true;
 }
 
@@ -115,9 +129,137 @@ void Console::stop() {
     if (!isListening()) {
         return;
     }
+    const char wake = 1;
+    if (write(_wakeFds[1], &wake, 1) < 0) {
+        duroz2d::log("Console: cannot wake its thread: %s", std::strerror(errno));
+    }
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+    close(_wakeFds[0]);
+    close(_wakeFds[1]);
+    _wakeFds[0] = _wakeFds[1] = -1;
     close(_listenFd);
     _listenFd = -1;
+    _scheduler->release();
+    _scheduler = nullptr;
     _pendingLog.clear();
+}
+
+void Console::sendText(int fd, const std::string& text) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return;
+        }
+        sent += static_cast<size_t>(n);
+    }
+}
+
+namespace {
+
+struct Client {
+    int fd;
+    std::string line;
+    bool overlong = false;  // the current line passed the limit: dropped up to its end
+};
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
+void Console::serve(int listenFd, int wakeFd, Scheduler* scheduler) {
+    std::vector<Client> clients;
+    const std::shared_ptr<Console*> self = _self;
+    for (;;) {
+        std::vector<pollfd> polled{{wakeFd, POLLIN, 0}, {listenFd, POLLIN, 0}};
+        for (const Client& client : clients) {
+            polled.push_back({client.fd, POLLIN, 0});
+        }
+        if (poll(polled.data(), polled.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        // Stopped, or a listener that can no longer accept (a descriptor
+        // that never listened hangs up at once).
+        if (polled[0].revents || (polled[1].revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            break;
+        }
+        // Clients first: a client accepted now is not among the polled.
+        for (size_t i = clients.size(); i-- > 0;) {
+            if (!polled[i + 2].revents) {
+                continue;
+            }
+            Client& client = clients[i];
+            char buffer[1024];
+            const ssize_t n = recv(client.fd, buffer, sizeof(buffer), 0);
+            if (n <= 0) {
+                close(client.fd);
+                clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            for (ssize_t k = 0; k < n; ++k) {
+                if (buffer[k] != '\n') {
+                    if (client.line.size() < kMaxLineLength) {
+                        client.line.push_back(buffer[k]);
+                    } else {
+                        client.overlong = true;
+                    }
+                    continue;
+                }
+                const std::string line = trimmed(client.line);
+                const bool dropped = client.overlong;
+                client.line.clear();
+                client.overlong = false;
+                if (dropped || line.empty()) {
+                    continue;
+                }
+                const int fd = client.fd;
+                scheduler->performFunctionInDurozThread([self, fd, line] {
+                    if (Console* console = *self) {
+                        console->runLine(fd, line);
+                    }
+                });
+            }
+        }
+        if (polled[1].revents & POLLIN) {
+            const int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0 && clients.size() >= kMaxClients) {
+                close(fd);
+            } else if (fd >= 0) {
+                clients.push_back({fd, std::string()});
+            }
+        }
+    }
+    for (const Client& client : clients) {
+        close(client.fd);
+    }
+}
+
+void Console::runLine(int fd, const std::string& line) {
+    const size_t end = line.find_first_of(" \t");
+    const std::string name = line.substr(0, end);
+    const std::string args = end == std::string::npos ? std::string() : trimmed(line.substr(end));
+    const Command* command = getCommand(name);
+    if (!command) {
+        sendText(fd, "Unknown command '" + name + "'.\n");
+        return;
+    }
+    if (command->getCallback()) {
+        // A copy: the callback may change the commands.
+        const Command::Callback callback = command->getCallback();
+        callback(fd, args);
+    }
 }
 
 void Console::addCommand(const Command& cmd) { putByName(_commands, cmd); }

@@ -1,12 +1,16 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Ref.h"
 
 namespace duroz2d {
+
+class Scheduler;
 
 // The engine's debug console: a table of named commands, each with its
 // sub-commands, and a TCP listener for the clients that type them. The
@@ -42,6 +46,13 @@ public:
 
     // Lines of log kept for the clients at the most; older ones are dropped.
     static constexpr size_t kMaxPendingLogLines = 256;
+    // Clients served at once; a further one is closed as it connects.
+    static constexpr size_t kMaxClients = 16;
+    // The longest command line; a longer one is dropped whole.
+    static constexpr size_t kMaxLineLength = 4096;
+
+    // Writes the whole text to a client; a client gone is ignored.
+    static void sendText(int fd, const std::string& text);
 
     Console();
     ~Console() override;
@@ -82,6 +93,20 @@ public:
 private:
     Command* findCommand(const std::string& cmdName);
     bool startListening(int fd);
+    // The console's thread: accepts clients and reads their lines.
+    void serve(int listenFd, int wakeFd, Scheduler* scheduler);
+    // On the main thread: the command named first on the line runs with the
+    // rest of the line, trimmed; an unknown name is answered with one line.
+    void runLine(int fd, const std::string& line);
+
+    // Null once the console is gone: what its thread queued for the main
+    // thread then runs nothing.
+    std::shared_ptr<Console*> _self = std::make_shared<Console*>(this);
+    std::thread _thread;
+    // The director's scheduler when listening began, held until the
+    // console stops: the thread queues commands on it.
+    Scheduler* _scheduler = nullptr;
+    int _wakeFds[2] = {-1, -1};
 
     std::vector<Command> _commands;
     std::string _bindAddress;

@@ -349,6 +349,12 @@ void Director::renderScenes() {
     _renderer->clear();
     _renderer->render();
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    // A task queued by a task runs after the following frame.
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(_afterDrawTasks);
+    for (auto& task : tasks) {
+        task();
+    }
     if (!_openGLView) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,9 @@ public:
     // The drawing part of a frame on its own: the pending scene switch, then
     // the scene.
     void drawScene();
+    // Runs the task once, right after the next frame's drawing and before
+    // it is presented (with no GL view, after the frame's commands ran).
+    void runAfterNextDraw(std::function<void()> task) { _afterDrawTasks.push_back(std::move(task)); }
 
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
@@ -238,6 +242,7 @@ private:
     // walks its scene, and presents it just before drawing the next.
     bool _framePending = false;
     std::chrono::steady_clock::time_point _frameStart;
+    std::vector<std::function<void()>> _afterDrawTasks;
 
     Console* _console = nullptr;
     std::unique_ptr<Renderer> _renderer;

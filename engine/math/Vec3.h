@@ -27,6 +27,7 @@ public:
 
     float dot(const Vec3& v) const { return x * v.x + y * v.y + z * v.z; }
     void cross(const Vec3& v) { *this = getCrossed(v); }
+    static void cross(const Vec3& a, const Vec3& b, Vec3* dst) { *dst = a.getCrossed(b); }
     Vec3 getCrossed(const Vec3& v) const { return Vec3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x); }
     float length() const { return std::sqrt(lengthSquared()); }
     float lengthSquared() const { return dot(*this); }

@@ -9,7 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "engine/base/Console.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {
@@ -44,6 +50,94 @@ std::string listeningAddress(int port) {
         }
     }
     return "";
+}
+
+int connectTo(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    return fd;
+}
+
+// Runs the main thread's queue until the client has a line, or 5 s passed.
+std::string answerOf(int fd) {
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+        Director::getInstance()->getScheduler()->runFunctionsToBePerformedInDurozThread();
+        char buffer[256];
+        const ssize_t n = recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            return text + "(closed)";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return text;
+}
+
+void sendAll(int fd, const std::string& text) {
+    ASSERT_EQ(send(fd, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+}
+
+// Lines are read on the console's thread and run on the main one; the
+// rest of the line, trimmed, is the argument text.
+TEST(ConsoleTest, ClientLinesRunTheirCommandsOnTheMainThread) {
+    Console console;
+    const std::thread::id main = std::this_thread::get_id();
+    console.addCommand(Console::Command("echo", "", [main](int fd, const std::string& args) {
+        Console::sendText(fd, (std::this_thread::get_id() == main ? "main:" : "other:") + args + "\n");
+    }));
+    const int port = freePort();
+    ASSERT_TRUE(console.listenOnTCP(port));
+    const int client = connectTo(port);
+    struct Case {
+        std::string line;
+        std::string answer;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"echo   two  words \r\n", "main:two  words\n"},
+             {"echo\n", "main:\n"},
+             {"nosuch thing\n", "Unknown command 'nosuch'.\n"},
+             // a line past 4 KiB is dropped whole; the next one runs
+             {std::string(5000, 'x') + "\necho after\n", "main:after\n"},
+         }) {
+        sendAll(client, c.line);
+        EXPECT_EQ(answerOf(client), c.answer) << c.line;
+    }
+    close(client);
+    console.stop();
+}
+
+// Sixteen clients at once: a seventeenth is closed as it connects, and a
+// client gone before its answer is written leaves the console serving.
+TEST(ConsoleTest, ClientsAreBoundedAndAClientGoneIsIgnored) {
+    Console console;
+    console.addCommand(Console::Command("hi", "", [](int fd, const std::string&) { Console::sendText(fd, "hi\n"); }));
+    const int port = freePort();
+    ASSERT_TRUE(console.listenOnTCP(port));
+    std::vector<int> clients;
+    for (size_t i = 0; i < Console::kMaxClients; ++i) {
+        clients.push_back(connectTo(port));
+        sendAll(clients.back(), "hi\n");
+        EXPECT_EQ(answerOf(clients.back()), "hi\n");
+    }
+    const int extra = connectTo(port);
+    EXPECT_EQ(answerOf(extra), "(closed)");
+    close(extra);
+    sendAll(clients[0], "hi\n");
+    close(clients[0]);
+    Director::getInstance()->getScheduler()->runFunctionsToBePerformedInDurozThread();
+    sendAll(clients[1], "hi\n");
+    EXPECT_EQ(answerOf(clients[1]), "hi\n");
+    for (size_t i = 1; i < clients.size(); ++i) {
+        close(clients[i]);
+    }
+    console.stop();
 }
 
 TEST(ConsoleTest, ListensOnTheLoopbackAddressOnly) {

@@ -14,20 +14,11 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
+#include "tests/support/FrameView.h"
 #include "tests/support/RenderTarget.h"
 
 namespace duroz2d {
 namespace {
-
-// A view of a frame size, drawing wherever the test has made a context current.
-class FrameView : public GLView {
-public:
-    FrameView(float width, float height) { setFrameSize(width, height); }
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-    void setIMEKeyboardState(bool) override {}
-};
 
 class DirectorDrawTest : public ::testing::Test {
 protected:
@@ -127,7 +118,7 @@ TEST_F(DirectorDrawGLTest, TheSceneIsDrawnOverTheClearColour) {
 
 TEST_F(DirectorDrawGLTest, TheViewportMapsTheDesignAreaOntoTheFrame) {
     // A frame twice as wide as high: the square design area shows in its middle.
-    auto* view = new FrameView(64, 32);
+    auto* view = new test::FrameView(64, 32);
     view->setDesignResolutionSize(32, 32, ResolutionPolicy::SHOW_ALL);
     director->setOpenGLView(view);
     view->release();

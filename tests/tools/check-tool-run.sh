@@ -122,6 +122,15 @@ run_script_particles)
         echo "$out" | grep -q "hostile-missing.plist: the texture 'gone.png' is not there" &&
         echo "$out" | grep -q 'hostile-xml.plist: not well-formed XML'
     ;;
+# The hand-written functions, with a screenshot, a texture load and a
+# console command over loopback TCP answered on later frames: the script
+# ends the run once all three came.
+run_script_hand_written)
+    out=$("$run" --frames 1000000 "$here/hand_written.lua")
+    status=$?
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] hand_written: ok$'
+    ;;
 run_script_*)
     checks_itself "${case_name#run_script_}"
     ;;

@@ -16,6 +16,7 @@
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/base/Console.h"
 #include "script/ScriptHandlerMgr.h"
 #include "script/ToluaFix.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
@@ -196,6 +197,50 @@ TEST_F(ManualExtensions, AlignedItemsStandInRowsAboutTheMenusCentre) {
         {"items[3]:getPositionY()", "-7.5"},
         {"items[1]:getPositionX() < items[2]:getPositionX()", "true"},
     });
+}
+
+// The replacements run after the generated registrars: each class's
+// setBlendFunc takes two numbers, and a table still goes to the generated form.
+TEST_F(ManualExtensions, ReplacementsTakeTheirGeneratedNamesPlace) {
+    ASSERT_EQ(run("objects = {cc.Sprite:create(), cc.SpriteBatchNode:create('none.png') or cc.SpriteBatchNode:new(), "
+                  "cc.LayerColor:create(), cc.DrawNode:create()}"),
+              "");
+    expectValues({
+        {"(function() local out = {} for _, o in ipairs(objects) do o:setBlendFunc(0, 1) "
+         "out[#out + 1] = tolua.type(o) .. '=' .. o:getBlendFunc().src .. o:getBlendFunc().dst end "
+         "return table.concat(out, ' ') end)()",
+         "cc.Sprite=01 cc.SpriteBatchNode=01 cc.LayerColor=01 cc.DrawNode=01"},
+        {"objects[1]:setBlendFunc({src = 1, dst = 0}) == objects[1]", "true"},
+        {"type(cc.FileUtils.getStringFromFile) == 'function' and type(cc.GLProgram.create)", "function"},
+        {"type(cc.utils.findChildren) .. type(mat4_multiply) .. type(vec3_cross)", "functionfunctionfunction"},
+    });
+}
+
+// One-shot functions are released after their one call.
+TEST_F(ManualExtensions, AScreenshotsFunctionIsReleasedAfterItsCall) {
+    const int functions = storedFunctions(L);
+    ASSERT_EQ(run("calls = 0; cc.utils:captureScreen(function() calls = calls + 1 end, 'shot.png')"), "");
+    EXPECT_EQ(storedFunctions(L), functions + 1);
+    Director::getInstance()->drawScene();
+    Director::getInstance()->drawScene();
+    EXPECT_EQ(eval("calls"), "1");
+    EXPECT_EQ(storedFunctions(L), functions);
+}
+
+// Sequenced handler types run out at 1,001 per console: a further command
+// is refused with a line, and nothing is filed or added.
+TEST_F(ManualExtensions, AConsoleTakesAtMostItsSequencedHandlers) {
+    auto* console = new Console();
+    setGlobal("console", console, "cc.Console");
+    ASSERT_EQ(run("for i = 1, 1001 do console:addCommand({name = 'c' .. i}, function() end) end"), "");
+    EXPECT_EQ(ScriptHandlerMgr::getInstance()->handlersOf(console).size(), 1001u);
+    const int functions = storedFunctions(L);
+    EXPECT_EQ(eval("console:addCommand({name = 'late'}, function() end) == console"), "true");
+    EXPECT_EQ(storedFunctions(L), functions);
+    EXPECT_EQ(ScriptHandlerMgr::getInstance()->handlersOf(console).size(), 1001u);
+    EXPECT_EQ(console->getCommand("late"), nullptr);
+    EXPECT_NE(console->getCommand("c1001"), nullptr);
+    console->release();
 }
 
 }  // namespace

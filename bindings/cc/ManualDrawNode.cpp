@@ -1,0 +1,297 @@
+// The draw node's forms that take arrays of points, and the two forms of
+// setBlendFunc: the table form the generated wrappers serve, and the older
+// two-number form served here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bindings/cc/DrawNode.bind.h"
+#include "bindings/cc/Layer.bind.h"
+#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/Sprite.bind.h"
+#include "bindings/cc/SpriteBatchNode.bind.h"
+#include "engine/2d/ActionCatmullRom.h"
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteBatchNode.h"
+#include "engine/base/Log.h"
+#include "script/LuaBasicConversions.h"
+#include "script/LuaGeometryConversions.h"
+#include "script/ToluaFix.h"
+
+using namespace duroz2d;
+
+namespace {
+
+const char* const kDrawNode = "cc.DrawNode";
+
+DrawNode* drawNodeOf(lua_State* L, const char* wrapper, NullObjectText nullText) {
+    return static_cast<DrawNode*>(selfObject(L, kDrawNode, wrapper, nullText));
+}
+
+void raiseSpacedCount(lua_State* L, const char* debugName, int argc, int expected) {
+    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
+}
+
+// Entries 1 to count of the table at `index` must be tables. A count past
+// the table's length fails at entry length + 1, so nothing is fetched or
+// allocated for a count the table cannot hold.
+void checkPointEntries(lua_State* L, int index, uint32_t count, const char* wrapper) {
+    const uint64_t length = lua_objlen(L, index);
+    const uint64_t last = count < length + 1 ? count : length + 1;
+    for (uint64_t i = 1; i <= last; ++i) {
+        lua_pushnumber(L, static_cast<lua_Number>(i));
+        lua_gettable(L, index);
+        tolua_Error err;
+        if (!tolua_istable(L, -1, 0, &err)) {
+            raiseCheckFailure(L, wrapper, &err);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// The points of a checked list; reads raise nothing, so the storage is
+// released on every path.
+std::vector<Vec2> readPointEntries(lua_State* L, int index, uint32_t count, const char* debugName) {
+    std::vector<Vec2> points(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        lua_pushnumber(L, static_cast<lua_Number>(i + 1));
+        lua_gettable(L, index);
+        luaToVec2(L, lua_gettop(L), &points[i], debugName);
+        lua_pop(L, 1);
+    }
+    return points;
+}
+
+void requireTableArg(lua_State* L, int index, const char* wrapper) {
+    tolua_Error err;
+    if (!tolua_istable(L, index, 0, &err)) {
+        raiseCheckFailure(L, wrapper, &err);
+    }
+}
+
+// The draw node and the points of drawSolidPoly, drawPoly and drawPoints:
+// argc must be `accepted`, argument 3 a count above 0 (else the count
+// message with `expected`), argument 2 a table holding that many points.
+// False when the count is no number: the reader has logged it and nothing
+// is drawn.
+bool readPointListCall(lua_State* L, const char* wrapper, const char* debugName, int accepted, DrawNode** node,
+                       std::vector<Vec2>* points, int expected = 0) {
+    if (expected == 0) {
+        expected = accepted;
+    }
+    *node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    const int argc = lua_gettop(L) - 1;
+    if (argc != accepted) {
+        raiseSpacedCount(L, debugName, argc, expected);
+    }
+    uint32_t count = 0;
+    if (!luaToUint32(L, 3, &count, debugName)) {
+        return false;
+    }
+    if (count == 0) {
+        raiseSpacedCount(L, debugName, argc, expected);
+    }
+    requireTableArg(L, 2, wrapper);
+    checkPointEntries(L, 2, count, wrapper);
+    *points = readPointEntries(L, 2, count, debugName);
+    return true;
+}
+
+// A spline's control points, read whole; null when the table cannot be read.
+PointArray* readControlPoints(lua_State* L, const char* debugName) {
+    Vec2* points = nullptr;
+    int count = 0;
+    if (!luaToVec2Array(L, 2, &points, &count, debugName)) {
+        return nullptr;
+    }
+    PointArray* array = PointArray::create(count);
+    if (array) {
+        for (int i = 0; i < count; ++i) {
+            array->addControlPoint(points[i]);
+        }
+    }
+    delete[] points;
+    return array;
+}
+
+}  // namespace
+
+int tolua_duroz2d_DrawNode_drawPolygon(lua_State* L) {
+    const char* wrapper = "tolua_duroz2d_DrawNode_drawPolygon";
+    const char* debugName = "cc.DrawNode:drawPolygon";
+    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::SelfLf);
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 5) {
+        raiseWrongCount(L, debugName, argc, 5);
+    }
+    requireTableArg(L, 2, wrapper);
+    requireNumberArg(L, 3, wrapper);
+    requireTableArg(L, 4, wrapper);
+    requireNumberArg(L, 5, wrapper);
+    requireTableArg(L, 6, wrapper);
+    const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(L, 3)));
+    if (count == 0) {
+        raiseWrongCount(L, debugName, argc, 5);
+    }
+    checkPointEntries(L, 2, count, wrapper);
+    const std::vector<Vec2> points = readPointEntries(L, 2, count, debugName);
+    Color4F fill;
+    Color4F border;
+    luaToColor4F(L, 4, &fill, debugName);
+    const float width = static_cast<float>(tolua_tonumber(L, 5, 0));
+    luaToColor4F(L, 6, &border, debugName);
+    node->drawPolygon(points.data(), static_cast<int>(count), fill, width, border);
+    return 0;
+}
+
+int lua_duroz2dx_DrawNode_drawSolidPoly(lua_State* L) {
+    const char* debugName = "cc.DrawNode:drawSolidPoly";
+    DrawNode* node = nullptr;
+    std::vector<Vec2> points;
+    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawSolidPoly", debugName, 3, &node, &points)) {
+        return 0;
+    }
+    Color4F color;
+    if (luaToColor4F(L, 4, &color, debugName)) {
+        node->drawSolidPoly(points.data(), static_cast<unsigned int>(points.size()), color);
+    }
+    return 0;
+}
+
+int lua_duroz2dx_DrawNode_drawPoly(lua_State* L) {
+    const char* debugName = "cc.DrawNode:drawPoly";
+    DrawNode* node = nullptr;
+    std::vector<Vec2> points;
+    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawPoly", debugName, 4, &node, &points)) {
+        return 0;
+    }
+    bool closed = false;
+    Color4F color;
+    const bool closedRead = luaToBool(L, 4, &closed, debugName);
+    const bool colorRead = luaToColor4F(L, 5, &color, debugName);
+    if (closedRead && colorRead) {
+        node->drawPoly(points.data(), static_cast<unsigned int>(points.size()), closed, color);
+    }
+    return 0;
+}
+
+int lua_duroz2dx_DrawNode_drawCardinalSpline(lua_State* L) {
+    const char* wrapper = "lua_duroz2dx_DrawNode_drawCardinalSpline";
+    const char* debugName = "cc.DrawNode:drawCardinalSpline";
+    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 4) {
+        raiseSpacedCount(L, debugName, argc, 4);
+    }
+    PointArray* config = readControlPoints(L, debugName);
+    if (!config) {
+        return 0;
+    }
+    double tension = 0;
+    uint32_t segments = 0;
+    Color4F color;
+    const bool tensionRead = luaToNumber(L, 3, &tension, debugName);
+    const bool segmentsRead = luaToUint32(L, 4, &segments, debugName);
+    const bool colorRead = luaToColor4F(L, 5, &color, debugName);
+    if (tensionRead && segmentsRead && colorRead) {
+        node->drawCardinalSpline(config, static_cast<float>(tension), segments, color);
+    }
+    return 0;
+}
+
+int lua_duroz2dx_DrawNode_drawCatmullRom(lua_State* L) {
+    const char* wrapper = "lua_duroz2dx_DrawNode_drawCatmullRom";
+    const char* debugName = "cc.DrawNode:drawCatmullRom";
+    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 3) {
+        raiseSpacedCount(L, debugName, argc, 3);
+    }
+    PointArray* config = readControlPoints(L, debugName);
+    if (!config) {
+        return 0;
+    }
+    uint32_t segments = 0;
+    Color4F color;
+    const bool segmentsRead = luaToUint32(L, 3, &segments, debugName);
+    const bool colorRead = luaToColor4F(L, 4, &color, debugName);
+    if (segmentsRead && colorRead) {
+        node->drawCatmullRom(config, segments, color);
+    }
+    return 0;
+}
+
+int lua_duroz2dx_DrawNode_drawPoints(lua_State* L) {
+    const char* debugName = "cc.DrawNode:drawPoints";
+    const int argc = lua_gettop(L) - 1;
+    DrawNode* node = nullptr;
+    std::vector<Vec2> points;
+    // Four arguments carry a point size; the count message names 3 all the same.
+    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawPoints", debugName, argc == 4 ? 4 : 3, &node, &points,
+                           3)) {
+        return 0;
+    }
+    const auto count = static_cast<unsigned int>(points.size());
+    Color4F color;
+    if (argc == 3) {
+        if (luaToColor4F(L, 4, &color, debugName)) {
+            node->drawPoints(points.data(), count, color);
+        }
+        return 0;
+    }
+    const float size = static_cast<float>(tolua_tonumber(L, 4, 0));
+    if (luaToColor4F(L, 5, &color, debugName)) {
+        node->drawPoints(points.data(), count, size, color);
+    }
+    return 0;
+}
+
+// The deprecated two-number form, one instance per class that takes it.
+template <class T>
+int tolua_duroz2dx_setBlendFunc(lua_State* L, const char* luaTypeName) {
+    if (!L || !luaTypeName || !*luaTypeName) {
+        return 0;
+    }
+    tolua_Error err;
+    if (!tolua_isusertype(L, 1, luaTypeName, 0, &err)) {
+        raiseCheckFailure(L, "tolua_duroz2dx_setBlendFunc", &err);
+    }
+    T* object = static_cast<T*>(tolua_tousertype(L, 1, nullptr));
+    if (!object) {
+        tolua_error(L, "invalid 'self' in function 'tolua_duroz2dx_setBlendFunc'\n", nullptr);
+    }
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 2) {
+        luaL_error(L, "'setBlendFunc' has wrong number of arguments: %d, was expecting %d\n", argc, 2);
+    }
+    log("setBlendFunc of %s will deprecate two int parameter form,please pass a table like {src = xx, dst = xx} as "
+        "a parameter",
+        luaTypeName);
+    const std::string debugName = std::string(luaTypeName) + ":setBlendFunc";
+    int32_t src = 0;
+    int32_t dst = 0;
+    if (!luaToInt32(L, 2, &src, debugName.c_str()) || !luaToInt32(L, 3, &dst, debugName.c_str())) {
+        return 0;
+    }
+    object->setBlendFunc(BlendFunc{static_cast<GLenum>(src), static_cast<GLenum>(dst)});
+    return 0;
+}
+
+// Two arguments after the object take the deprecated form; every other
+// count goes to the generated wrapper, which raises its own count error.
+#define DUROZ_BLEND_FUNC_FORMS(Class)                                              \
+    int lua_duroz2dx_##Class##_setBlendFunc01(lua_State* L) {                      \
+        if (lua_gettop(L) == 3) {                                                  \
+            return tolua_duroz2dx_setBlendFunc<Class>(L, "cc." #Class);            \
+        }                                                                          \
+        return lua_duroz2dx_##Class##_setBlendFunc(L);                             \
+    }
+
+DUROZ_BLEND_FUNC_FORMS(Sprite)
+DUROZ_BLEND_FUNC_FORMS(SpriteBatchNode)
+DUROZ_BLEND_FUNC_FORMS(LayerColor)
+DUROZ_BLEND_FUNC_FORMS(DrawNode)
+
+#undef DUROZ_BLEND_FUNC_FORMS
