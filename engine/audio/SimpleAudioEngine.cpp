@@ -1,5 +1,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 
+#include <utility>
+
 namespace DurozDenshion {
 
 namespace {
@@ -34,10 +36,17 @@ void SimpleAudioEngine::pauseAllEffects() { record("pauseAllEffects"); }
 
 void SimpleAudioEngine::resumeAllEffects() { record("resumeAllEffects"); }
 
+unsigned int SimpleAudioEngine::playEffect(const char* file, bool, float, float, float) {
+    record(std::string("playEffect ") + (file ? file : ""));
+    return 0;
+}
+
 const std::vector<std::string>& SimpleAudioEngine::recordedCalls() { return calls(); }
 
 void SimpleAudioEngine::clearRecordedCalls() { calls().clear(); }
 
 void SimpleAudioEngine::record(const char* call) { calls().emplace_back(call); }
+
+void SimpleAudioEngine::record(std::string call) { calls().push_back(std::move(call)); }
 
 }  // namespace DurozDenshion

@@ -17,6 +17,9 @@ public:
     void resumeBackgroundMusic();
     void pauseAllEffects();
     void resumeAllEffects();
+    // Recorded as "playEffect FILE"; the effect's id (none plays: 0).
+    unsigned int playEffect(const char* file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                            float gain = 1.0f);
 
     // Every call so far, by name ("end" included), across instances.
     static const std::vector<std::string>& recordedCalls();
@@ -29,6 +32,7 @@ private:
     SimpleAudioEngine& operator=(const SimpleAudioEngine&) = delete;
 
     static void record(const char* call);
+    static void record(std::string call);
 };
 
 }  // namespace DurozDenshion
