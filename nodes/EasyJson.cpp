@@ -34,6 +34,19 @@ struct Token {
     JsonObject* child = nullptr;
 };
 
+// A node of the completed token; a string takes the buffer's text.
+JsonObject* nodeOf(const Token& token, const std::string& buffer) {
+    auto* node = new JsonObject();
+    node->type = token.type;
+    node->intValue = token.intValue;
+    node->floatValue = token.floatValue;
+    node->child = token.child;
+    if (token.type == JSON_STRING) {
+        node->stringValue = copyText(buffer);
+    }
+    return node;
+}
+
 // Frees what the open levels hold; the parse gives up.
 JsonObject* giveUp(Level* levels, int depth) {
     for (int d = 0; d <= depth; ++d) {
@@ -128,15 +141,7 @@ JsonObject* parse(const char* text) {
             continue;
         }
         if (depth < 0) {
-            auto* root = new JsonObject();
-            root->type = token.type;
-            root->intValue = token.intValue;
-            root->floatValue = token.floatValue;
-            root->child = token.child;
-            if (token.type == JSON_STRING) {
-                root->stringValue = copyText(buffer);
-            }
-            return root;
+            return nodeOf(token, buffer);
         }
         Level& level = levels[depth];
         if (level.kind == JSON_OBJECT && !level.hasName) {
@@ -146,14 +151,7 @@ JsonObject* parse(const char* text) {
             freeTree(token.child);
             continue;
         }
-        auto* node = new JsonObject();
-        node->type = token.type;
-        node->intValue = token.intValue;
-        node->floatValue = token.floatValue;
-        node->child = token.child;
-        if (token.type == JSON_STRING) {
-            node->stringValue = copyText(buffer);
-        }
+        JsonObject* node = nodeOf(token, buffer);
         if (level.kind == JSON_OBJECT) {
             node->key = copyText(level.name);
             level.hasName = false;
