@@ -134,4 +134,12 @@ expect.fails("invalid arguments in function 'lua_brinmar_ui_ButtonNode_createWit
              ButtonNode.createWithNode, ButtonNode, nil, 0, 0)
 expect.fails("TouchNode:create has wrong number of arguments: 1, was expecting 2\n ", TouchNode.create, TouchNode, 1)
 
+-- The text field: nothing typed yet, the input method opens for it.
+local field = VekTextFieldTTF:create("name?", {width = 200, height = 30}, 0, "Arial", 20)
+expect.equal(tolua.type(field), "VekTextFieldTTF", "a VekTextFieldTTF proxy")
+expect.equal(field:getString(), "", "the placeholder is not the text")
+expect.equal(field:attachWithIME(), true, "the field takes the keyboard")
+expect.fails("VekTextFieldTTF:create has wrong number of arguments: 1, was expecting 5\n ",
+             VekTextFieldTTF.create, VekTextFieldTTF, "x")
+
 print("touch_nodes: ok")
