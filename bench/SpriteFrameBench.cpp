@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
         if (entry == 0) {
             return 1;
         }
-        const Result result = runFrames(options);
+        const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
         director->getScheduler()->unscheduleScriptEntry(entry);
         std::printf("polygons %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
                     options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);

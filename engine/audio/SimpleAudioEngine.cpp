@@ -185,8 +185,8 @@ void SimpleAudioEngine::setEffectsVolume(float volume) {
 }
 
 unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, float pitch, float pan, float gain) {
-    record("playEffect");
     const std::string file = filePath ? filePath : "";
+    record(("playEffect " + file).c_str());
     _sounds->sweepEffects();
     Effect effect;
     effect.gain = clampVolume(gain);

@@ -3,6 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/IMEDispatcher.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/Log.h"
 #include "desktop/Desktop.h"
@@ -241,7 +242,14 @@ void GLViewImpl::installCallbacks() {
         event->setScrollData(static_cast<float>(dx), static_cast<float>(-dy));
         dispatchAndRelease(event);
     };
+    callbacks.textEntered = [](const std::string& text) {
+        IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), text.size());
+    };
     callbacks.keyPressed = [](int key) {
+        // Backspace also reaches the attached text field.
+        if (key == desktop::key::Backspace) {
+            IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+        }
         EventKeyboard::KeyCode code;
         if (engineKeyCode(key, &code)) {
             dispatchAndRelease(new EventKeyboard(code, true));

@@ -592,6 +592,109 @@ TEST_F(SimulatorEndToEnd, ATileMapShowsItsTilesAtTheirPixels) {
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }
 
+// The game's touch nodes and text field in the window: the mouse is touch
+// 0 through the engine's dispatcher, the keyboard types into the field.
+const char* const kTouchNodesGame = R"(
+local CALL, RELEASE = 2801, 2802
+local receivers = {}
+ScriptCallback:registerScriptFunc(CALL, function(id, ...) return receivers[id](...) or 0 end)
+ScriptCallback:registerScriptFunc(RELEASE, function(id) end)
+local function callback(id, f)
+    receivers[id] = f
+    return ScriptCallback:create(CALL, RELEASE, id)
+end
+local scene = cc.Scene:create()
+cc.Director:getInstance():runWithScene(scene)
+local button = ButtonNode:create({width = 100, height = 50}, 5, 1)
+button:setPosition(20, 20)
+button:setControlHandler(callback(1, function(b, code) print("end-to-end button event " .. code) end))
+button:setScriptCallback(callback(2, function() print("end-to-end click") end))
+scene:addChild(button)
+local scroll = ScrollNode:create({width = 200, height = 200}, 2, false, true)
+scroll:setScrollContentRect({x = 0, y = -200, width = 200, height = 400})
+scroll:setPosition(250, 20)
+local scrolled = false
+scroll:setScriptHandler(callback(3, function(_, kind)
+    if kind == "scrollTo" and not scrolled then
+        scrolled = true
+        print("end-to-end scrolled")
+    end
+end))
+scene:addChild(scroll)
+local inner = ButtonNode:create({width = 100, height = 50}, 0, 1)
+inner:setPosition(10, 10)
+inner:setTouchThrowProperty(true, false)
+inner:setControlHandler(callback(4, function(b, code) print("end-to-end inner event " .. code) end))
+scroll:getScrollNode():addChild(inner)
+local field = VekTextFieldTTF:create("type", {width = 200, height = 30}, 0, "Arial", 20)
+field:setPosition(100, 280)
+scene:addChild(field)
+field:attachWithIME()
+local typed = ""
+cc.Director:getInstance():getScheduler():scheduleScriptFunc(function()
+    if field:getString() ~= typed then
+        typed = field:getString()
+        print("end-to-end typed " .. typed)
+        print("end-to-end text changed")
+    end
+end, 0, false)
+print("end-to-end touch nodes ready")
+)";
+
+TEST_F(SimulatorEndToEnd, AButtonClicksADragScrollsAndTheFieldTakesTyping) {
+    if (!isOnPath("xdotool")) {
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    }
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(kTouchNodesGame, "e2e-touch");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-touch", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+    ASSERT_TRUE(waitForText(logPath, "[LUA-print] end-to-end touch nodes ready\n", kDeadline))
+        << readWholeFile(logPath);
+    ScreenImage shown;
+    ASSERT_TRUE(pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && shown.width >= 480 && shown.height >= 320;
+    }));
+    // The view is the bottom 480 x 320 of the window; y counts from its bottom.
+    const int left = (shown.width - 480) / 2;
+    auto px = [&](int x) { return std::to_string(left + x); };
+    auto py = [&](int y) { return std::to_string(shown.height - 1 - y); };
+    const std::string id = std::to_string(window);
+    auto run = [&](std::vector<std::string> command) {
+        ChildProcess tool(command);
+        return tool.started() && tool.waitForExit(kDeadline) == 0;
+    };
+    // Typed first: with no window manager, a click into the GL area leaves
+    // the keyboard focus where later keys do not reach it.
+    ASSERT_TRUE(run({"xdotool", "windowfocus", "--sync", id, "type", "abc"}));
+    EXPECT_TRUE(waitForText(logPath, "[LUA-print] end-to-end typed abc\n", kDeadline)) << readWholeFile(logPath);
+    ASSERT_TRUE(run({"xdotool", "mousemove", "--window", id, px(70), py(45), "click", "1"}));
+    EXPECT_TRUE(waitForText(logPath, "[LUA-print] end-to-end click\n", kDeadline)) << readWholeFile(logPath);
+    ASSERT_TRUE(run({"xdotool", "mousemove", "--window", id, px(300), py(45), "mousedown", "1"}));
+    for (int y = 55; y <= 125; y += 10) {
+        ASSERT_TRUE(run({"xdotool", "mousemove", "--window", id, px(300), py(y)}));
+    }
+    ASSERT_TRUE(run({"xdotool", "mouseup", "1"}));
+    EXPECT_TRUE(waitForText(logPath, "[LUA-print] end-to-end scrolled\n", kDeadline)) << readWholeFile(logPath);
+    const std::string log = readWholeFile(logPath);
+    const size_t pressed = log.find("[LUA-print] end-to-end button event 0\n");
+    EXPECT_NE(pressed, std::string::npos) << log;
+    EXPECT_NE(log.find("[LUA-print] end-to-end button event 3\n", pressed), std::string::npos) << log;
+    const size_t innerPressed = log.find("[LUA-print] end-to-end inner event 0\n");
+    EXPECT_NE(innerPressed, std::string::npos) << log;
+    EXPECT_NE(log.find("[LUA-print] end-to-end inner event 3\n", innerPressed), std::string::npos) << log;
+    EXPECT_EQ(log.find("[LUA ERROR]"), std::string::npos) << log;
+
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
 // F5 in the window starts the simulator again on the same project, with the
 // same command line, and ends the first run.
 TEST_F(SimulatorEndToEnd, F5StartsASecondSimulatorOnTheProjectAndEndsTheFirst) {

@@ -1,6 +1,9 @@
 -- The game's own scene nodes in one scene: sprites wiped, nine-sliced,
 -- loaded in the background and tinted by the project's HSL shaders, a
--- tile-mode batch, a shader node, and labels of registered fonts.
+-- tile-mode batch, a shader node, labels of registered fonts, a scroll view
+-- of buttons that click, repeat while held and hand drags to the view, an
+-- effect built of the game's own actions, and a text field that takes
+-- typing.
 local director = cc.Director:getInstance()
 local SHOW_ALL = 2
 local view = director:getOpenGLView()
@@ -79,6 +82,67 @@ shrunk:setOverflow(2)
 shrunk:setDimensions(260, 40)
 shrunk:setPosition(600, 380)
 scene:addChild(shrunk)
+
+-- Callbacks: one Lua function for every native caller, told apart by id.
+local CALL_KEY, RELEASE_KEY = 2801, 2802
+local receivers = {}
+ScriptCallback:registerScriptFunc(CALL_KEY, function(id, ...)
+    local receiver = receivers[id]
+    if receiver then
+        return receiver(...) or 0
+    end
+    return 0
+end)
+ScriptCallback:registerScriptFunc(RELEASE_KEY, function(id) receivers[id] = nil end)
+local nextId = 0
+local function callback(receiver)
+    nextId = nextId + 1
+    receivers[nextId] = receiver
+    return ScriptCallback:create(CALL_KEY, RELEASE_KEY, nextId)
+end
+
+-- A vertical scroll view of buttons, clipped to its box; drags that start
+-- on a button scroll the view, and it glides on and bounces at its ends.
+local scroll = ScrollNode:create({width = 220, height = 160}, 2, false, true)
+scroll:setPosition(20, 20)
+scroll:setScrollContentRect({x = 0, y = -320, width = 220, height = 480})
+scroll:setInertia(true)
+scroll:setElastic(true)
+scene:addChild(scroll)
+for row = 0, 7 do
+    local button = ButtonNode:create({width = 180, height = 48}, 0, 1)
+    button:setBackgroundImage(IMAGE, 4)
+    button:setHValue(row * 40)
+    button:setTouchThrowProperty(true, false)
+    button:setAutoHoldTime(0.5)
+    button:setAutoHoldTimeTemp(0.2)
+    button:setPosition(20, 100 - row * 60)
+    button:setScriptCallback(callback(function() print("button " .. row .. ": click") end))
+    button:setHoldHandler(callback(function() print("button " .. row .. ": hold") end))
+    scroll:getScrollNode():addChild(button)
+end
+
+-- The game's own actions: a spawn of a move and a shake, then a removal.
+local mover = VekSprite:create(IMAGE)
+mover:setScale(3)
+mover:setPosition(420, 120)
+scene:addChild(mover)
+local spawn = ActionSpawn:create(2)
+spawn:addChildAction(cc.MoveBy:create(2, {x = 120, y = 0}))
+spawn:addChildAction(ActionShake:create(1, 6, 6))
+spawn:ready()
+local sequence = ActionSequence:create(3)
+sequence:addChildAction(spawn)
+sequence:addChildAction(cc.DelayTime:create(1))
+sequence:addChildAction(ActionRemove:create(true))
+sequence:ready()
+mover:runAction(sequence)
+
+-- A text field that takes the keyboard at once.
+local field = VekTextFieldTTF:create("type here", {width = 240, height = 32}, 0, "Arial", 22)
+field:setPosition(820, 150)
+scene:addChild(field)
+field:attachWithIME()
 
 if director:getRunningScene() then
     director:replaceScene(scene)
