@@ -290,6 +290,14 @@ void scripts() {
     std::free(cipher);
     seed("xxtea_script", "enciphered", std::string(1, static_cast<char>(key.size())) + key + payload);
     seed("xxtea_script", "cut-short", std::string(1, static_cast<char>(key.size())) + key + payload.substr(0, 9));
+    // An enciphered archive of scripts (bit 5 of the first byte).
+    const std::string archive = zipOf({{"src/", "", false}, {"src/app/main.lua", script, true}, {"boot.luac", script, false}});
+    cipher = xxteaEncryptBytes(reinterpret_cast<const unsigned char*>(archive.data()),
+                               static_cast<uint32_t>(archive.size()), reinterpret_cast<const unsigned char*>(key.data()),
+                               static_cast<uint32_t>(key.size()), &length);
+    seed("xxtea_script", "enciphered-archive",
+         std::string(1, static_cast<char>(key.size() | 0x20)) + key + std::string(reinterpret_cast<const char*>(cipher), length));
+    std::free(cipher);
     seed("xxtea_script", "plain-with-bom", std::string(1, '\x00') + "\xEF\xBB\xBFreturn {x = 1, [2] = 'y'}\n");
     seed("xxtea_script", "syntax-error", std::string(1, '\x03') + "keyfunction (\n");
 }

@@ -1,8 +1,11 @@
-// XXTEA and the enciphered script load. The first byte is the key's
-// length (0 to 31), the key follows, the rest is the payload: deciphered
-// directly (what deciphers enciphers back to what deciphers again), and
-// loaded as a chunk with and without the cipher's sign in front, on a
-// stack whose deciphering is on. Chunks are loaded, never run.
+// XXTEA and the enciphered script load. The first byte's low five bits are
+// the key's length (0 to 31), the key follows, the rest is the payload:
+// deciphered directly (what deciphers enciphers back to what deciphers
+// again), and loaded as a chunk with and without the cipher's sign in
+// front, on a stack whose deciphering is on. With bit 5 of the first byte
+// set, the signed payload is also loaded as an archive of scripts
+// (loadZipChunks: deciphered, opened as a zip, each entry loaded into
+// package.preload). Chunks are loaded, never run.
 #include <lua.hpp>
 
 #include <cstdint>
@@ -47,7 +50,9 @@ void expectRoundTrip(const unsigned char* plain, uint32_t length, const unsigned
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static LuaStack* stack = [] {
         fuzz::quietEngineLog();
-        LuaStack* made = LuaStack::attachToState(luaL_newstate());
+        lua_State* state = luaL_newstate();
+        luaL_openlibs(state);
+        LuaStack* made = LuaStack::attachToState(state);
         made->retain();
         fuzz::drainAutoreleasePool();
         return made;
@@ -77,6 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_settop(L, 0);
     stack->loadChunk(L, payload, payloadLength, "plain");
     lua_settop(L, 0);
+    if (data[0] & 0x20) {
+        static const std::string archive = fuzz::scratchDirectory() + "chunks.zip";
+        fuzz::writeFile(archive, reinterpret_cast<const uint8_t*>(signedChunk.data()), signedChunk.size());
+        stack->loadZipChunks(archive.c_str());
+        // A fresh preload table, so that one input's modules do not pile up.
+        luaL_dostring(L, "package.preload = {}");
+        lua_settop(L, 0);
+    }
     lua_gc(L, LUA_GCSTEP, 0);
     return 0;
 }
