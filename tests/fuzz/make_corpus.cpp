@@ -5,8 +5,10 @@
 // its reader, so that a short run starts from the interesting paths.
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

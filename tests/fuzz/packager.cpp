@@ -1,6 +1,7 @@
 // Resource packages: the index, then every entry it names, read in memory
 // that grows only with what decodes; also through the package manager's
 // lookup, as the engine's file reads reach it.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
