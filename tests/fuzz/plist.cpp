@@ -1,5 +1,6 @@
 // XML property lists: whatever reads is written back, and the written
-// document reads back as the same value (and writes as the same text).
+// document reads back as the same value (and writes as the same text), in
+// memory and through the file utilities.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -88,7 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* xml = reinterpret_cast<const char*>(data);
     roundTrip<ValueMap>(xml, size, "dict");
     roundTrip<ValueVector>(xml, size, "array");
-    // The file utilities' own reader of the same bytes.
-    FileUtils::getInstance()->getValueMapFromData(xml, static_cast<int>(size));
+    // The same through the file utilities: read, written to a file, read
+    // from it again.
+    static const std::string path = fuzz::scratchDirectory() + "written.plist";
+    FileUtils* files = FileUtils::getInstance();
+    const ValueMap read = files->getValueMapFromData(xml, static_cast<int>(size));
+    if (!read.empty()) {
+        if (!files->writeToFile(read, path)) {
+            fuzz::fail("a dict that read does not write to %s", path.c_str());
+        }
+        if (!same(read, files->getValueMapFromFile(path))) {
+            fuzz::fail("a dict written to a file reads back as another value");
+        }
+    }
     return 0;
 }
