@@ -99,7 +99,7 @@ private:
     std::string parameterText() const;
 
     bool _immediate;
-    bool _secondFlag;
+    [[maybe_unused]] bool _secondFlag;  // kept with the request, never read
     int m_eRequestMethod;
     int _state = 0;
     std::string _url;

@@ -66,6 +66,8 @@ public:
     LayerGradient() = default;
 
     bool init() override;
+    // The plain colour layer's forms stay callable beside the gradient's.
+    using LayerColor::initWithColor;
     virtual bool initWithColor(const Color4B& start, const Color4B& end);
     virtual bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& alongVector);
 

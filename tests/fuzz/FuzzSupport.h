@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What every harness shares: a quiet engine log, a scratch directory of
+// its own process, and a way to stop a run with a message that libFuzzer
+// keeps beside the input that caused it.
+namespace duroz2d {
+namespace fuzz {
+
+// Sends the engine's log lines nowhere (DUROZ_FUZZ_LOG=1 keeps them on
+// standard output), so that a run measures parsing, not printing.
+void quietEngineLog();
+
+// A directory of this process under $TMPDIR, made on first use and removed
+// when the process exits normally. Ends in '/'.
+const std::string& scratchDirectory();
+
+// Writes the bytes to the file (replacing it) and returns its path.
+std::string writeFile(const std::string& path, const uint8_t* data, size_t size);
+
+// Removes everything inside the directory, keeping the directory.
+void emptyDirectory(const std::string& path);
+
+// Reports a broken property of the code under test and aborts, so that
+// libFuzzer records the input as a crash.
+[[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Drains the autorelease pool, as the end of a frame would.
+void drainAutoreleasePool();
+
+}  // namespace fuzz
+}  // namespace duroz2d

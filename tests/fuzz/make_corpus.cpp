@@ -1,0 +1,516 @@
+// Writes the seed corpus of every harness: tests/fuzz/corpus/<harness>/,
+// committed. Run by hand after a format changes:
+//   build-fuzz/bin/duroz-fuzz-seeds tests/fuzz/corpus
+// Each seed is a small valid (or nearly valid) input that reaches deep into
+// its reader, so that a short run starts from the interesting paths.
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/Plist.h"
+#include "script/XXTEA.h"
+#include "services/PackageFormat.h"
+#include "services/PackageTextureFormat.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tools/packwriter/PackageTextureWriter.h"
+#include "tools/packwriter/PackageWriter.h"
+
+using namespace duroz2d;
+using namespace duroz2d::brinmar;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gRoot;
+
+void seed(const std::string& harness, const std::string& name, const std::string& bytes) {
+    const fs::path folder = gRoot / harness;
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) {
+        fuzz::fail("cannot write %s", (folder / name).c_str());
+    }
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string scratch(const std::string& name) { return fuzz::scratchDirectory() + name; }
+
+// ---- little- and big-endian fields ----
+
+std::string le(uint32_t value, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+std::string be(uint32_t value, int count) {
+    std::string out;
+    for (int i = count - 1; i >= 0; --i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+std::string plistOf(const ValueMap& map) {
+    std::string xml;
+    std::string error;
+    if (!plist::write(map, 64, xml, error)) {
+        fuzz::fail("cannot write a seed plist: %s", error.c_str());
+    }
+    return xml;
+}
+
+// ---- packages ----
+
+void packages() {
+    for (int form = 0; form < 3; ++form) {
+        PackageWriterOptions options;
+        options.lzma = form == 1;
+        options.separate = form == 2;
+        PackageWriter writer(options);
+        std::string error;
+        writer.add("a.txt", std::string(200, 'a') + "hello", kEntryTypeSubstituted, &error);
+        writer.add("res/b.bin", std::string("\x00\x01\x02\x03stored", 10), kEntryTypeStored, &error);
+        writer.add("PersonEffect/c.lua", "return {1, 2, 3}\n", 0, &error);
+        writer.add("empty", "", 0, &error);
+        seed("packager", "package-" + std::to_string(form), writer.build("fuzz.pkg").package);
+    }
+    // An index whose compressed entry claims far more than it stores.
+    std::string index = std::string(kPackageMagic, 3) + '\x01' + be(1, 2);
+    std::string stored;
+    lzmaCompressPackageEntry(std::string(64, 'z'), &stored);
+    appendPackageEntryRecord(&index, "big", 0, 0x7FFFFFFFu, static_cast<uint32_t>(stored.size()), 0);
+    seed("packager", "claims-more", index + stored);
+}
+
+void packageTextures() {
+    auto texture = [](uint8_t type, uint16_t width, uint16_t height, size_t bytes, uint8_t level) {
+        PackageTexture t;
+        t.width = width;
+        t.height = height;
+        t.type = type;
+        t.level = level;
+        t.pixels.assign(bytes, '\x5A');
+        return t;
+    };
+    PackageTexture halved = texture(kTextureTypeRGBA4444, 4, 4, 32, 1);
+    seed("package_texture", "rgba4444-short", std::string(1, '\x01') + encodePackageTexture(halved));
+    seed("package_texture", "rgb565-long",
+         std::string(1, '\x00') + encodePackageTexture(texture(kTextureTypeRGB565, 2, 3, 12, 0), TextureHeaderForm::Long));
+    seed("package_texture", "a8", std::string(1, '\x00') + encodePackageTexture(texture(kTextureTypeA8, 5, 1, 5, 0)));
+    PackageTexture dxt = texture(kTextureTypeDXT1, 8, 4, 0, 0);
+    dxt.pixels = solidDXT1Block(0xF800) + solidDXT1Block(0x07E0);
+    dxt.alpha = solidDXT1Block(0xFFFF) + solidDXT1Block(0x0000);
+    seed("package_texture", "dxt1-alpha", std::string(1, '\x00') + encodePackageTexture(dxt, TextureHeaderForm::Long));
+}
+
+// ---- plists, sprite sheets, animations ----
+
+void plists() {
+    ValueMap inner;
+    inner["int"] = Value(42);
+    inner["big"] = Value(4294967296.0);
+    inner["real"] = Value(0.1);
+    inner["yes"] = Value(true);
+    inner["no"] = Value(false);
+    inner["text"] = Value("a <b> & \"c\"");
+    ValueMap top;
+    top["inner"] = Value(inner);
+    top["list"] = Value(ValueVector{Value(1), Value("two"), Value(ValueVector{}), Value(ValueMap{})});
+    top["empty"] = Value("");
+    seed("plist", "dict", plistOf(top));
+    seed("plist", "array",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><integer>-7</integer>"
+         "<real>1e300</real><date>2020-01-01T00:00:00Z</date><data>AAEC</data><string/></array></plist>\n");
+}
+
+ValueMap frame(const char* rect, bool rotated) {
+    ValueMap f;
+    f["frame"] = Value(rect);
+    f["offset"] = Value("{1,-2}");
+    f["sourceSize"] = Value("{40,50}");
+    f["rotated"] = Value(rotated);
+    return f;
+}
+
+void spriteSheets() {
+    for (int format : {0, 1, 2, 3}) {
+        ValueMap frames;
+        if (format == 0) {
+            ValueMap f;
+            f["x"] = Value(2.0f);
+            f["y"] = Value(4.0f);
+            f["width"] = Value(6.0f);
+            f["height"] = Value(8.0f);
+            f["offsetX"] = Value(1.0f);
+            f["offsetY"] = Value(-1.0f);
+            f["originalWidth"] = Value(10.0f);
+            f["originalHeight"] = Value(12.0f);
+            frames["walk1.png"] = Value(f);
+        } else if (format == 3) {
+            ValueMap f;
+            f["textureRect"] = Value("{{1,2},{30,40}}");
+            f["spriteSize"] = Value("{30,40}");
+            f["spriteOffset"] = Value("{0.5,0}");
+            f["spriteSourceSize"] = Value("{32,42}");
+            f["textureRotated"] = Value(true);
+            f["aliases"] = Value(ValueVector{Value("alias.png")});
+            frames["walk1.png"] = Value(f);
+        } else {
+            frames["walk1.png"] = Value(frame("{{0,0},{30,40}}", false));
+            frames["walk2.png"] = Value(frame("{{30,0},{30,40}}", format == 2));
+        }
+        ValueMap meta;
+        meta["format"] = Value(format);
+        meta["textureFileName"] = Value("sheet.png");
+        ValueMap sheet;
+        sheet["frames"] = Value(frames);
+        sheet["metadata"] = Value(meta);
+
+        ValueMap animations;
+        if (format < 2) {
+            ValueMap walk;
+            walk["frames"] = Value(ValueVector{Value("walk1.png"), Value("walk2.png"), Value("missing.png")});
+            walk["delay"] = Value(0.2f);
+            animations["walk"] = Value(walk);
+        } else {
+            ValueMap first;
+            first["spriteframe"] = Value("walk1.png");
+            first["delayUnits"] = Value(2.0f);
+            ValueMap note;
+            note["step"] = Value(1);
+            first["notification"] = Value(note);
+            ValueMap run;
+            run["frames"] = Value(ValueVector{Value(first)});
+            run["delayPerUnit"] = Value(0.5f);
+            run["loops"] = Value(4);
+            run["restoreOriginalFrame"] = Value(true);
+            animations["run"] = Value(run);
+            ValueMap properties;
+            properties["format"] = Value(2);
+            properties["spritesheets"] = Value(ValueVector{Value("other.plist")});
+            sheet["properties"] = Value(properties);
+        }
+        sheet["animations"] = Value(animations);
+        seed("sprite_sheet", "format-" + std::to_string(format), plistOf(sheet));
+    }
+}
+
+// ---- JSON and the command line ----
+
+void simulatorFiles() {
+    seed("config_json", "full",
+         "{\"init_cfg\":{\"isLandscape\":false,\"isWindowTop\":true,\"name\":\"game\",\"width\":640,"
+         "\"height\":1136,\"entry\":\"src/main.lua\",\"consolePort\":6010,\"uploadPort\":6020,"
+         "\"debugPort\":10000,\"bindAddress\":\"127.0.0.1\",\"script_key\":\"k\",\"script_sign\":\"s\"},"
+         "\"simulator_screen_size\":[{\"title\":\"Phone\",\"width\":640,\"height\":960},"
+         "{\"title\":\"Tab\",\"width\":2048,\"height\":1536}]}\n");
+    seed("config_json", "wrong-kinds",
+         "{\"init_cfg\":{\"width\":\"wide\",\"height\":-5,\"consolePort\":-1,\"name\":7},"
+         "\"simulator_screen_size\":{\"title\":1}}");
+    seed("language_table", "two",
+         "{\"zh-CN\":{\"File\":\"\xe6\x96\x87\xe4\xbb\xb6\",\"Exit\":\"\xe9\x80\x80\xe5\x87\xba\"},"
+         "\"fr\":{\"File\":\"Fichier\",\"View\":3},\"de\":[]}");
+    seed("command_line", "everything",
+         "-workdir \"/my games/first\" -entry src/main.lua -writable-path \"/data/my saves\" -resolution 640x1136 "
+         "-scale 0.5 -write-debug-log \"logs/run 1.log\" -console disable -position 120,80 -debugger codeide "
+         "-listen 127.0.0.1 -search-path \"/a dir/;/b/;rel\" -first-search-path /first/");
+    seed("command_line", "relative",
+         "-workdir rel -entry src/main.lua -resolution 1234567x2000000 -position 1500000,-3000000 "
+         "-search-path a;; -first-search-path ;b; -debugger studio -portrait");
+    seed("command_line", "quotes", "-workdir \"/odd \\\"name\\\"/\" -search-path \"/x\\\"y/;;/z/\" -landscape");
+}
+
+// ---- zip archives ----
+
+struct ZipEntry {
+    std::string name;
+    std::string content;
+    bool deflate;
+};
+
+std::string zipOf(const std::vector<ZipEntry>& entries) {
+    const std::string path = scratch("seed.zip");
+    std::remove(path.c_str());
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zip) {
+        fuzz::fail("cannot make %s", path.c_str());
+    }
+    for (const ZipEntry& entry : entries) {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                            entry.deflate ? Z_DEFLATED : 0, entry.deflate ? 9 : 0);
+        zipWriteInFileInZip(zip, entry.content.data(), static_cast<unsigned>(entry.content.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return readAll(path);
+}
+
+void zips() {
+    const std::string text = "local t = {}\nfor i = 1, 10 do t[i] = i end\nreturn t\n";
+    const std::string plain = zipOf({{"dir/", "", false},
+                                     {"dir/a.txt", "hello", false},
+                                     {"dir/b.lua", text, true},
+                                     {"empty.txt", "", true}});
+    seed("zip_memory", "plain", plain);
+    seed("zip_memory", "repeated", zipOf({{"a", std::string(3000, 'x'), true}, {"a", "second", false}}));
+    seed("unzip_to_disk", "plain", plain);
+    seed("unzip_to_disk", "dotdot", zipOf({{"dir/", "", false}, {"dir/../../escape.txt", "out", false}}));
+    seed("unzip_to_disk", "absolute", zipOf({{"/tmp/duroz-fuzz-absolute.txt", "out", false}}));
+    seed("unzip_to_disk", "through-link", zipOf({{"link/", "", false}, {"link/through.txt", "out", true}}));
+    seed("unzip_to_disk", "no-folder", zipOf({{"sub/file.txt", "no folder first", true}}));
+}
+
+// ---- scripts ----
+
+void scripts() {
+    const std::string key = "2dxLua";
+    const std::string script = "local a = 1\nreturn a + 2\n";
+    uint32_t length = 0;
+    unsigned char* cipher =
+        xxteaEncryptBytes(reinterpret_cast<const unsigned char*>(script.data()), static_cast<uint32_t>(script.size()),
+                          reinterpret_cast<const unsigned char*>(key.data()), static_cast<uint32_t>(key.size()), &length);
+    const std::string payload(reinterpret_cast<const char*>(cipher), length);
+    std::free(cipher);
+    seed("xxtea_script", "enciphered", std::string(1, static_cast<char>(key.size())) + key + payload);
+    seed("xxtea_script", "cut-short", std::string(1, static_cast<char>(key.size())) + key + payload.substr(0, 9));
+    // An enciphered archive of scripts (bit 5 of the first byte).
+    const std::string archive = zipOf({{"src/", "", false}, {"src/app/main.lua", script, true}, {"boot.luac", script, false}});
+    cipher = xxteaEncryptBytes(reinterpret_cast<const unsigned char*>(archive.data()),
+                               static_cast<uint32_t>(archive.size()), reinterpret_cast<const unsigned char*>(key.data()),
+                               static_cast<uint32_t>(key.size()), &length);
+    seed("xxtea_script", "enciphered-archive",
+         std::string(1, static_cast<char>(key.size() | 0x20)) + key + std::string(reinterpret_cast<const char*>(cipher), length));
+    std::free(cipher);
+    seed("xxtea_script", "plain-with-bom", std::string(1, '\x00') + "\xEF\xBB\xBFreturn {x = 1, [2] = 'y'}\n");
+    seed("xxtea_script", "syntax-error", std::string(1, '\x03') + "keyfunction (\n");
+}
+
+// ---- images, fonts, outlines ----
+
+std::string encodedImage(int width, int height, bool alpha, const char* extension) {
+    std::vector<unsigned char> pixels(size_t(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<unsigned char>(i * 37 + (i % 4 == 3 ? 200 : 0));
+    }
+    auto* image = new Image();
+    const std::string path = scratch(std::string("seed") + extension);
+    if (!image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), width, height, 8) ||
+        !image->saveToFile(path, !alpha)) {
+        fuzz::fail("cannot write %s", path.c_str());
+    }
+    image->release();
+    return readAll(path);
+}
+
+void images() {
+    seed("image", "rgba.png", encodedImage(5, 4, true, ".png"));
+    seed("image", "rgb.png", encodedImage(3, 3, false, ".png"));
+    seed("image", "photo.jpg", encodedImage(16, 8, false, ".jpg"));
+}
+
+std::string block(int type, const std::string& payload) {
+    return std::string(1, static_cast<char>(type)) + le(static_cast<uint32_t>(payload.size()), 4) + payload;
+}
+
+std::string letter(uint32_t id, uint32_t x, uint32_t width, int xOffset, int xAdvance) {
+    // id, x, y, width, height, xoffset, yoffset, xadvance, page, channel
+    return le(id, 4) + le(x, 2) + le(0, 2) + le(width, 2) + le(width ? 12 : 0, 2) +
+           le(static_cast<uint32_t>(xOffset), 2) + le(width ? 4 : 0, 2) + le(static_cast<uint32_t>(xAdvance), 2) +
+           le(0, 1) + le(15, 1);
+}
+
+void bitmapFonts() {
+    seed("bitmap_font", "text.fnt",
+         "info face=\"Seed\" size=16 bold=0 padding=1,2,3,4\n"
+         "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
+         "page id=0 file=\"page.png\"\n"
+         "chars count=3\n"
+         "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=4 xadvance=12 page=0\n"
+         "char id=103 x=10 y=0 width=10 height=12 xoffset=0 yoffset=4 xadvance=11 page=0\n"
+         "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=6 page=0\n"
+         "kernings count=1\n"
+         "kerning first=65 second=103 amount=-2\n");
+    const std::string info = block(1, le(16, 2) + le(0, 1) + le(0, 1) + le(100, 2) + le(1, 1) + le(1, 1) + le(2, 1) +
+                                          le(3, 1) + le(4, 1) + le(0, 1) + le(0, 1) + le(0, 1) +
+                                          std::string("Seed\0", 5));
+    const std::string common =
+        block(2, le(20, 2) + le(16, 2) + le(64, 2) + le(64, 2) + le(1, 2) + le(0, 1) + le(0, 4));
+    const std::string pages = block(3, std::string("page.png\0", 9));
+    const std::string chars = block(4, letter(65, 0, 10, 1, 12) + letter(103, 10, 10, 0, 11) + letter(32, 0, 0, 0, 6));
+    const std::string kerning = block(5, le(65, 4) + le(103, 4) + le(static_cast<uint32_t>(-2), 2));
+    seed("bitmap_font", "binary.fnt", std::string("BMF\x03", 4) + info + common + pages + chars + kerning);
+}
+
+void outlines() {
+    auto shape = [](int width, int height, const char* rows) {
+        std::string bytes;
+        bytes += static_cast<char>(width - 1);
+        bytes += static_cast<char>(height - 1);
+        bytes += static_cast<char>(16);  // epsilon 2
+        bytes += static_cast<char>(0);   // threshold 0
+        bytes += std::string(4, '\0');   // the whole image
+        for (const char* p = rows; *p; ++p) {
+            bytes += *p == '#' ? '\xFF' : *p == '+' ? '\x80' : '\x00';
+        }
+        return bytes;
+    };
+    seed("auto_polygon", "ring", shape(8, 8,
+                                       "........"
+                                       ".######."
+                                       ".#....#."
+                                       ".#.##.#."
+                                       ".#.##.#."
+                                       ".#....#."
+                                       ".######."
+                                       "........"));
+    seed("auto_polygon", "diagonal", shape(6, 6,
+                                           "#....."
+                                           ".#...."
+                                           "..#+.."
+                                           "...#.."
+                                           "....#."
+                                           ".....#"));
+    std::string islands = shape(16, 4,
+                                "##......+#####.."
+                                "##......######.."
+                                "........##..##.."
+                                "..............##");
+    islands[4] = 2;  // within a rectangle at (2, 0) of 12 x 3
+    islands[6] = 12;
+    islands[7] = 3;
+    seed("auto_polygon", "islands", islands);
+}
+
+// A TrueType face of three glyphs (.notdef, 'A' a square, 'g' a square
+// with a hole below the baseline), a Unicode map and one kerning pair.
+std::string trueTypeFace() {
+    auto glyph = [](const std::vector<std::vector<std::pair<int, int>>>& contours) {
+        int xMin = 10000, yMin = 10000, xMax = -10000, yMax = -10000;
+        std::string ends, flags, xs, ys;
+        int points = 0, x = 0, y = 0;
+        for (const auto& contour : contours) {
+            for (const auto& [px, py] : contour) {
+                xMin = std::min(xMin, px), yMin = std::min(yMin, py);
+                xMax = std::max(xMax, px), yMax = std::max(yMax, py);
+                flags += '\x01';
+                xs += be(static_cast<uint32_t>(px - x), 2);
+                ys += be(static_cast<uint32_t>(py - y), 2);
+                x = px, y = py;
+                ++points;
+            }
+            ends += be(static_cast<uint32_t>(points - 1), 2);
+        }
+        std::string g = be(static_cast<uint32_t>(contours.size()), 2) + be(static_cast<uint32_t>(xMin), 2) +
+                        be(static_cast<uint32_t>(yMin), 2) + be(static_cast<uint32_t>(xMax), 2) +
+                        be(static_cast<uint32_t>(yMax), 2) + ends + be(0, 2) + flags + xs + ys;
+        if (g.size() % 2) {
+            g += '\0';
+        }
+        return g;
+    };
+    const std::vector<std::string> glyphs = {
+        "",
+        glyph({{{100, 0}, {100, 700}, {500, 700}, {500, 0}}}),
+        glyph({{{100, -200}, {100, 500}, {500, 500}, {500, -200}}, {{200, -100}, {400, -100}, {400, 400}, {200, 400}}}),
+    };
+    std::string glyf, loca;
+    for (const std::string& g : glyphs) {
+        loca += be(static_cast<uint32_t>(glyf.size() / 2), 2);
+        glyf += g;
+    }
+    loca += be(static_cast<uint32_t>(glyf.size() / 2), 2);
+    const uint32_t count = static_cast<uint32_t>(glyphs.size());
+
+    const std::string head = be(0x00010000, 4) + be(0x00010000, 4) + be(0, 4) + be(0x5F0F3CF5, 4) + be(0x000B, 2) +
+                             be(1000, 2) + std::string(16, '\0') + be(100, 2) + be(static_cast<uint32_t>(-200), 2) +
+                             be(500, 2) + be(700, 2) + be(0, 2) + be(8, 2) + be(2, 2) + be(0, 2) + be(0, 2);
+    const std::string hhea = be(0x00010000, 4) + be(800, 2) + be(static_cast<uint32_t>(-200), 2) + be(0, 2) +
+                             be(600, 2) + be(0, 2) + be(0, 2) + be(500, 2) + be(1, 2) + be(0, 2) + be(0, 2) +
+                             std::string(8, '\0') + be(0, 2) + be(count, 2);
+    const std::string maxp = be(0x00010000, 4) + be(count, 2) + be(8, 2) + be(2, 2) + be(0, 2) + be(0, 2) + be(2, 2) +
+                             std::string(16, '\0');
+    std::string hmtx;
+    for (uint32_t i = 0; i < count; ++i) {
+        hmtx += be(600, 2) + be(100, 2);
+    }
+    // Format 4: 'A' -> 1, 'g' -> 2, and the closing 0xFFFF segment.
+    const std::string cmap4 = be(4, 2) + be(40, 2) + be(0, 2) + be(6, 2) + be(4, 2) + be(1, 2) + be(2, 2) +
+                              be(65, 2) + be(103, 2) + be(0xFFFF, 2) + be(0, 2) + be(65, 2) + be(103, 2) +
+                              be(0xFFFF, 2) + be(static_cast<uint32_t>(1 - 65), 2) +
+                              be(static_cast<uint32_t>(2 - 103), 2) + be(1, 2) + be(0, 2) + be(0, 2) + be(0, 2);
+    const std::string cmap = be(0, 2) + be(1, 2) + be(3, 2) + be(1, 2) + be(12, 4) + cmap4;
+    const std::string kern = be(0, 2) + be(1, 2) + be(0, 2) + be(20, 2) + be(1, 2) + be(1, 2) + be(6, 2) + be(0, 2) +
+                             be(0, 2) + be(1, 2) + be(2, 2) + be(static_cast<uint32_t>(-50), 2);
+    const std::string name = be(0, 2) + be(0, 2) + be(6, 2);
+    const std::string post = be(0x00030000, 4) + be(0, 4) + be(static_cast<uint32_t>(-100), 2) + be(50, 2) +
+                             std::string(20, '\0');
+    const std::vector<std::pair<std::string, std::string>> tables = {
+        {"cmap", cmap}, {"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx},
+        {"kern", kern}, {"loca", loca}, {"maxp", maxp}, {"name", name}, {"post", post},
+    };
+    const uint32_t n = static_cast<uint32_t>(tables.size());
+    std::string font = be(0x00010000, 4) + be(n, 2) + be(128, 2) + be(3, 2) + be(n * 16 - 128, 2);
+    uint32_t offset = 12 + n * 16;
+    std::string data;
+    for (const auto& [tag, bytes] : tables) {
+        font += tag + be(0, 4) + be(offset + static_cast<uint32_t>(data.size()), 4) +
+                be(static_cast<uint32_t>(bytes.size()), 4);
+        data += bytes;
+        data.append((4 - data.size() % 4) % 4, '\0');
+    }
+    return font + data;
+}
+
+void faces() {
+    const std::string face = trueTypeFace();
+    seed("truetype", "plain", std::string("\x0F\x00", 2) + face);
+    seed("truetype", "outlined-bold", std::string("\x1F\x06", 2) + face);
+}
+
+void httpParameters() {
+    seed("http_crypto", "pairs", std::string("\x12\x34\x56\x78", 4) + "name\x01value\x02user\x01\xe4\xb8\xad\x02z");
+    seed("http_crypto", "one-byte", std::string("\x00\x00\x00\x00", 4) + "a");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CORPUS-FOLDER\n", argv[0]);
+        return 2;
+    }
+    fuzz::quietEngineLog();
+    gRoot = argv[1];
+    packages();
+    packageTextures();
+    plists();
+    spriteSheets();
+    simulatorFiles();
+    zips();
+    scripts();
+    images();
+    bitmapFonts();
+    outlines();
+    faces();
+    httpParameters();
+    return 0;
+}
