@@ -1,0 +1,62 @@
+-- The special nodes drawn into the 64 x 64 framebuffer, one unit a pixel,
+-- and read back at chosen pixels. `charmap` is a 16 x 16 character map of
+-- four 8 x 8 cells: red '0', green '1' on top, blue '2', white '3' below.
+local t = require("gltest")
+t.framebuffer()
+
+local RED, GREEN, BLUE, WHITE, BLACK = "255,0,0,255", "0,255,0,255", "0,0,255,255", "255,255,255,255", "0,0,0,255"
+local function square(color, x, y, size)
+    local layer = cc.LayerColor:create(color, size or 8, size or 8)
+    layer:setPosition(x or 0, y or 0)
+    return layer
+end
+local function show(node)
+    node:visit()
+    render()
+end
+
+-- Label atlas: the cells from the top left, a quad per character; a
+-- character outside the map keeps its room and draws nothing.
+local label = cc.LabelAtlas:_create("0193", charmap, 8, 8, string.byte("0"))
+t.equal(label:getContentSize().width .. "x" .. label:getContentSize().height, "32x8", "content size")
+t.equal(label:getQuadsToDraw(), 3, "quads of the characters in the map")
+show(label)
+t.equal(t.pixel(4, 4) .. " " .. t.pixel(12, 4) .. " " .. t.pixel(20, 4) .. " " .. t.pixel(28, 4),
+        RED .. " " .. GREEN .. " " .. BLACK .. " " .. WHITE, "label atlas cells")
+
+-- Render texture: what is visited between begin and end lands in it, from
+-- its bottom left; the node shows it centred on its position.
+local rt = cc.RenderTexture:create(16, 16)
+rt:beginWithClear(0, 0, 1, 1)
+square({r = 255, g = 0, b = 0, a = 255}, 0, 0):visit()
+rt:endToLua()
+rt:setPosition(40, 40)
+show(rt)
+t.equal(t.pixel(34, 34), RED, "the texture's bottom left, drawn into it")
+t.equal(t.pixel(45, 45), BLUE, "the texture's cleared top right")
+t.equal(t.pixel(30, 30), BLACK, "outside the texture")
+img = rt:newImage()
+t.equal(rt:saveToFile("special-rgba.png"), true, "saved with alpha")
+t.equal(rt:saveToFile("special-rgb.png", false), true, "saved without alpha")
+t.equal(rt:saveToFile("../special.png"), false, "a name leaving the writable path")
+
+-- Protected node: its protected child is drawn under an ordinary child of
+-- the same z.
+gl.clearColor(0, 0, 0, 1)
+gl.clear(t.COLOR_BUFFER_BIT)
+local protected = cc.ProtectedNode:create()
+protected:setPosition(0, 40)
+protected:addChild(square({r = 255, g = 0, b = 0, a = 255}))
+protected:addProtectedChild(square({r = 0, g = 255, b = 0, a = 255}, 0, 0, 16))
+show(protected)
+t.equal(t.pixel(4, 44) .. " " .. t.pixel(12, 44), RED .. " " .. GREEN, "ordinary child over the protected one")
+
+-- Parallax node: a child of ratio 0.5 moves half as far as its node.
+gl.clearColor(0, 0, 0, 1)
+gl.clear(t.COLOR_BUFFER_BIT)
+local parallax = cc.ParallaxNode:create()
+parallax:addChild(square({r = 0, g = 0, b = 255, a = 255}), 0, {x = 0.5, y = 1}, {x = 0, y = 0})
+parallax:setPosition(20, 8)
+show(parallax)
+t.equal(t.pixel(12, 12) .. " " .. t.pixel(22, 12), BLUE .. " " .. BLACK, "the child at half the node's move")
+return "ok"
