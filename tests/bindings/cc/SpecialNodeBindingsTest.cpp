@@ -192,6 +192,36 @@ TEST_F(SpecialNodeBindings, ProtectedChildrenFollowTheirNode) {
     });
 }
 
+TEST_F(SpecialNodeBindings, ClippingNodesFormsAndMessages) {
+    ASSERT_EQ(run("clip = cc.ClippingNode:create(); sprite = cc.Sprite:new()"), "");
+    expectValues({
+        {"tolua.type(clip)", "cc.ClippingNode"},
+        {"clip:getStencil()", "nil"},
+        {"clip:getAlphaThreshold()", "1"},
+        {"clip:isInverted()", "false"},
+        {"clip:hasContent()", "false"},
+        {"(function() clip:addChild(cc.Node:create()); return clip:hasContent() end)()", "true"},
+        {"tolua.type(cc.ClippingNode:create(sprite):getStencil())", "cc.Sprite"},
+        {"(function() clip:setStencil(nil); return clip:getStencil() end)()", "nil"},
+        {"cc.ClippingNode.new", "nil"},
+        {"tolua.type(cc.ClippingRectangleNode:create())", "cc.ClippingRectangleNode"},
+        {"cc.ClippingRectangleNode:create():isClippingEnabled()", "true"},
+        {"cc.ClippingRectangleNode:create({x = 1, y = 2}):getClippingRegion().width", "0"},
+        {"(function() local r = cc.ClippingRectangleNode:create({x = 1, y = 2, width = 3, height = 4})"
+         "; local g = r:getClippingRegion(); g.x = 9; return r:getClippingRegion().x end)()",
+         "1"},
+    });
+    EXPECT_TRUE(logs.contains("Warning: cc.ClippingNode:setStencil argument 2 is invalid native object(nullptr)"));
+    expectRaised({
+        {"cc.ClippingNode:create(1)", "cc.ClippingNode:create has wrong number of arguments: 1, was expecting 0"},
+        {"cc.ClippingNode:create(sprite, sprite)",
+         "cc.ClippingNode:create has wrong number of arguments: 2, was expecting 0"},
+        {"clip:init()", "cc.ClippingNode:init has wrong number of arguments: 0, was expecting 1 \n"},
+        {"cc.ClippingRectangleNode:create(1)",
+         "cc.ClippingRectangleNode:create has wrong number of arguments: 1, was expecting 1"},
+    });
+}
+
 TEST_F(SpecialNodeBindings, ProtectedChildrenEnterAndExitWithTheirNode) {
     ProtectedNode* node = ProtectedNode::create();
     Node* part = Node::create();

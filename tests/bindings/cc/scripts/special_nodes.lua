@@ -59,4 +59,52 @@ parallax:addChild(square({r = 0, g = 0, b = 255, a = 255}), 0, {x = 0.5, y = 1},
 parallax:setPosition(20, 8)
 show(parallax)
 t.equal(t.pixel(12, 12) .. " " .. t.pixel(22, 12), BLUE .. " " .. BLACK, "the child at half the node's move")
+
+-- Clipping: the children show where the stencil drew (inverted: where it
+-- did not); a scissor keeps them within a rectangle of the node's space.
+local function clipped(stencil, inverted, y)
+    gl.clearColor(0, 0, 0, 1)
+    gl.clear(t.COLOR_BUFFER_BIT)
+    local clip = cc.ClippingNode:create(stencil)
+    clip:setInverted(inverted)
+    clip:setPosition(0, y or 0)
+    clip:addChild(cc.LayerColor:create({r = 255, g = 0, b = 0, a = 255}, 32, 8))
+    show(clip)
+    return clip
+end
+clipped(square({r = 0, g = 0, b = 255, a = 255}), false)
+t.equal(t.pixel(4, 4) .. " " .. t.pixel(12, 4), RED .. " " .. BLACK, "stencil")
+clipped(square({r = 0, g = 0, b = 255, a = 255}), true)
+t.equal(t.pixel(4, 4) .. " " .. t.pixel(12, 4), BLACK .. " " .. RED, "inverted stencil")
+
+-- A stencil sprite opaque in its left half, see-through in its right.
+local half = cc.RenderTexture:create(16, 8)
+half:beginWithClear(0, 0, 0, 0)
+square({r = 0, g = 255, b = 0, a = 255}):visit()
+half:endToLua()
+local function halfSprite()
+    local sprite = cc.Sprite:createWithTexture(half:getSprite():getTexture())
+    sprite:setFlippedY(true)
+    sprite:setPosition(8, 4)
+    return sprite
+end
+clipped(halfSprite(), false)
+t.equal(t.pixel(12, 4), RED, "threshold 1: the see-through half clips in too")
+local clip = cc.ClippingNode:create(halfSprite())
+clip:setAlphaThreshold(0.5)
+clip:addChild(cc.LayerColor:create({r = 255, g = 0, b = 0, a = 255}, 32, 8))
+gl.clearColor(0, 0, 0, 1)
+gl.clear(t.COLOR_BUFFER_BIT)
+show(clip)
+t.equal(t.pixel(4, 4) .. " " .. t.pixel(12, 4), RED .. " " .. BLACK, "threshold 0.5: only the opaque half")
+
+gl.clear(t.COLOR_BUFFER_BIT)
+local rect = cc.ClippingRectangleNode:create({x = 0, y = 0, width = 8, height = 8})
+rect:setPosition(0, 16)
+rect:addChild(cc.LayerColor:create({r = 255, g = 0, b = 0, a = 255}, 32, 8))
+show(rect)
+t.equal(t.pixel(4, 20) .. " " .. t.pixel(12, 20), RED .. " " .. BLACK, "scissor")
+rect:setClippingEnabled(false)
+show(rect)
+t.equal(t.pixel(12, 20), RED, "scissor switched off")
 return "ok"
