@@ -222,6 +222,30 @@ TEST_F(SpecialNodeBindings, ClippingNodesFormsAndMessages) {
     });
 }
 
+TEST_F(SpecialNodeBindings, ProgressTimerFormsAndMessages) {
+    ASSERT_EQ(run("timer = cc.ProgressTimer:create(cc.Sprite:new())"), "");
+    expectValues({
+        {"tolua.type(timer)", "cc.ProgressTimer"},
+        {"timer:getType()", "0"},
+        {"tolua.type(timer:getSprite())", "cc.Sprite"},
+        {"cc.ProgressTimer:new():getSprite()", "nil"},
+        {"(function() timer:setMidpoint({x = 0.25}); return timer:getMidpoint().y end)()", "0"},
+        {"timer:getMidpoint() ~= timer:getMidpoint()", "true"},
+        {"timer:getBarChangeRate() ~= timer:getBarChangeRate()", "true"},
+        {"(function() timer:setPercentage('50'); return timer:getPercentage() end)()", "50"},
+        {"(function() timer:setPercentage(150); return timer:getPercentage() end)()", "100"},
+        {"(function() timer:setPercentage(-5); return timer:getPercentage() end)()", "0"},
+        {"(function() timer:setType(7); return timer:getType() end)()", "7"},
+    });
+    expectRaised({
+        {"cc.ProgressTimer:create()", "cc.ProgressTimer:create has wrong number of arguments: 0, was expecting 1\n "},
+        {"cc.ProgressTimer:create(1)", "invalid arguments in function 'lua_duroz2dx_ProgressTimer_create'"},
+        {"timer:setPercentage({})", "invalid arguments in function 'lua_duroz2dx_ProgressTimer_setPercentage'"},
+        {"timer:initWithSprite()",
+         "cc.ProgressTimer:initWithSprite has wrong number of arguments: 0, was expecting 1 \n"},
+    });
+}
+
 TEST_F(SpecialNodeBindings, ProtectedChildrenEnterAndExitWithTheirNode) {
     ProtectedNode* node = ProtectedNode::create();
     Node* part = Node::create();

@@ -107,4 +107,31 @@ t.equal(t.pixel(4, 20) .. " " .. t.pixel(12, 20), RED .. " " .. BLACK, "scissor"
 rect:setClippingEnabled(false)
 show(rect)
 t.equal(t.pixel(12, 20), RED, "scissor switched off")
+
+-- Progress timers over a white 16 x 16 sprite centred on (8, 8).
+local white = cc.RenderTexture:create(16, 16)
+white:clear(1, 1, 1, 1)
+local function progress(kind, percentage, setup)
+    gl.clearColor(0, 0, 0, 1)
+    gl.clear(t.COLOR_BUFFER_BIT)
+    local sprite = cc.Sprite:createWithTexture(white:getSprite():getTexture())
+    local timer = cc.ProgressTimer:create(sprite)
+    timer:setType(kind)
+    if setup then setup(timer) end
+    timer:setPercentage(percentage)
+    timer:setPosition(8, 8)
+    show(timer)
+    -- The quarters: top left, top right, bottom left, bottom right.
+    local function lit(x, y) return t.pixel(x, y) == WHITE and "x" or "." end
+    return lit(4, 12) .. lit(12, 12) .. lit(4, 4) .. lit(12, 4)
+end
+t.equal(progress(0, 25), ".x..", "radial 25 %: the top right quarter")
+t.equal(progress(0, 50), ".x.x", "radial 50 %: the right half")
+t.equal(progress(0, 25, function(p) p:setReverseDirection(true) end), "x...", "reversed radial 25 %")
+t.equal(progress(0, 100), "xxxx", "radial 100 %")
+t.equal(progress(0, 0), "....", "radial 0 %")
+t.equal(progress(1, 50, function(p) p:setMidpoint({x = 0, y = 0}); p:setBarChangeRate({x = 1, y = 0}) end),
+        "x.x.", "bar 50 % from the left")
+t.equal(progress(1, 50, function(p) p:setMidpoint({x = 0, y = 1}); p:setBarChangeRate({x = 0, y = 1}) end),
+        "xx..", "bar 50 % from the top")
 return "ok"
