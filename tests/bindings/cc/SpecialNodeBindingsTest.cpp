@@ -246,6 +246,40 @@ TEST_F(SpecialNodeBindings, ProgressTimerFormsAndMessages) {
     });
 }
 
+TEST_F(SpecialNodeBindings, MotionStreakFormsAndMessages) {
+    ASSERT_EQ(run("white = {r = 255, g = 255, b = 255}; tex = cc.Director:getInstance():getTextureCache():addImage(map)"),
+              "");
+    expectValues({
+        {"tolua.type(cc.MotionStreak:create(1, 2, 3, white, tex))", "cc.MotionStreak"},
+        {"tolua.type(cc.MotionStreak:create(1, 2, 3, white, map))", "cc.MotionStreak"},
+        {"cc.MotionStreak:create(1, 2, 3, white, tex):getTexture() == tex", "true"},
+        {"cc.MotionStreak:create(1, 2, 3, white, nil):getTexture()", "nil"},
+        {"tolua.type(cc.MotionStreak3D:create(1, 2, 3, white, tex))", "cc.MotionStreak3D"},
+        {"cc.MotionStreak3D:create(1, 2, 3, white, tex):getSweepAxis().z", "1"},
+        {"(function() local s = cc.MotionStreak3D:create(1, 2, 3, white, tex); return s:getSweepAxis() ~= s:getSweepAxis() end)()",
+         "true"},
+        {"cc.MotionStreak:create(1, 2, 3, white, tex):getStroke()", "3"},
+        {"(function() local s = cc.MotionStreak:create(1, 2, 3, white, tex); local a = s:isStartingPositionInitialized()"
+         "; s:setPosition(5, 6); return tostring(a) .. ' ' .. tostring(s:isStartingPositionInitialized()) end)()",
+         "false true"},
+        // Hostile fades: none, or one needing more than 65536 points.
+        {"cc.MotionStreak:create(0, 2, 3, white, tex)", "nil"},
+        {"cc.MotionStreak:create(1200, 2, 3, white, tex)", "nil"},
+        {"cc.MotionStreak3D:create(-1, 2, 3, white, tex)", "nil"},
+    });
+    EXPECT_TRUE(logs.contains("MotionStreak: a fade of 1200 is refused"));
+    expectRaised({
+        {"cc.MotionStreak:create(1, 2, 3, white)",
+         "cc.MotionStreak:create has wrong number of arguments: 4, was expecting 5"},
+        {"cc.MotionStreak:create(1, 2, 3, 4, tex)",
+         "cc.MotionStreak:create has wrong number of arguments: 5, was expecting 5"},
+        {"cc.MotionStreak:new():initWithFade(1, 2, 3)",
+         "cc.MotionStreak:initWithFade has wrong number of arguments: 3, was expecting 5 \n"},
+        {"cc.MotionStreak3D:create(1, 2, 3, white, tex):setBlendFunc(1, 2)",
+         "cc.MotionStreak3D:setBlendFunc has wrong number of arguments: 2, was expecting 1 \n"},
+    });
+}
+
 TEST_F(SpecialNodeBindings, ProtectedChildrenEnterAndExitWithTheirNode) {
     ProtectedNode* node = ProtectedNode::create();
     Node* part = Node::create();

@@ -134,4 +134,22 @@ t.equal(progress(1, 50, function(p) p:setMidpoint({x = 0, y = 0}); p:setBarChang
         "x.x.", "bar 50 % from the left")
 t.equal(progress(1, 50, function(p) p:setMidpoint({x = 0, y = 1}); p:setBarChangeRate({x = 0, y = 1}) end),
         "xx..", "bar 50 % from the top")
+
+-- Motion streak: the node stays put while its head moves; the trail is a
+-- strip `stroke` wide between the points, gone once faded.
+local streak = cc.MotionStreak:create(1, 1, 8, {r = 255, g = 255, b = 255}, white:getSprite():getTexture())
+streak:setPosition(10, 30)
+streak:update(0.01)
+streak:setPosition(50, 30)
+streak:update(0.01)
+t.equal(streak:getPositionX(), 50, "the head moved")
+gl.clear(t.COLOR_BUFFER_BIT)
+show(streak)
+-- Its points have faded a little: nearly white.
+local function bright(x, y) return tonumber(t.pixel(x, y):match("^(%d+)")) > 240 and "x" or "." end
+t.equal(bright(30, 30) .. bright(12, 32) .. bright(30, 40) .. bright(56, 30), "xx..", "the trail between the points")
+streak:update(2)
+gl.clear(t.COLOR_BUFFER_BIT)
+show(streak)
+t.equal(t.pixel(30, 30), BLACK, "faded out")
 return "ok"
