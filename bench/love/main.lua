@@ -7,10 +7,16 @@
 --   sprites N frames F ms_per_frame T draw_calls D
 -- With "tiles", SPRITES static quads of one SpriteBatch at the places the
 -- sprites start from, nothing moving, and the line begins "tiles".
+-- With "clipping", SPRITES stencils of 96 x 64 cells (the image scaled 2,
+-- its pixels of alpha above 0.5), each showing 20 static sprites through
+-- love.graphics.stencil; with "canvas", a 960 x 640 Canvas redrawn each
+-- frame with SPRITES static sprites and then shown. The lines begin
+-- "clipping" and "rendertexture", as those of bench_sprites.
 -- The loop is LÖVE's own love.run without its 1 ms sleep per frame, so the
 -- frames follow each other as those of bench_sprites do.
 
 local count, frames, warmup, imagePath, tiles
+local mode, canvas, alphaTest
 local batch
 local width, height = 960, 640
 local image
@@ -29,7 +35,19 @@ function love.load(args)
     warmup = tonumber(args[3]) or 60
     imagePath = args[4] or "/tmp/bench_sprites.png"
     tiles = args[5] == "tiles"
+    mode = args[5]
     image = readImage(imagePath)
+    if mode == "canvas" then
+        canvas = love.graphics.newCanvas(width, height)
+    elseif mode == "clipping" then
+        alphaTest = love.graphics.newShader([[
+            vec4 effect(vec4 color, Image tex, vec2 uv, vec2 screen) {
+                vec4 c = Texel(tex, uv) * color;
+                if (c.a <= 0.5) { discard; }
+                return c;
+            }
+        ]])
+    end
     for i = 1, count do
         baseX[i] = (i * 37) % width
         baseY[i] = (i * 53) % height
@@ -45,7 +63,7 @@ end
 
 local frame = 0
 function love.update(dt)
-    if tiles then
+    if tiles or mode == "canvas" or mode == "clipping" then
         return
     end
     frame = frame + 1
@@ -57,9 +75,40 @@ function love.update(dt)
 end
 
 -- Centred on their positions, as the engine's sprites are.
+local function cell(c)
+    return (c % 10) * 96, (math.floor(c / 10) * 64 * 2) % height
+end
+
 function love.draw()
     if tiles then
         love.graphics.draw(batch)
+        return
+    end
+    local half = image:getWidth() / 2
+    if mode == "clipping" then
+        for c = 0, count - 1 do
+            local cx, cy = cell(c)
+            love.graphics.stencil(function()
+                love.graphics.setShader(alphaTest)
+                love.graphics.draw(image, cx + 48, cy + 32, 0, 2, 2, half, half)
+                love.graphics.setShader()
+            end, "replace", 1)
+            love.graphics.setStencilTest("greater", 0)
+            for i = 0, 19 do
+                love.graphics.draw(image, cx + (i * 13) % 96, cy + (i * 29) % 64, 0, 1, 1, half, half)
+            end
+            love.graphics.setStencilTest()
+        end
+        return
+    end
+    if mode == "canvas" then
+        love.graphics.setCanvas(canvas)
+        love.graphics.clear(0, 0, 0, 1)
+        for i = 1, count do
+            love.graphics.draw(image, baseX[i], baseY[i], 0, 1, 1, half, half)
+        end
+        love.graphics.setCanvas()
+        love.graphics.draw(canvas)
         return
     end
     local draw, half = love.graphics.draw, image:getWidth() / 2
@@ -84,7 +133,8 @@ function love.run()
             start = love.timer.getTime()
         elseif done == warmup + frames then
             local ms = (love.timer.getTime() - start) * 1000 / frames
-            print(string.format((tiles and "tiles" or "sprites") .. " %d frames %d ms_per_frame %.3f draw_calls %d", count, frames, ms, drawCalls))
+            local kind = tiles and "tiles" or mode == "clipping" and "clipping" or mode == "canvas" and "rendertexture" or "sprites"
+            print(string.format(kind .. " %d frames %d ms_per_frame %.3f draw_calls %d", count, frames, ms, drawCalls))
             io.stdout:flush()
             return 0
         end

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
@@ -41,6 +42,21 @@ Pass* nextPass(Renderer* renderer, std::vector<std::unique_ptr<Pass>>& passes, s
         passes.push_back(std::make_unique<Pass>());
     }
     return passes[used++].get();
+}
+
+// The rectangle's transformed corners' bounds.
+Rect transformedBounds(const Mat4& transform, const Rect& rect) {
+    Vec3 corners[4] = {Vec3(rect.getMinX(), rect.getMinY(), 0), Vec3(rect.getMaxX(), rect.getMinY(), 0),
+                       Vec3(rect.getMinX(), rect.getMaxY(), 0), Vec3(rect.getMaxX(), rect.getMaxY(), 0)};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec3& corner : corners) {
+        transform.transformPoint(&corner);
+        x0 = std::min(x0, corner.x);
+        y0 = std::min(y0, corner.y);
+        x1 = std::max(x1, corner.x);
+        y1 = std::max(y1, corner.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 }  // namespace
@@ -164,7 +180,9 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     renderer->pushGroup(pass->group.getRenderQueueID());
 
     pass->before.init(_globalZOrder);
-    pass->before.func = [this] { onBeforeVisit(); };
+    Rect bounds;
+    const bool bounded = stencilBounds(&bounds);
+    pass->before.func = [this, bounded, bounds] { onBeforeVisit(bounded, bounds); };
     renderer->addCommand(&pass->before);
     if (_alphaThreshold < 1.0f) {
         applyAlphaThreshold(_stencil);
@@ -182,7 +200,15 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     renderer->popGroup();
 }
 
-void ClippingNode::onBeforeVisit() {
+bool ClippingNode::stencilBounds(Rect* bounds) const {
+    if (_inverted || _stencil->getChildrenCount() > 0) {
+        return false;
+    }
+    *bounds = transformedBounds(_modelViewTransform, _stencil->getBoundingBox());
+    return true;
+}
+
+void ClippingNode::onBeforeVisit(bool bounded, const Rect& bounds) {
     _layer = -1;
     if (!GL::isContextCurrent()) {
         return;
@@ -211,7 +237,24 @@ void ClippingNode::onBeforeVisit() {
     // This node's bit starts clear (inverted: set) everywhere...
     GL::stencilMask(mask);
     GL::clearStencil(_inverted ? 0xFF : 0);
-    GL::clear(GL_STENCIL_BUFFER_BIT);
+    // Outside the stencil's bounds its pixels cannot set the bit: a clear
+    // of the bounds alone does, and costs far less than the whole buffer.
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (bounded && !GL::isEnabled(GL_SCISSOR_TEST)) {
+        const float sx = view ? view->getScaleX() : 1.0f;
+        const float sy = view ? view->getScaleY() : 1.0f;
+        const Vec2 origin = view ? view->getViewPortRect().origin : Vec2::ZERO;
+        const int x = int(std::floor(bounds.getMinX() * sx + origin.x)) - 1;
+        const int y = int(std::floor(bounds.getMinY() * sy + origin.y)) - 1;
+        const int w = int(std::ceil(bounds.size.width * sx)) + 3;
+        const int h = int(std::ceil(bounds.size.height * sy)) + 3;
+        GL::enable(GL_SCISSOR_TEST);
+        GL::scissor(x, y, std::max(w, 0), std::max(h, 0));
+        GL::clear(GL_STENCIL_BUFFER_BIT);
+        GL::disable(GL_SCISSOR_TEST);
+    } else {
+        GL::clear(GL_STENCIL_BUFFER_BIT);
+    }
     // ...and the stencil's pixels, which draw no colour, flip it.
     GL::stencilFunc(GL_NEVER, int(mask), mask);
     GL::stencilOp(_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
@@ -324,20 +367,8 @@ void ClippingRectangleNode::visit(Renderer* renderer, const Mat4& parentTransfor
         return;
     }
     const Mat4 transform = parentTransform * getNodeToParentTransform();
-    // The region's corners in view points.
-    Vec3 corners[4] = {Vec3(_clippingRegion.getMinX(), _clippingRegion.getMinY(), 0),
-                       Vec3(_clippingRegion.getMaxX(), _clippingRegion.getMinY(), 0),
-                       Vec3(_clippingRegion.getMinX(), _clippingRegion.getMaxY(), 0),
-                       Vec3(_clippingRegion.getMaxX(), _clippingRegion.getMaxY(), 0)};
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vec3& corner : corners) {
-        transform.transformPoint(&corner);
-        x0 = std::min(x0, corner.x);
-        y0 = std::min(y0, corner.y);
-        x1 = std::max(x1, corner.x);
-        y1 = std::max(y1, corner.y);
-    }
-    const Rect world(x0, y0, x1 - x0, y1 - y0);
+    // The region in view points.
+    const Rect world = transformedBounds(transform, _clippingRegion);
 
     Pass* pass = nextPass(renderer, _passes, _passesUsed, _poolFrame);
     renderer->retainUntilRendered(this);

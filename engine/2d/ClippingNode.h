@@ -48,7 +48,11 @@ private:
         CustomCommand after;
     };
     void visitChildren(Renderer* renderer, uint32_t flags);
-    void onBeforeVisit();
+    // Where in the view (points) the stencil can draw, when that is known:
+    // a stencil without children, not inverted. The stencil bit is cleared
+    // only there.
+    bool stencilBounds(Rect* bounds) const;
+    void onBeforeVisit(bool bounded, const Rect& bounds);
     void onAfterDrawStencil();
     void onAfterVisit();
     void applyAlphaThreshold(Node* node);

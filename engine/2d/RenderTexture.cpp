@@ -264,12 +264,6 @@ void RenderTexture::onBegin(Pass* pass) {
         Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &projection);
         director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, projection);
     }
-    if (_clearFlags != 0 && _autoDraw) {
-        GL::clearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-        GL::clearDepth(_clearDepth);
-        GL::clearStencil(_clearStencil);
-        GL::clear(_clearFlags);
-    }
 }
 
 void RenderTexture::onEnd(Pass* pass) {
