@@ -195,9 +195,31 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     visitChildren(renderer, parentFlags);
 
     pass->after.init(_globalZOrder);
-    pass->after.func = [this] { onAfterVisit(); };
+    pass->after.func = [this, bounded, bounds] { onAfterVisit(bounded, bounds); };
     renderer->addCommand(&pass->after);
     renderer->popGroup();
+}
+
+// Clears the bits of the stencil mask to the value: within the bounds alone
+// when bounded (and no scissor is on), else as far as the scissor lets.
+static void clearStencilBit(GLint value, bool bounded, const Rect& bounds) {
+    GL::clearStencil(value);
+    if (!bounded || GL::isEnabled(GL_SCISSOR_TEST)) {
+        GL::clear(GL_STENCIL_BUFFER_BIT);
+        return;
+    }
+    GLView* view = Director::getInstance()->getOpenGLView();
+    const float sx = view ? view->getScaleX() : 1.0f;
+    const float sy = view ? view->getScaleY() : 1.0f;
+    const Vec2 origin = view ? view->getViewPortRect().origin : Vec2::ZERO;
+    const int x = int(std::floor(bounds.getMinX() * sx + origin.x)) - 1;
+    const int y = int(std::floor(bounds.getMinY() * sy + origin.y)) - 1;
+    const int w = int(std::ceil(bounds.size.width * sx)) + 3;
+    const int h = int(std::ceil(bounds.size.height * sy)) + 3;
+    GL::enable(GL_SCISSOR_TEST);
+    GL::scissor(x, y, std::max(w, 0), std::max(h, 0));
+    GL::clear(GL_STENCIL_BUFFER_BIT);
+    GL::disable(GL_SCISSOR_TEST);
 }
 
 bool ClippingNode::stencilBounds(Rect* bounds) const {
@@ -236,25 +258,7 @@ void ClippingNode::onBeforeVisit(bool bounded, const Rect& bounds) {
     GL::enable(GL_STENCIL_TEST);
     // This node's bit starts clear (inverted: set) everywhere...
     GL::stencilMask(mask);
-    GL::clearStencil(_inverted ? 0xFF : 0);
-    // Outside the stencil's bounds its pixels cannot set the bit: a clear
-    // of the bounds alone does, and costs far less than the whole buffer.
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (bounded && !GL::isEnabled(GL_SCISSOR_TEST)) {
-        const float sx = view ? view->getScaleX() : 1.0f;
-        const float sy = view ? view->getScaleY() : 1.0f;
-        const Vec2 origin = view ? view->getViewPortRect().origin : Vec2::ZERO;
-        const int x = int(std::floor(bounds.getMinX() * sx + origin.x)) - 1;
-        const int y = int(std::floor(bounds.getMinY() * sy + origin.y)) - 1;
-        const int w = int(std::ceil(bounds.size.width * sx)) + 3;
-        const int h = int(std::ceil(bounds.size.height * sy)) + 3;
-        GL::enable(GL_SCISSOR_TEST);
-        GL::scissor(x, y, std::max(w, 0), std::max(h, 0));
-        GL::clear(GL_STENCIL_BUFFER_BIT);
-        GL::disable(GL_SCISSOR_TEST);
-    } else {
-        GL::clear(GL_STENCIL_BUFFER_BIT);
-    }
+    clearStencilBit(_inverted ? 0xFF : 0, bounded, bounds);
     // ...and the stencil's pixels, which draw no colour, flip it.
     GL::stencilFunc(GL_NEVER, int(mask), mask);
     GL::stencilOp(_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
@@ -273,10 +277,14 @@ void ClippingNode::onAfterDrawStencil() {
     GL::stencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void ClippingNode::onAfterVisit() {
+void ClippingNode::onAfterVisit(bool bounded, const Rect& bounds) {
     if (_layer < 0) {
         return;
     }
+    // The bit goes back to 0 wherever this node may have set it, so that a
+    // node clearing only its bounds next finds it 0 everywhere else.
+    GL::stencilMask(1u << _layer);
+    clearStencilBit(0, bounded, bounds);
     g_stencilLayer = _layer - 1;
     GL::stencilMask(0xFF);
     if (g_stencilLayer < 0) {

@@ -49,12 +49,13 @@ private:
     };
     void visitChildren(Renderer* renderer, uint32_t flags);
     // Where in the view (points) the stencil can draw, when that is known:
-    // a stencil without children, not inverted. The stencil bit is cleared
-    // only there.
+    // a stencil without children, not inverted. Its stencil bit is 0
+    // outside every running clipping node; such a node sets and clears it
+    // back only there.
     bool stencilBounds(Rect* bounds) const;
     void onBeforeVisit(bool bounded, const Rect& bounds);
     void onAfterDrawStencil();
-    void onAfterVisit();
+    void onAfterVisit(bool bounded, const Rect& bounds);
     void applyAlphaThreshold(Node* node);
 
     Node* _stencil = nullptr;

@@ -76,6 +76,9 @@ clipped(square({r = 0, g = 0, b = 255, a = 255}), false)
 t.equal(t.pixel(4, 4) .. " " .. t.pixel(12, 4), RED .. " " .. BLACK, "stencil")
 clipped(square({r = 0, g = 0, b = 255, a = 255}), true)
 t.equal(t.pixel(4, 4) .. " " .. t.pixel(12, 4), BLACK .. " " .. RED, "inverted stencil")
+-- What the inverted node set of its stencil bit is gone for the next one.
+clipped(square({r = 0, g = 0, b = 255, a = 255}), false)
+t.equal(t.pixel(4, 4) .. " " .. t.pixel(20, 4), RED .. " " .. BLACK, "stencil after an inverted one")
 
 -- A stencil sprite opaque in its left half, see-through in its right.
 local half = cc.RenderTexture:create(16, 8)
