@@ -1,4 +1,5 @@
-// bench_sprites [--sprites N]... [--tiles N]... [--polygons N]... [--frames F] [--warmup W] [--image PATH]
+// bench_sprites [--sprites N]... [--tiles N]... [--polygons N]... [--clipping N]...
+//               [--rendertexture N]... [--frames F] [--warmup W] [--image PATH]
 //
 // The time of one frame of N sprites that a Lua function moves every frame,
 // drawn in the simulator's window: the real desktop, a GL view over its
@@ -16,6 +17,10 @@
 // every frame with N filled polygons of 50 points from Lua tables
 // (drawPolygon without a border; bench/love draws the same points with
 // love.graphics.polygon).
+// With --clipping, N clipping nodes side by side, each showing 20 static
+// sprites where its stencil sprite draws; with --rendertexture, one 960 x
+// 640 render texture redrawn every frame with N static sprites and shown
+// (bench/love draws the same with love.graphics.stencil and a Canvas).
 //
 // For each N, one line:
 //   sprites N frames F ms_per_frame T main_loop_ms M draw_calls D vertices V
@@ -38,6 +43,8 @@
 #include "bench/BenchWindow.h"
 #include "bindings/ModuleRegistrars.h"
 #include "desktop/Desktop.h"
+#include "engine/2d/ClippingNode.h"
+#include "engine/2d/RenderTexture.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
@@ -89,6 +96,8 @@ struct Options {
     std::vector<int> sprites;
     std::vector<int> tiles;
     std::vector<int> polygons;
+    std::vector<int> clipping;
+    std::vector<int> renderTexture;
     int frames = 600;
     int warmup = 60;
     std::string image = "/tmp/bench_sprites.png";
@@ -108,6 +117,10 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->tiles.push_back(number);
         } else if (name == "--polygons") {
             options->polygons.push_back(number);
+        } else if (name == "--clipping") {
+            options->clipping.push_back(number);
+        } else if (name == "--rendertexture") {
+            options->renderTexture.push_back(number);
         } else if (name == "--frames") {
             options->frames = number;
         } else if (name == "--warmup") {
@@ -119,7 +132,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
     if (argc % 2 == 0) {
         return false;
     }
-    if (options->sprites.empty() && options->tiles.empty() && options->polygons.empty()) {
+    if (options->sprites.empty() && options->tiles.empty() && options->polygons.empty() &&
+        options->clipping.empty() && options->renderTexture.empty()) {
         options->sprites = {1000, 10000};
     }
     return true;
@@ -233,6 +247,47 @@ return cc.Director:getInstance():getScheduler():scheduleScriptFunc(function()
 end, 0, false)
 )lua";
 
+// `count` clipping nodes in a row of rows, each a 96 x 64 cell whose stencil
+// (the sprite, scaled) covers its middle and whose 20 sprites spread over it.
+void buildClippingScene(duroz2d::Texture2D* texture, int count) {
+    duroz2d::Scene* scene = duroz2d::Scene::create();
+    for (int c = 0; c < count; ++c) {
+        duroz2d::Sprite* stencil = duroz2d::Sprite::createWithTexture(texture);
+        stencil->setScale(2.0f);
+        stencil->setPosition(48, 32);
+        duroz2d::ClippingNode* clip = duroz2d::ClippingNode::create(stencil);
+        clip->setAlphaThreshold(0.5f);
+        clip->setPosition(static_cast<float>((c % 10) * 96), static_cast<float>((c / 10) * 64 * 2 % kHeight));
+        for (int i = 0; i < 20; ++i) {
+            duroz2d::Sprite* sprite = duroz2d::Sprite::createWithTexture(texture);
+            sprite->setPosition(static_cast<float>((i * 13) % 96), static_cast<float>((i * 29) % 64));
+            clip->addChild(sprite);
+        }
+        scene->addChild(clip);
+    }
+    showScene(scene);
+}
+
+// A window-sized render texture whose `count` sprites it redraws each frame.
+void buildRenderTextureScene(duroz2d::Texture2D* texture, int count) {
+    duroz2d::Scene* scene = duroz2d::Scene::create();
+    duroz2d::RenderTexture* target = duroz2d::RenderTexture::create(kWidth, kHeight);
+    target->setAutoDraw(true);
+    target->setClearFlags(0x4000);  // the colour buffer
+    target->setClearColor(duroz2d::Color4F(0, 0, 0, 1));
+    target->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    for (int i = 1; i <= count; ++i) {
+        duroz2d::Sprite* sprite = duroz2d::Sprite::createWithTexture(texture);
+        // Children draw at the texture's node transform: relative to its middle.
+        sprite->setPosition(static_cast<float>((i * 37) % kWidth - kWidth / 2),
+                            static_cast<float>((i * 53) % kHeight - kHeight / 2));
+        target->addChild(sprite);
+    }
+    scene->addChild(target);
+    showScene(scene);
+}
+
+
 // A scene of one draw node refilled from Lua every frame; returns the
 // scheduler entry, 0 when the script failed.
 unsigned int buildPolygonScene(int count) {
@@ -257,7 +312,9 @@ int main(int argc, char** argv) {
     duroz2d::installBindingRegistrars();
     Options options;
     if (!parseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: %s [--sprites N]... [--tiles N]... [--polygons N]... [--frames F] [--warmup W] [--image PATH]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--sprites N]... [--tiles N]... [--polygons N]... [--clipping N]... "
+                     "[--rendertexture N]... [--frames F] [--warmup W] [--image PATH]\n",
                      argv[0]);
         return 2;
     }
@@ -289,12 +346,23 @@ int main(int argc, char** argv) {
                     options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
         std::fflush(stdout);
     }
-    for (int count : options.tiles) {
-        buildTileScene(texture, count);
+    const auto report = [&](const char* kind, int count) {
         const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
-        std::printf("tiles %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
+        std::printf("%s %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", kind, count,
                     options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
         std::fflush(stdout);
+    };
+    for (int count : options.tiles) {
+        buildTileScene(texture, count);
+        report("tiles", count);
+    }
+    for (int count : options.clipping) {
+        buildClippingScene(texture, count);
+        report("clipping", count);
+    }
+    for (int count : options.renderTexture) {
+        buildRenderTextureScene(texture, count);
+        report("rendertexture", count);
     }
     for (int count : options.polygons) {
         const unsigned int entry = buildPolygonScene(count);

@@ -10,6 +10,11 @@
 -- With "polygons", SPRITES filled polygons of 50 points drawn every frame
 -- with love.graphics.polygon from Lua tables, the points of bench_sprites
 -- --polygons; the line begins "polygons".
+-- With "clipping", SPRITES stencils of 96 x 64 cells (the image scaled 2,
+-- its pixels of alpha above 0.5), each showing 20 static sprites through
+-- love.graphics.stencil; with "canvas", a 960 x 640 Canvas redrawn each
+-- frame with SPRITES static sprites and then shown. The lines begin
+-- "clipping" and "rendertexture", as those of bench_sprites.
 -- The loop is LÖVE's own love.run without its 1 ms sleep per frame, so the
 -- frames follow each other as those of bench_sprites do.
 --
@@ -18,6 +23,7 @@
 
 local count, frames, warmup, imagePath, tiles, polygons
 local shapes = {}
+local mode, canvas, alphaTest
 local batch
 local width, height = 960, 640
 local image
@@ -32,7 +38,8 @@ end
 
 -- The line the timed frames end with.
 local function describe(ms, drawCalls)
-    return string.format((polygons and "polygons" or tiles and "tiles" or "sprites") .. " %d frames %d ms_per_frame %.3f draw_calls %d", count,
+    return string.format((polygons and "polygons" or tiles and "tiles" or mode == "clipping" and "clipping"
+        or mode == "canvas" and "rendertexture" or "sprites") .. " %d frames %d ms_per_frame %.3f draw_calls %d", count,
         frames, ms, drawCalls)
 end
 
@@ -48,6 +55,7 @@ function love.load(args)
     warmup = tonumber(args[3]) or 60
     imagePath = args[4] or "/tmp/bench_sprites.png"
     tiles = args[5] == "tiles"
+    mode = args[5]
     polygons = args[5] == "polygons"
     if polygons then
         for p = 1, count do
@@ -61,6 +69,17 @@ function love.load(args)
         end
     end
     image = readImage(imagePath)
+    if mode == "canvas" then
+        canvas = love.graphics.newCanvas(width, height)
+    elseif mode == "clipping" then
+        alphaTest = love.graphics.newShader([[
+            vec4 effect(vec4 color, Image tex, vec2 uv, vec2 screen) {
+                vec4 c = Texel(tex, uv) * color;
+                if (c.a <= 0.5) { discard; }
+                return c;
+            }
+        ]])
+    end
     for i = 1, count do
         baseX[i] = (i * 37) % width
         baseY[i] = (i * 53) % height
@@ -76,7 +95,7 @@ end
 
 local frame = 0
 function love.update(dt)
-    if tiles or polygons then
+    if tiles or polygons or mode == "canvas" or mode == "clipping" then
         return
     end
     frame = frame + 1
@@ -88,6 +107,10 @@ function love.update(dt)
 end
 
 -- Centred on their positions, as the engine's sprites are.
+local function cell(c)
+    return (c % 10) * 96, (math.floor(c / 10) * 64 * 2) % height
+end
+
 function love.draw()
     if polygons then
         love.graphics.setColor(0.8, 0.3, 0.2, 1)
@@ -99,6 +122,33 @@ function love.draw()
     end
     if tiles then
         love.graphics.draw(batch)
+        return
+    end
+    local half = image:getWidth() / 2
+    if mode == "clipping" then
+        for c = 0, count - 1 do
+            local cx, cy = cell(c)
+            love.graphics.stencil(function()
+                love.graphics.setShader(alphaTest)
+                love.graphics.draw(image, cx + 48, cy + 32, 0, 2, 2, half, half)
+                love.graphics.setShader()
+            end, "replace", 1)
+            love.graphics.setStencilTest("greater", 0)
+            for i = 0, 19 do
+                love.graphics.draw(image, cx + (i * 13) % 96, cy + (i * 29) % 64, 0, 1, 1, half, half)
+            end
+            love.graphics.setStencilTest()
+        end
+        return
+    end
+    if mode == "canvas" then
+        love.graphics.setCanvas(canvas)
+        love.graphics.clear(0, 0, 0, 1)
+        for i = 1, count do
+            love.graphics.draw(image, baseX[i], baseY[i], 0, 1, 1, half, half)
+        end
+        love.graphics.setCanvas()
+        love.graphics.draw(canvas)
         return
     end
     local draw, half = love.graphics.draw, image:getWidth() / 2

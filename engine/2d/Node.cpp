@@ -10,6 +10,7 @@
 #include "engine/2d/Component.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
@@ -1077,7 +1078,15 @@ void Node::setEventDispatcher(EventDispatcher* dispatcher) {
 
 // ---- Rendering ----
 
-void Node::visit() { visit(nullptr, _parent ? _parent->getNodeToWorldTransform() : Mat4::IDENTITY, 0); }
+// A visit outside the frame's (a script drawing into a render texture)
+// queues on the director's renderer; the node is kept until that draws.
+void Node::visit() {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (renderer) {
+        renderer->retainUntilRendered(this);
+    }
+    visit(renderer, _parent ? _parent->getNodeToWorldTransform() : Mat4::IDENTITY, 0);
+}
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) {

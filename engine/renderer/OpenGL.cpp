@@ -602,5 +602,87 @@ bool framebufferTexture2D(GLuint texture) {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
+GLuint getFramebufferBinding() {
+    GLint bound = 0;
+    if (isContextCurrent()) {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    }
+    return static_cast<GLuint>(bound);
+}
+
+void getViewport(int viewport[4]) {
+    GLint values[4] = {0, 0, 0, 0};
+    if (isContextCurrent()) {
+        glGetIntegerv(GL_VIEWPORT, values);
+    }
+    for (int i = 0; i < 4; ++i) {
+        viewport[i] = values[i];
+    }
+}
+
+GLuint attachDepthStencilBuffer(int width, int height, GLenum format) {
+    if (!isContextCurrent() || !glGenRenderbuffers) {
+        return 0;
+    }
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    if (format == GL_DEPTH24_STENCIL8) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffer);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return buffer;
+}
+
+void deleteRenderbuffer(GLuint renderbuffer) {
+    if (renderbuffer != 0 && isContextCurrent() && glDeleteRenderbuffers) {
+        glDeleteRenderbuffers(1, &renderbuffer);
+    }
+}
+
+int getStencilBits() {
+    GLint bits = 0;
+    if (isContextCurrent()) {
+        glGetIntegerv(GL_STENCIL_BITS, &bits);
+        glGetError();  // core profiles refuse the query; they answer 0 then
+    }
+    return bits;
+}
+
+void stencilFunc(GLenum func, GLint ref, GLuint mask) {
+    if (isContextCurrent()) {
+        glStencilFunc(func, ref, mask);
+    }
+}
+
+void stencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
+    if (isContextCurrent()) {
+        glStencilOp(fail, zfail, zpass);
+    }
+}
+
+void stencilMask(GLuint mask) {
+    if (isContextCurrent()) {
+        glStencilMask(mask);
+    }
+}
+
+void colorMask(bool r, bool g, bool b, bool a) {
+    if (isContextCurrent()) {
+        glColorMask(r, g, b, a);
+    }
+}
+
+void clearStencil(GLint stencil) {
+    if (isContextCurrent()) {
+        glClearStencil(stencil);
+    }
+}
+
+bool isEnabled(GLenum capability) { return isContextCurrent() && glIsEnabled(capability) == GL_TRUE; }
+
 }  // namespace GL
 }  // namespace duroz2d

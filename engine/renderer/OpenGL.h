@@ -120,6 +120,24 @@ void bindFramebuffer(GLuint framebuffer);
 // Attaches the texture as colour attachment 0; false when the framebuffer is
 // not complete.
 bool framebufferTexture2D(GLuint texture);
+// The framebuffer bound now (0 without a context).
+GLuint getFramebufferBinding();
+// The viewport now, {x, y, width, height}; zeros without a context.
+void getViewport(int viewport[4]);
+// A depth-stencil renderbuffer of the size attached to the bound
+// framebuffer; 0 without a context or without renderbuffers.
+GLuint attachDepthStencilBuffer(int width, int height, GLenum format);
+void deleteRenderbuffer(GLuint renderbuffer);
+
+// ---- Stencil ----
+// The stencil bits of the bound framebuffer (0 without a context).
+int getStencilBits();
+void stencilFunc(GLenum func, GLint ref, GLuint mask);
+void stencilOp(GLenum fail, GLenum zfail, GLenum zpass);
+void stencilMask(GLuint mask);
+void colorMask(bool r, bool g, bool b, bool a);
+void clearStencil(GLint stencil);
+bool isEnabled(GLenum capability);
 
 }  // namespace GL
 }  // namespace duroz2d

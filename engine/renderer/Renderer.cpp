@@ -132,6 +132,7 @@ void Renderer::clean() {
     _queuedTriangleCommands.clear();
     _verts.clear();
     _indices.clear();
+    ++_emptiedCount;
     // Last: a release may end an owner, whose commands are out of the queues by now.
     std::vector<Ref*> owners;
     owners.swap(_retainedOwners);

@@ -90,6 +90,9 @@ public:
     bool checkVisibility(const Mat4& transform, const Size& size);
 
     bool isRendering() const { return _isRendering; }
+    // How often the queues were emptied (drawn or cleaned): commands queued
+    // before a change of it have been let go.
+    uint64_t getEmptiedCount() const { return _emptiedCount; }
 
 private:
     RenderQueue& queue(int renderQueueID);
@@ -110,6 +113,7 @@ private:
     ptrdiff_t _drawnBatches = 0;
     ptrdiff_t _drawnVertices = 0;
     bool _isRendering = false;
+    uint64_t _emptiedCount = 0;
     bool _depthTest = false;
     Color4F _clearColor{0, 0, 0, 0};
 };

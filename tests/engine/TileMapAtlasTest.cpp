@@ -99,7 +99,7 @@ TEST_F(TileMapAtlasTest, AnyImageTheEngineReadsIsAMapAndMissingOnesGiveNothing) 
     EXPECT_EQ(TileMapAtlas::create(tiles, dir.path() + "none.tga", 8, 8), nullptr);
     EXPECT_TRUE(logs.contains("the map image"));
     EXPECT_EQ(TileMapAtlas::create(dir.path() + "none.png", tga, 8, 8), nullptr);
-    EXPECT_TRUE(logs.contains("the tile image"));
+    EXPECT_TRUE(logs.contains("gives no texture"));
 }
 
 }  // namespace
