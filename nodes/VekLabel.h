@@ -60,8 +60,8 @@ private:
     float _lineOffset = 0;
     float _lineHeight = 0;
     float _configuredSize = 0;
-    TextHAlignment _initialH;
-    TextVAlignment _initialV;
+    [[maybe_unused]] TextHAlignment _initialH;
+    [[maybe_unused]] TextVAlignment _initialV;
     bool _inLayout = false;
 };
 DUROZ_REF_AT_OFFSET_ZERO(VekLabel);

@@ -14,6 +14,7 @@ public:
 
     ParallaxNode() = default;
 
+    using Node::addChild;
     // A null child is logged and ignored.
     void addChild(Node* child, int z, const Vec2& ratio, const Vec2& offset);
     // The plain forms have no ratio: refused with a line.

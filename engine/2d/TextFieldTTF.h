@@ -25,8 +25,8 @@ public:
     void setString(const std::string& text) override;
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return _placeHolder; }
-    void setTextColor(const Color4B& color) { _textColor = color; }
-    const Color4B& getTextColor() const { return _textColor; }
+    void setTextColor(const Color4B& color) override { _textColor = color; }
+    const Color4B& getTextColor() const override { return _textColor; }
 
     void insertText(const char* text, size_t length) override;
     void deleteBackward() override;

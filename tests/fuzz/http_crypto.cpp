@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     unsigned int textLength = 0;
-    base64Encode(text.data(), static_cast<unsigned int>(text.size()), &raw, &textLength);
+    duroz2d::base64Encode(text.data(), static_cast<unsigned int>(text.size()), &raw, &textLength);
     Owned text64(raw);
     if (!text64 || base64Decode(std::string(text64.get(), textLength)) != text) {
         fuzz::fail("the base64 form of %zu bytes does not decode to them", text.size());
