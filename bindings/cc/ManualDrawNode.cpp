@@ -5,14 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "bindings/cc/AtlasNode.bind.h"
 #include "bindings/cc/DrawNode.bind.h"
 #include "bindings/cc/Layer.bind.h"
 #include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/MotionStreak.bind.h"
+#include "bindings/cc/ParticleBatchNode.bind.h"
+#include "bindings/cc/ParticleSystem.bind.h"
 #include "bindings/cc/Sprite.bind.h"
 #include "bindings/cc/SpriteBatchNode.bind.h"
 #include "engine/2d/ActionCatmullRom.h"
+#include "engine/2d/AtlasNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Layer.h"
+#include "engine/2d/MotionStreak.h"
+#include "engine/2d/ParticleBatchNode.h"
+#include "engine/2d/ParticleSystem.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/base/Log.h"
@@ -293,5 +301,9 @@ DUROZ_BLEND_FUNC_FORMS(Sprite)
 DUROZ_BLEND_FUNC_FORMS(SpriteBatchNode)
 DUROZ_BLEND_FUNC_FORMS(LayerColor)
 DUROZ_BLEND_FUNC_FORMS(DrawNode)
+DUROZ_BLEND_FUNC_FORMS(ParticleSystem)
+DUROZ_BLEND_FUNC_FORMS(MotionStreak)
+DUROZ_BLEND_FUNC_FORMS(AtlasNode)
+DUROZ_BLEND_FUNC_FORMS(ParticleBatchNode)
 
 #undef DUROZ_BLEND_FUNC_FORMS

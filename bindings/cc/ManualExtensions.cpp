@@ -122,6 +122,7 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_Sprite_registerManual(L);
     lua_duroz2dx_LayerColor_registerManual(L);
     lua_duroz2dx_LayerMultiplex_registerManual(L);
+    lua_duroz2dx_ParticleSystem_registerManual(L);
     lua_duroz2dx_FileUtils_registerManual(L);
     lua_duroz2dx_UserDefault_registerManual(L);
     lua_duroz2dx_GLProgram_registerManual(L);
@@ -134,6 +135,9 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_EventListenerCustom_registerManual(L);
     lua_duroz2dx_EventListenerAcceleration_registerManual(L);
     lua_duroz2dx_ActionCamera_registerManual(L);
+    lua_duroz2dx_MotionStreak_registerManual(L);
+    lua_duroz2dx_AtlasNode_registerManual(L);
+    lua_duroz2dx_ParticleBatchNode_registerManual(L);
     lua_duroz2dx_Label_registerManual(L);
     lua_duroz2dx_Console_registerManual(L);
     lua_duroz2dx_OrbitCamera_registerManual(L);

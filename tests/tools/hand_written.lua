@@ -49,8 +49,11 @@ expect.equal(count(sprite:setBlendFunc(1, 771)), 0, "the two-number form yields 
 expect.equal(sprite:getBlendFunc().dst, 771, "the two numbers set it")
 sprite:setBlendFunc(770, "x")
 expect.equal(sprite:getBlendFunc().src, 1, "a factor that is no number changes nothing")
-for _, object in ipairs({cc.SpriteBatchNode:create(here .. "/../../samples/hello/res/square.png"),
-                         cc.LayerColor:create(), dn}) do
+local square = here .. "/../../samples/hello/res/square.png"
+for _, object in ipairs({cc.SpriteBatchNode:create(square), cc.LayerColor:create(), dn,
+                         cc.ParticleSystemQuad:createWithTotalParticles(4),
+                         cc.MotionStreak:create(1, 2, 4, {r = 255, g = 255, b = 255}, square),
+                         cc.AtlasNode:create(square, 8, 8, 4), cc.ParticleBatchNode:create(square)}) do
     object:setBlendFunc(0, 1)
     expect.equal(object:getBlendFunc().src .. "," .. object:getBlendFunc().dst, "0,1", tolua.type(object))
 end
