@@ -139,8 +139,10 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_AtlasNode_registerManual(L);
     lua_duroz2dx_ParticleBatchNode_registerManual(L);
     lua_duroz2dx_Label_registerManual(L);
+    lua_duroz2dx_TMXTiledMap_registerManual(L);
     lua_duroz2dx_Console_registerManual(L);
     lua_duroz2dx_OrbitCamera_registerManual(L);
+    lua_duroz2dx_TMXLayer_registerManual(L);
     lua_duroz2dx_Application_registerManual(L);
     lua_duroz2dx_TextureCache_registerManual(L);
     lua_duroz2dx_GLView_registerManual(L);

@@ -117,6 +117,17 @@ expect.equal(gidAndFlags(0, 1), "2 " .. H, "a tile set with its flags")
 local batch = cc.TMXTiledMap:create(path):getLayer("ground")
 batch:setTileGID(1, {x = 1, y = 2})
 expect.equal(batch:getTileAt({x = 1, y = 2}):getTextureRect().x, 0, "the new tile's sprite shows tile 1")
+local gid, flags = batch:getTileGIDAt({x = 3, y = 0}, 0)
+expect.equal(gid .. " " .. (flags % 0x100000000), "4 " .. H, "the batch layer's GID and flags")
+expect.equal(select("#", batch:getTileGIDAt({x = 0, y = 0})), 2, "a GID and 0 without flags asked for")
+expect.equal(select(2, batch:getTileGIDAt({x = 0, y = 0})), 0, "no flags asked for, none given")
+expect.equal(cc.TMXTiledMap:create(path):getPropertiesForGID(4).solid, "true", "tile properties by GID")
+-- Three GIDs for a layer of twelve cells: the rest are emptied.
+expect.equal(batch:setTiles({1, 2, 3.9}), batch, "setTiles gives the layer")
+expect.equal(batch:getTileGIDAt({x = 2, y = 0}), 3, "3.9 is truncated to 3")
+expect.equal(batch:getTileGIDAt({x = 3, y = 0}), 0, "cells past the table are emptied")
+expect.fails("Table's len equal 0", batch.setTiles, batch, {})
+expect.fails("cc.TMXLayer:setTiles has wrong number of arguments: 0, was expecting 1 \n", batch.setTiles, batch)
 
 -- An isometric map of the same cells.
 local iso = cc.TMXTiledMap:createWithXML(map:gsub('orientation="orthogonal"', 'orientation="isometric"'), scratch)
