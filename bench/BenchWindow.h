@@ -3,13 +3,22 @@
 // GL view, and frames run through the desktop's event loop with no wait
 // between them, timed after a warm-up.
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "desktop/Desktop.h"
 #include "engine/base/Director.h"
+#include "engine/base/ScriptEngineProtocol.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/GLViewImpl.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
+#include "script/LuaEngine.h"
 #include "simulator/SimulatorWin.h"
 
 namespace bench {
@@ -83,6 +92,51 @@ inline bool openWindow(const char* title) {
     // The loop runs frames with no wait between them.
     duroz2d::Director::getInstance()->setAnimationInterval(0.0);
     return true;
+}
+
+// Writes a size x size PNG of a disc with a soft edge, in straight alpha so
+// that sprites blend as a game's would; colour(x, y, rgb) paints each pixel.
+inline bool writeDiscImage(const std::string& path, int size,
+                           const std::function<void(int x, int y, unsigned char* rgb)>& colour) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
+    const float centre = (size - 1) / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            unsigned char* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+            const float dx = x - centre;
+            const float dy = y - centre;
+            const float edge = centre + 0.5f - std::sqrt(dx * dx + dy * dy);
+            colour(x, y, p);
+            p[3] = static_cast<unsigned char>(edge <= 0 ? 0 : edge >= 1 ? 255 : 255 * edge);
+        }
+    }
+    duroz2d::Image image;
+    return image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), size, size, 8) &&
+           image.saveToFile(path, false);
+}
+
+// What a window benchmark runs on: the desktop, the script engine, the
+// window and the texture of its image. A null texture means it could not
+// start, and a line naming the program says why.
+struct Started {
+    std::unique_ptr<desktop::Desktop> desktop;
+    duroz2d::Texture2D* texture = nullptr;
+};
+
+inline Started startWindow(int argc, char** argv, const char* program, const char* title, const std::string& image) {
+    Started started;
+    started.desktop = desktop::createDesktop(argc, argv);
+    desktop::Desktop::setInstance(started.desktop.get());
+    duroz2d::ScriptEngineManager::getInstance()->setScriptEngine(duroz2d::LuaEngine::instance());
+    if (!openWindow(title)) {
+        std::fprintf(stderr, "%s: no window with an OpenGL 2.1 context\n", program);
+        return started;
+    }
+    started.texture = duroz2d::Director::getInstance()->getTextureCache()->addImage(image);
+    if (!started.texture) {
+        std::fprintf(stderr, "%s: cannot load %s\n", program, image.c_str());
+    }
+    return started;
 }
 
 }  // namespace bench

@@ -84,21 +84,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
 
 // A soft white dot, straight alpha.
 bool writeImage(const std::string& path) {
-    std::vector<unsigned char> pixels(kImageSize * kImageSize * 4);
-    const float centre = (kImageSize - 1) / 2.0f;
-    for (int y = 0; y < kImageSize; ++y) {
-        for (int x = 0; x < kImageSize; ++x) {
-            unsigned char* p = &pixels[(y * kImageSize + x) * 4];
-            const float dx = x - centre;
-            const float dy = y - centre;
-            const float edge = centre + 0.5f - std::sqrt(dx * dx + dy * dy);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<unsigned char>(edge <= 0 ? 0 : edge >= 1 ? 255 : 255 * edge);
-        }
-    }
-    duroz2d::Image image;
-    return image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), kImageSize, kImageSize, 8) &&
-           image.saveToFile(path, false);
+    return bench::writeDiscImage(path, kImageSize, [](int, int, unsigned char* rgb) {
+        rgb[0] = rgb[1] = rgb[2] = 255;
+    });
 }
 
 // The emitter bench/love-particles builds too: from the window's centre in
@@ -166,19 +154,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_particles: cannot write %s\n", options.image.c_str());
         return 1;
     }
-    std::unique_ptr<desktop::Desktop> desktop = desktop::createDesktop(argc, argv);
-    desktop::Desktop::setInstance(desktop.get());
-    duroz2d::ScriptEngineManager::getInstance()->setScriptEngine(duroz2d::LuaEngine::instance());
-    if (!bench::openWindow("Particle benchmark")) {
-        std::fprintf(stderr, "bench_particles: no window with an OpenGL 2.1 context\n");
+    const bench::Started started = bench::startWindow(argc, argv, "bench_particles", "Particle benchmark", options.image);
+    if (!started.texture) {
         return 1;
     }
     duroz2d::Director* director = duroz2d::Director::getInstance();
-    duroz2d::Texture2D* texture = director->getTextureCache()->addImage(options.image);
-    if (!texture) {
-        std::fprintf(stderr, "bench_particles: cannot load %s\n", options.image.c_str());
-        return 1;
-    }
+    duroz2d::Texture2D* texture = started.texture;
     for (int count : options.particles) {
         std::vector<duroz2d::ParticleSystem*> systems = buildScene(texture, count, options.emitters);
         const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);

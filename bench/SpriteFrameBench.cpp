@@ -142,23 +142,11 @@ bool parseOptions(int argc, char** argv, Options* options) {
 // A disc with a soft edge and a colour ramp: straight alpha, so the sprites
 // blend as a game's would.
 bool writeImage(const std::string& path) {
-    std::vector<unsigned char> pixels(kImageSize * kImageSize * 4);
-    const float centre = (kImageSize - 1) / 2.0f;
-    for (int y = 0; y < kImageSize; ++y) {
-        for (int x = 0; x < kImageSize; ++x) {
-            unsigned char* p = &pixels[(y * kImageSize + x) * 4];
-            const float dx = x - centre;
-            const float dy = y - centre;
-            const float edge = centre + 0.5f - std::sqrt(dx * dx + dy * dy);
-            p[0] = static_cast<unsigned char>(255 * x / (kImageSize - 1));
-            p[1] = static_cast<unsigned char>(255 * y / (kImageSize - 1));
-            p[2] = 200;
-            p[3] = static_cast<unsigned char>(edge <= 0 ? 0 : edge >= 1 ? 255 : 255 * edge);
-        }
-    }
-    duroz2d::Image image;
-    return image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), kImageSize, kImageSize, 8) &&
-           image.saveToFile(path, false);
+    return bench::writeDiscImage(path, kImageSize, [](int x, int y, unsigned char* rgb) {
+        rgb[0] = static_cast<unsigned char>(255 * x / (kImageSize - 1));
+        rgb[1] = static_cast<unsigned char>(255 * y / (kImageSize - 1));
+        rgb[2] = 200;
+    });
 }
 
 void showScene(duroz2d::Scene* scene) {
@@ -322,19 +310,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_sprites: cannot write %s\n", options.image.c_str());
         return 1;
     }
-    std::unique_ptr<desktop::Desktop> desktop = desktop::createDesktop(argc, argv);
-    desktop::Desktop::setInstance(desktop.get());
-    duroz2d::ScriptEngineManager::getInstance()->setScriptEngine(duroz2d::LuaEngine::instance());
-    if (!bench::openWindow("Sprite benchmark")) {
-        std::fprintf(stderr, "bench_sprites: no window with an OpenGL 2.1 context\n");
+    const bench::Started started = bench::startWindow(argc, argv, "bench_sprites", "Sprite benchmark", options.image);
+    if (!started.texture) {
         return 1;
     }
     duroz2d::Director* director = duroz2d::Director::getInstance();
-    duroz2d::Texture2D* texture = director->getTextureCache()->addImage(options.image);
-    if (!texture) {
-        std::fprintf(stderr, "bench_sprites: cannot load %s\n", options.image.c_str());
-        return 1;
-    }
+    duroz2d::Texture2D* texture = started.texture;
     for (int count : options.sprites) {
         const unsigned int entry = buildScene(texture, count);
         if (entry == 0) {
