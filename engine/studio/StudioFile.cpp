@@ -1,11 +1,15 @@
 #include "engine/studio/StudioFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <rapidjson/error/en.h>
 
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/studio/ActionTimeline.h"
@@ -58,16 +62,30 @@ bool StudioReader::parse(const std::string& content, rapidjson::Document& docume
     return true;
 }
 
-std::string StudioReader::resolve(const std::string& relative) const {
+std::string StudioReader::resolve(const std::string& relative) {
     if (relative.empty() || relative[0] == '/') {
         return relative;
     }
-    std::string full = FileUtils::getInstance()->fullPathForFilename(_file);
-    if (full.empty()) {
-        full = _file;
+    if (!_folderKnown) {
+        std::string full = FileUtils::getInstance()->fullPathForFilename(_file);
+        if (full.empty()) {
+            full = _file;
+        }
+        size_t slash = full.find_last_of('/');
+        _folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+        _folderKnown = true;
     }
-    size_t slash = full.find_last_of('/');
-    return slash == std::string::npos ? relative : full.substr(0, slash + 1) + relative;
+    return _folder + relative;
+}
+
+duroz2d::Texture2D* StudioReader::texture(const std::string& relative) {
+    auto it = _textures.find(relative);
+    if (it != _textures.end()) {
+        return it->second;
+    }
+    duroz2d::Texture2D* made = duroz2d::Director::getInstance()->getTextureCache()->addImage(resolve(relative));
+    _textures[relative] = made;
+    return made;
 }
 
 std::string StudioReader::pathTo(const char* key) const {
@@ -115,7 +133,10 @@ const Value* member(const Value& object, const char* key) {
 }  // namespace
 
 bool StudioReader::number(const Value& object, const char* key, float& out) {
-    const Value* value = member(object, key);
+    return numberAt(member(object, key), key, out);
+}
+
+bool StudioReader::numberAt(const Value* value, const char* key, float& out) {
     if (!value) {
         return true;
     }
@@ -127,7 +148,10 @@ bool StudioReader::number(const Value& object, const char* key, float& out) {
 }
 
 bool StudioReader::integer(const Value& object, const char* key, int& out) {
-    const Value* value = member(object, key);
+    return integerAt(member(object, key), key, out);
+}
+
+bool StudioReader::integerAt(const Value* value, const char* key, int& out) {
     if (!value) {
         return true;
     }
@@ -143,7 +167,10 @@ bool StudioReader::integer(const Value& object, const char* key, int& out) {
 }
 
 bool StudioReader::boolean(const Value& object, const char* key, bool& out) {
-    const Value* value = member(object, key);
+    return booleanAt(member(object, key), key, out);
+}
+
+bool StudioReader::booleanAt(const Value* value, const char* key, bool& out) {
     if (!value) {
         return true;
     }
@@ -155,7 +182,10 @@ bool StudioReader::boolean(const Value& object, const char* key, bool& out) {
 }
 
 bool StudioReader::string(const Value& object, const char* key, std::string& out) {
-    const Value* value = member(object, key);
+    return stringAt(member(object, key), key, out);
+}
+
+bool StudioReader::stringAt(const Value* value, const char* key, std::string& out) {
     if (!value) {
         return true;
     }
@@ -185,12 +215,15 @@ bool StudioReader::array(const Value& object, const char* key, const Value*& out
 }
 
 bool StudioReader::inObject(const Value& object, const char* key, const std::function<bool(const Value&)>& read) {
-    const Value* value = nullptr;
-    if (!this->object(object, key, value)) {
-        return false;
-    }
+    return inObjectAt(member(object, key), key, read);
+}
+
+bool StudioReader::inObjectAt(const Value* value, const char* key, const std::function<bool(const Value&)>& read) {
     if (!value) {
         return true;
+    }
+    if (!value->IsObject()) {
+        return fail(key, "is not an object");
     }
     enter(key);
     bool ok = read(*value);
@@ -199,18 +232,30 @@ bool StudioReader::inObject(const Value& object, const char* key, const std::fun
 }
 
 bool StudioReader::vec2(const Value& object, const char* key, duroz2d::Vec2& out) {
-    return inObject(object, key, [&](const Value& v) { return number(v, "x", out.x) && number(v, "y", out.y); });
+    return vec2At(member(object, key), key, out);
+}
+
+bool StudioReader::vec2At(const Value* value, const char* key, duroz2d::Vec2& out) {
+    return inObjectAt(value, key, [&](const Value& v) { return number(v, "x", out.x) && number(v, "y", out.y); });
 }
 
 bool StudioReader::size(const Value& object, const char* key, duroz2d::Size& out) {
-    return inObject(object, key,
-                    [&](const Value& v) { return number(v, "width", out.width) && number(v, "height", out.height); });
+    return sizeAt(member(object, key), key, out);
+}
+
+bool StudioReader::sizeAt(const Value* value, const char* key, duroz2d::Size& out) {
+    return inObjectAt(value, key,
+                      [&](const Value& v) { return number(v, "width", out.width) && number(v, "height", out.height); });
 }
 
 bool StudioReader::color(const Value& object, const char* key, duroz2d::Color3B& out) {
+    return colorAt(member(object, key), key, out);
+}
+
+bool StudioReader::colorAt(const Value* value, const char* key, duroz2d::Color3B& out) {
     int r = out.r, g = out.g, b = out.b;
-    bool ok = inObject(object, key,
-                       [&](const Value& v) { return integer(v, "r", r) && integer(v, "g", g) && integer(v, "b", b); });
+    bool ok = inObjectAt(value, key,
+                         [&](const Value& v) { return integer(v, "r", r) && integer(v, "g", g) && integer(v, "b", b); });
     auto byte = [](int v) { return static_cast<GLubyte>(v < 0 ? 0 : v > 255 ? 255 : v); };
     out = duroz2d::Color3B(byte(r), byte(g), byte(b));
     return ok;
@@ -257,7 +302,46 @@ Node* makeSceneNode(StudioReader& reader, const std::string& className) {
     return Node::create();
 }
 
+namespace {
+
+// The keys of a node's values, found in one pass over its members.
+enum NodeKey { kName, kTag, kPosition, kScaleX, kScaleY, kRotation, kSkewX, kSkewY, kAnchorPoint, kContentSize,
+               kVisible, kOpacity, kColor, kLocalZOrder, kActionTag, kTexture, kNodeKeys };
+
+const char* const kNodeKeyNames[kNodeKeys] = {"name", "tag", "position", "scaleX", "scaleY", "rotation",
+                                              "skewX", "skewY", "anchorPoint", "contentSize", "visible",
+                                              "opacity", "color", "localZOrder", "actionTag", "texture"};
+
+int nodeKeyOf(const Value& name) {
+    static const struct Lengths {
+        size_t of[kNodeKeys];
+        Lengths() {
+            for (int key = 0; key < kNodeKeys; ++key) {
+                of[key] = std::strlen(kNodeKeyNames[key]);
+            }
+        }
+    } lengths;
+    const char* text = name.GetString();
+    const size_t length = name.GetStringLength();
+    for (int key = 0; key < kNodeKeys; ++key) {
+        if (lengths.of[key] == length && text[0] == kNodeKeyNames[key][0] &&
+            std::memcmp(kNodeKeyNames[key], text, length) == 0) {
+            return key;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool applyNodeValues(StudioReader& reader, Node* node, const Value& d) {
+    const Value* at[kNodeKeys] = {};
+    for (auto it = d.MemberBegin(); it != d.MemberEnd(); ++it) {
+        int key = nodeKeyOf(it->name);
+        if (key >= 0) {
+            at[key] = &it->value;
+        }
+    }
     std::string name = node->getName();
     int tag = node->getTag();
     duroz2d::Vec2 position = node->getPosition();
@@ -269,47 +353,47 @@ bool applyNodeValues(StudioReader& reader, Node* node, const Value& d) {
     int opacity = node->getOpacity();
     int zOrder = node->getLocalZOrder();
     int actionTag = 0;
-    bool tagged = d.HasMember("actionTag");
     duroz2d::Color3B color = node->getColor();
     std::string texture;
-    bool ok = reader.string(d, "name", name) && reader.integer(d, "tag", tag) &&
-              reader.vec2(d, "position", position) && reader.number(d, "scaleX", scaleX) &&
-              reader.number(d, "scaleY", scaleY) && reader.number(d, "rotation", rotation) &&
-              reader.number(d, "skewX", skewX) && reader.number(d, "skewY", skewY) &&
-              reader.vec2(d, "anchorPoint", anchor) && reader.size(d, "contentSize", contentSize) &&
-              reader.boolean(d, "visible", visible) && reader.integer(d, "opacity", opacity) &&
-              reader.color(d, "color", color) && reader.integer(d, "localZOrder", zOrder) &&
-              reader.integer(d, "actionTag", actionTag) && reader.string(d, "texture", texture);
+    bool ok = reader.stringAt(at[kName], "name", name) && reader.integerAt(at[kTag], "tag", tag) &&
+              reader.vec2At(at[kPosition], "position", position) && reader.numberAt(at[kScaleX], "scaleX", scaleX) &&
+              reader.numberAt(at[kScaleY], "scaleY", scaleY) && reader.numberAt(at[kRotation], "rotation", rotation) &&
+              reader.numberAt(at[kSkewX], "skewX", skewX) && reader.numberAt(at[kSkewY], "skewY", skewY) &&
+              reader.vec2At(at[kAnchorPoint], "anchorPoint", anchor) &&
+              reader.sizeAt(at[kContentSize], "contentSize", contentSize) &&
+              reader.booleanAt(at[kVisible], "visible", visible) && reader.integerAt(at[kOpacity], "opacity", opacity) &&
+              reader.colorAt(at[kColor], "color", color) && reader.integerAt(at[kLocalZOrder], "localZOrder", zOrder) &&
+              reader.integerAt(at[kActionTag], "actionTag", actionTag) &&
+              reader.stringAt(at[kTexture], "texture", texture);
     if (!ok) {
         return false;
     }
     auto* sprite = dynamic_cast<duroz2d::Sprite*>(node);
     if (!texture.empty()) {
         if (sprite) {
-            sprite->setTexture(reader.resolve(texture));
+            if (duroz2d::Texture2D* image = reader.texture(texture)) {
+                sprite->setTexture(image);
+                sprite->setTextureRect(duroz2d::Rect(duroz2d::Vec2::ZERO, image->getContentSize()));
+            }
         } else {
             duroz2d::log("%s: \"texture\" of a node that is no sprite is left aside", reader.file().c_str());
         }
     }
-    node->setName(name);
-    node->setTag(tag);
-    node->setPosition(position);
-    node->setScaleX(scaleX);
-    node->setScaleY(scaleY);
-    node->setRotation(rotation);
-    node->setSkewX(skewX);
-    node->setSkewY(skewY);
-    node->setAnchorPoint(anchor);
-    if (d.HasMember("contentSize") || !sprite) {
-        node->setContentSize(contentSize);
-    }
-    node->setVisible(visible);
-    node->setOpacity(static_cast<GLubyte>(opacity < 0 ? 0 : opacity > 255 ? 255 : opacity));
-    node->setColor(color);
-    node->setLocalZOrder(zOrder);
-    if (tagged) {
-        node->setUserObject(timeline::ActionTimelineData::create(actionTag));
-    }
+    if (at[kName]) node->setName(name);
+    if (at[kTag]) node->setTag(tag);
+    if (at[kPosition]) node->setPosition(position);
+    if (at[kScaleX]) node->setScaleX(scaleX);
+    if (at[kScaleY]) node->setScaleY(scaleY);
+    if (at[kRotation]) node->setRotation(rotation);
+    if (at[kSkewX]) node->setSkewX(skewX);
+    if (at[kSkewY]) node->setSkewY(skewY);
+    if (at[kAnchorPoint]) node->setAnchorPoint(anchor);
+    if (at[kContentSize]) node->setContentSize(contentSize);
+    if (at[kVisible]) node->setVisible(visible);
+    if (at[kOpacity]) node->setOpacity(static_cast<GLubyte>(opacity < 0 ? 0 : opacity > 255 ? 255 : opacity));
+    if (at[kColor]) node->setColor(color);
+    if (at[kLocalZOrder]) node->setLocalZOrder(zOrder);
+    if (at[kActionTag]) node->setUserObject(timeline::ActionTimelineData::create(actionTag));
     return true;
 }
 

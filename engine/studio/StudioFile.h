@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -11,6 +12,7 @@
 
 namespace duroz2d {
 class Node;
+class Texture2D;
 }
 
 namespace durozstudio {
@@ -40,7 +42,10 @@ public:
     bool parse(const std::string& content, rapidjson::Document& document);
 
     // The file's folder, for the file names a file gives relative to itself.
-    std::string resolve(const std::string& relative) const;
+    std::string resolve(const std::string& relative);
+    // The texture of an image file named relative to the file, looked up
+    // once per read (null after the texture cache's line).
+    duroz2d::Texture2D* texture(const std::string& relative);
 
     // A key of `object`: absent leaves `out` as it is and succeeds; a value
     // of another kind fails.
@@ -52,6 +57,14 @@ public:
     bool size(const rapidjson::Value& object, const char* key, duroz2d::Size& out);
     bool color(const rapidjson::Value& object, const char* key, duroz2d::Color3B& out);
     bool floats(const rapidjson::Value& object, const char* key, std::vector<float>& out);
+    // The same for a member already found (null: absent).
+    bool numberAt(const rapidjson::Value* value, const char* key, float& out);
+    bool integerAt(const rapidjson::Value* value, const char* key, int& out);
+    bool booleanAt(const rapidjson::Value* value, const char* key, bool& out);
+    bool stringAt(const rapidjson::Value* value, const char* key, std::string& out);
+    bool vec2At(const rapidjson::Value* value, const char* key, duroz2d::Vec2& out);
+    bool sizeAt(const rapidjson::Value* value, const char* key, duroz2d::Size& out);
+    bool colorAt(const rapidjson::Value* value, const char* key, duroz2d::Color3B& out);
     // The member if it is of the kind (or null when absent); a value of
     // another kind fails.
     bool object(const rapidjson::Value& object, const char* key, const rapidjson::Value*& out);
@@ -79,9 +92,14 @@ private:
     // Reads the members of the object under the key, when there is one.
     bool inObject(const rapidjson::Value& object, const char* key,
                   const std::function<bool(const rapidjson::Value&)>& read);
+    bool inObjectAt(const rapidjson::Value* value, const char* key,
+                    const std::function<bool(const rapidjson::Value&)>& read);
 
     std::string _who;
     std::string _file;
+    std::string _folder;  // with its slash; found on first use
+    bool _folderKnown = false;
+    std::unordered_map<std::string, duroz2d::Texture2D*> _textures;
     std::vector<Step> _path;
     size_t _items = 0;
     bool _failed = false;
