@@ -89,10 +89,44 @@ void GridAction::startWithTarget(Node* target) {
     grid->setActive(true);
 }
 
-ActionInterval* GridAction::reverse() const {
-    GridAction* copy = clone();
-    return copy ? ReverseTime::create(copy) : nullptr;
-}
+namespace {
+
+class ReversedGridAction : public GridAction {
+public:
+    static ReversedGridAction* create(GridAction* inner) {
+        if (!inner) {
+            return nullptr;
+        }
+        auto* reversed = new ReversedGridAction();
+        reversed->_inner = inner;
+        inner->retain();
+        reversed->initWithDuration(inner->getDuration(), inner->getGridSize());
+        reversed->autorelease();
+        return reversed;
+    }
+    ~ReversedGridAction() override { DUROZ_SAFE_RELEASE(_inner); }
+
+    GridBase* getGrid() override { return _inner->getGrid(); }
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        _inner->startWithTarget(target);
+    }
+    void stop() override {
+        _inner->stop();
+        GridAction::stop();
+    }
+    void update(float time) override { _inner->update(1.0f - time); }
+    ReversedGridAction* clone() const override { return create(_inner->clone()); }
+    GridAction* reverse() const override { return _inner->clone(); }
+
+private:
+    ReversedGridAction() = default;
+    GridAction* _inner = nullptr;
+};
+
+}  // namespace
+
+GridAction* GridAction::reverse() const { return ReversedGridAction::create(clone()); }
 
 // ---- Grid3DAction ----
 

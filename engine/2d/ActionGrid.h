@@ -51,8 +51,9 @@ public:
     const Size& getGridSize() const { return _gridSize; }
     void startWithTarget(Node* target) override;
     GridAction* clone() const override = 0;
-    // The action run backwards in time.
-    ActionInterval* reverse() const override;
+    // The action run backwards in time: a grid action that runs a copy of
+    // this one from its end to its start, on the grid that copy makes.
+    GridAction* reverse() const override;
 
 protected:
     GridAction() = default;
@@ -103,6 +104,34 @@ protected:
     TiledGrid3D* tiledGrid() const;
 };
 DUROZ_REF_AT_OFFSET_ZERO(TiledGrid3DAction);
+
+// A grid action whose strength scales with an amplitude and its rate, and
+// that runs a number of waves (of turns, for a twirl; of jumps, for jumping
+// tiles) over its duration.
+template <class GridKind>
+class AmplitudeGridAction : public GridKind {
+public:
+    float getAmplitude() const { return _amplitude; }
+    void setAmplitude(float amplitude) { _amplitude = amplitude; }
+    float getAmplitudeRate() override { return _amplitudeRate; }
+    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
+
+protected:
+    AmplitudeGridAction() = default;
+    bool initWithWaves(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
+        if (!GridKind::initWithDuration(duration, gridSize)) {
+            return false;
+        }
+        _waves = waves;
+        _amplitude = amplitude;
+        _amplitudeRate = 1.0f;
+        return true;
+    }
+
+    unsigned int _waves = 0;
+    float _amplitude = 0.0f;
+    float _amplitudeRate = 1.0f;
+};
 
 // Switches the target's grid off: the node draws plainly again.
 class StopGrid : public ActionInstant {

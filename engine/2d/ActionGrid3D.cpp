@@ -73,13 +73,7 @@ Waves3D* Waves3D::create(float duration, const Size& gridSize, unsigned int wave
 }
 
 bool Waves3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
-    if (!Grid3DAction::initWithDuration(duration, gridSize)) {
-        return false;
-    }
-    _waves = waves;
-    _amplitude = amplitude;
-    _amplitudeRate = 1.0f;
-    return true;
+    return initWithWaves(duration, gridSize, waves, amplitude);
 }
 
 Waves3D* Waves3D::clone() const { return create(_duration, _gridSize, _waves, _amplitude); }
@@ -187,14 +181,11 @@ Ripple3D* Ripple3D::create(float duration, const Size& gridSize, const Vec2& pos
 
 bool Ripple3D::initWithDuration(float duration, const Size& gridSize, const Vec2& position, float radius,
                                 unsigned int waves, float amplitude) {
-    if (!Grid3DAction::initWithDuration(duration, gridSize)) {
+    if (!initWithWaves(duration, gridSize, waves, amplitude)) {
         return false;
     }
     _position = position;
     _radius = radius;
-    _waves = waves;
-    _amplitude = amplitude;
-    _amplitudeRate = 1.0f;
     return true;
 }
 
@@ -256,13 +247,7 @@ Liquid* Liquid::create(float duration, const Size& gridSize, unsigned int waves,
 }
 
 bool Liquid::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
-    if (!Grid3DAction::initWithDuration(duration, gridSize)) {
-        return false;
-    }
-    _waves = waves;
-    _amplitude = amplitude;
-    _amplitudeRate = 1.0f;
-    return true;
+    return initWithWaves(duration, gridSize, waves, amplitude);
 }
 
 Liquid* Liquid::clone() const { return create(_duration, _gridSize, _waves, _amplitude); }
@@ -291,12 +276,9 @@ Waves* Waves::create(float duration, const Size& gridSize, unsigned int waves, f
 
 bool Waves::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude,
                              bool horizontal, bool vertical) {
-    if (!Grid3DAction::initWithDuration(duration, gridSize)) {
+    if (!initWithWaves(duration, gridSize, waves, amplitude)) {
         return false;
     }
-    _waves = waves;
-    _amplitude = amplitude;
-    _amplitudeRate = 1.0f;
     _horizontal = horizontal;
     _vertical = vertical;
     return true;
@@ -330,22 +312,19 @@ Twirl* Twirl::create(float duration, const Size& gridSize, const Vec2& position,
 
 bool Twirl::initWithDuration(float duration, const Size& gridSize, const Vec2& position, unsigned int twirls,
                              float amplitude) {
-    if (!Grid3DAction::initWithDuration(duration, gridSize)) {
+    if (!initWithWaves(duration, gridSize, twirls, amplitude)) {
         return false;
     }
     _position = position;
-    _twirls = twirls;
-    _amplitude = amplitude;
-    _amplitudeRate = 1.0f;
     return true;
 }
 
-Twirl* Twirl::clone() const { return create(_duration, _gridSize, _position, _twirls, _amplitude); }
+Twirl* Twirl::clone() const { return create(_duration, _gridSize, _position, _waves, _amplitude); }
 
 void Twirl::update(float time) {
     const Vec2 c = _position;
     const float amp = 0.1f * _amplitude * _amplitudeRate;
-    const float turn = std::cos(kPi / 2.0f + time * kPi * float(_twirls) * 2.0f) * amp;
+    const float turn = std::cos(kPi / 2.0f + time * kPi * float(_waves) * 2.0f) * amp;
     eachVertex(grid3D(), [&](int i, int j, Vec3 v) {
         // Vertices turn the more the farther their cell is from the grid's middle.
         const Vec2 fromMiddle(float(i) - _gridSize.width / 2.0f, float(j) - _gridSize.height / 2.0f);

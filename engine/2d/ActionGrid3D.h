@@ -6,20 +6,7 @@ namespace duroz2d {
 // The 3D grid effects: each moves the shared vertices of a Grid3D from
 // where they started. Positions are in points of the grid's space.
 
-// An effect whose strength scales with an amplitude and its rate.
-class AmplitudeGrid3DAction : public Grid3DAction {
-public:
-    float getAmplitude() const { return _amplitude; }
-    void setAmplitude(float amplitude) { _amplitude = amplitude; }
-    float getAmplitudeRate() override { return _amplitudeRate; }
-    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
-
-protected:
-    AmplitudeGrid3DAction() = default;
-    float _amplitude = 0.0f;
-    float _amplitudeRate = 1.0f;
-};
-DUROZ_REF_AT_OFFSET_ZERO(AmplitudeGrid3DAction);
+using AmplitudeGrid3DAction = AmplitudeGridAction<Grid3DAction>;
 
 // Waves through the picture's depth.
 class Waves3D : public AmplitudeGrid3DAction {
@@ -30,9 +17,6 @@ public:
     bool initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude);
     Waves3D* clone() const override;
     void update(float time) override;
-
-protected:
-    unsigned int _waves = 0;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Waves3D);
 
@@ -103,7 +87,6 @@ public:
 protected:
     Vec2 _position;
     float _radius = 0.0f;
-    unsigned int _waves = 0;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Ripple3D);
 
@@ -134,9 +117,6 @@ public:
     bool initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude);
     Liquid* clone() const override;
     void update(float time) override;
-
-protected:
-    unsigned int _waves = 0;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Liquid);
 
@@ -153,7 +133,6 @@ public:
     void update(float time) override;
 
 protected:
-    unsigned int _waves = 0;
     bool _vertical = false;
     bool _horizontal = false;
 };
@@ -175,7 +154,6 @@ public:
 
 protected:
     Vec2 _position;
-    unsigned int _twirls = 0;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Twirl);
 

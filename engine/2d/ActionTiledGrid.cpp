@@ -353,13 +353,7 @@ WavesTiles3D* WavesTiles3D::create(float duration, const Size& gridSize, unsigne
 }
 
 bool WavesTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
-    if (!TiledGrid3DAction::initWithDuration(duration, gridSize)) {
-        return false;
-    }
-    _waves = waves;
-    _amplitude = amplitude;
-    _amplitudeRate = 1.0f;
-    return true;
+    return initWithWaves(duration, gridSize, waves, amplitude);
 }
 
 WavesTiles3D* WavesTiles3D::clone() const { return create(_duration, _gridSize, _waves, _amplitude); }
@@ -386,19 +380,13 @@ JumpTiles3D* JumpTiles3D::create(float duration, const Size& gridSize, unsigned 
 }
 
 bool JumpTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int numberOfJumps, float amplitude) {
-    if (!TiledGrid3DAction::initWithDuration(duration, gridSize)) {
-        return false;
-    }
-    _jumps = numberOfJumps;
-    _amplitude = amplitude;
-    _amplitudeRate = 1.0f;
-    return true;
+    return initWithWaves(duration, gridSize, numberOfJumps, amplitude);
 }
 
-JumpTiles3D* JumpTiles3D::clone() const { return create(_duration, _gridSize, _jumps, _amplitude); }
+JumpTiles3D* JumpTiles3D::clone() const { return create(_duration, _gridSize, _waves, _amplitude); }
 
 void JumpTiles3D::update(float time) {
-    const float phase = float(M_PI) * time * float(_jumps) * 2.0f;
+    const float phase = float(M_PI) * time * float(_waves) * 2.0f;
     const float up = std::sin(phase) * _amplitude * _amplitudeRate;
     const float down = std::sin(phase + float(M_PI)) * _amplitude * _amplitudeRate;
     for (unsigned int i = 0; i < tilesAlong(_gridSize.width); ++i) {

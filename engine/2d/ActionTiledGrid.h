@@ -144,44 +144,26 @@ protected:
 DUROZ_REF_AT_OFFSET_ZERO(TurnOffTiles);
 
 // Moves the tiles up and down in waves.
-class WavesTiles3D : public TiledGrid3DAction {
+class WavesTiles3D : public AmplitudeGridAction<TiledGrid3DAction> {
 public:
     static WavesTiles3D* create(float duration, const Size& gridSize, unsigned int waves, float amplitude);
     WavesTiles3D() = default;
 
     bool initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude);
-    float getAmplitude() const { return _amplitude; }
-    void setAmplitude(float amplitude) { _amplitude = amplitude; }
-    float getAmplitudeRate() override { return _amplitudeRate; }
-    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
     WavesTiles3D* clone() const override;
     void update(float time) override;
-
-protected:
-    unsigned int _waves = 0;
-    float _amplitude = 0.0f;
-    float _amplitudeRate = 1.0f;
 };
 DUROZ_REF_AT_OFFSET_ZERO(WavesTiles3D);
 
 // Jumps the tiles, neighbours in turn.
-class JumpTiles3D : public TiledGrid3DAction {
+class JumpTiles3D : public AmplitudeGridAction<TiledGrid3DAction> {
 public:
     static JumpTiles3D* create(float duration, const Size& gridSize, unsigned int numberOfJumps, float amplitude);
     JumpTiles3D() = default;
 
     bool initWithDuration(float duration, const Size& gridSize, unsigned int numberOfJumps, float amplitude);
-    float getAmplitude() const { return _amplitude; }
-    void setAmplitude(float amplitude) { _amplitude = amplitude; }
-    float getAmplitudeRate() override { return _amplitudeRate; }
-    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
     JumpTiles3D* clone() const override;
     void update(float time) override;
-
-protected:
-    unsigned int _jumps = 0;
-    float _amplitude = 0.0f;
-    float _amplitudeRate = 1.0f;
 };
 DUROZ_REF_AT_OFFSET_ZERO(JumpTiles3D);
 
