@@ -86,6 +86,11 @@ _ARGS = {
     "std::map<std::string,std::string>": _value("std::map<std::string, std::string>", "luaToStringMap"),
     # a Lua function stored under a new handler id, anything else as 0
     "LUA_FUNCTION": _value("int", "luaToHandler"),
+    # vector arrays sized by the count argument before them: read as objects of Lua types that no
+    # class holds, so only nil converts, and nil only with a count below 1
+    "Vec2Array": ArgForm("const Vec2*", 'luaToCountedArray({L}, {i}, "cc.Vec2", &{v}, {d})'),
+    "Vec3Array": ArgForm("const Vec3*", 'luaToCountedArray({L}, {i}, "cc.Vec3", &{v}, {d})'),
+    "Vec4Array": ArgForm("const Vec4*", 'luaToCountedArray({L}, {i}, "cc.Vec4", &{v}, {d})'),
     # a script component's file name, refused when too short to adjust
     "ComponentLua::ScriptName": _value("std::string", "luaToComponentScriptName"),
 }
