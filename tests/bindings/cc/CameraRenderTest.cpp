@@ -6,34 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "tests/bindings/cc/CcBindingsFixture.h"
+#include "tests/bindings/cc/FrameBindingsFixture.h"
 #include "tests/support/FileFixtures.h"
-#include "tests/support/FrameView.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/RenderTarget.h"
 
 namespace duroz2d {
 namespace test {
 namespace {
 
-class CameraRender : public CcBindingsFixture {
+class CameraRender : public FrameBindingsFixture {
 protected:
     void SetUp() override {
-        if (const char* why = frame.unavailable()) {
-            GTEST_SKIP() << why;
+        FrameBindingsFixture::SetUp();
+        if (!target) {
+            return;
         }
-        CcBindingsFixture::SetUp();
-        target = &frame.target();
-        auto* view = new FrameView(64, 64);
-        view->setDesignResolutionSize(64, 64, ResolutionPolicy::SHOW_ALL);
-        director->setOpenGLView(view);
-        view->release();
-        director->setProjection(Director::Projection::_2D);
-        director->setClearColor(Color4F(0, 0, 0, 1));
         const std::vector<unsigned char> red = encodeSolidRgbaPng(8, 8, 255, 0, 0, 255);
         ASSERT_EQ(run("redImage = '" + dir.write("red.png", std::string(red.begin(), red.end())) + "'"), "");
         // A red sprite 20 x 20 at (5, 5) for the default camera; a green
@@ -53,18 +41,6 @@ cc.Director:getInstance():runWithScene(scene)
 )"),
                   "");
     }
-    void TearDown() override {
-        if (!target) {
-            return;
-        }
-        director->end();
-        director->mainLoop();
-        CcBindingsFixture::TearDown();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-        Director::destroyInstance();
-    }
 
     void expectPixel(int x, int y, const Color4B& want, const std::string& what) {
         const Color4B got = target->pixel(x, y);
@@ -73,9 +49,6 @@ cc.Director:getInstance():runWithScene(scene)
         EXPECT_EQ(got.b, want.b) << what << " at " << x << "," << y;
     }
 
-    OffscreenFrame frame{64, 64};
-    RenderTarget* target = nullptr;
-    Director* director = Director::getInstance();
     TempDir dir;
 };
 
