@@ -142,11 +142,13 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_Label_registerManual(L);
     lua_duroz2dx_TMXTiledMap_registerManual(L);
     lua_duroz2dx_Console_registerManual(L);
+    lua_duroz2dx_GLProgramState_registerManual(L);
     lua_duroz2dx_OrbitCamera_registerManual(L);
     lua_duroz2dx_TMXLayer_registerManual(L);
     lua_duroz2dx_Application_registerManual(L);
     lua_duroz2dx_TextureCache_registerManual(L);
     lua_duroz2dx_GLView_registerManual(L);
+    lua_duroz2dx_Camera_registerManual(L);
     lua_duroz2dx_Properties_registerManual(L);
     duroz2d::addPropertiesCollector(L);
     lua_duroz2dx_AutoPolygon_registerManual(L);

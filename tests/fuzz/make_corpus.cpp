@@ -663,6 +663,24 @@ void webSocketFrames() {
 
 }  // namespace
 
+// ---- material text ----
+
+void materials() {
+    seed("material", "states",
+         "material stone\n{\n    renderState\n    {\n        blend = true\n        blendSrc = SRC_ALPHA\n"
+         "        blendDst = ONE_MINUS_SRC_ALPHA\n        depthFunc = LEQUAL\n    }\n"
+         "    technique lit\n    {\n        pass\n        {\n            renderState\n            {\n"
+         "                cullFace = true\n                cullFaceSide = FRONT\n                frontFace = CW\n"
+         "            }\n        }\n    }\n}\n");
+    seed("material", "shader",
+         "material glow : base\n{\n    technique\n    {\n        pass 0\n        {\n            shader\n"
+         "            {\n                vertexShader = a.vsh\n                fragmentShader = a.fsh\n"
+         "                defines = LIGHTS 2\n                u_color = 1, 0.5, 0.25, 1\n"
+         "                u_scale = 2\n                sampler u_texture\n                {\n"
+         "                    path = t.png\n                    wrapS = REPEAT\n                }\n"
+         "            }\n        }\n    }\n}\n");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s CORPUS-FOLDER\n", argv[0]);
@@ -690,5 +708,6 @@ int main(int argc, char** argv) {
     outlines();
     faces();
     httpParameters();
+    materials();
     return 0;
 }

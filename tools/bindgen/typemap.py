@@ -89,6 +89,11 @@ _ARGS = {
     "LUA_FUNCTION": _value("int", "luaToHandler"),
     # a timeline's named range: {name, startIndex, endIndex} (bindings/ccs)
     "timeline::AnimationInfo": _value("timeline::AnimationInfo", "luaToAnimationInfo"),
+    # vector arrays sized by the count argument before them: read as objects of Lua types that no
+    # class holds, so only nil converts, and nil only with a count below 1
+    "Vec2Array": ArgForm("const Vec2*", 'luaToCountedArray({L}, {i}, "cc.Vec2", &{v}, {d})'),
+    "Vec3Array": ArgForm("const Vec3*", 'luaToCountedArray({L}, {i}, "cc.Vec3", &{v}, {d})'),
+    "Vec4Array": ArgForm("const Vec4*", 'luaToCountedArray({L}, {i}, "cc.Vec4", &{v}, {d})'),
     # a script component's file name, refused when too short to adjust
     "ComponentLua::ScriptName": _value("std::string", "luaToComponentScriptName"),
 }
