@@ -1,6 +1,6 @@
-// 10,000 short-lived sprites from Lua, as an effect makes them: all made
-// and put under one parent, then all taken away again, their autoreleases
-// drained. Once through the pool (MemoryPool:createSprite, collectNode),
+// 10,000 short-lived sprites from Lua, as effects make them: in waves of
+// 100 made and put under one parent, then taken away again; the
+// autoreleases drained after the 10,000. Once through the pool (MemoryPool:createSprite, collectNode),
 // which hands the same sprites and proxies out again, and once made anew
 // each time (VekSprite:create, removeFromParent), which the engine frees.
 // The summary divides the pool's best time by the other's.
@@ -13,6 +13,7 @@
 
 #include "bench/BestRunReporter.h"
 #include "bindings/ModuleRegistrars.h"
+#include "engine/2d/Node.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
@@ -26,31 +27,36 @@
 namespace {
 
 constexpr int kSprites = 10000;
+constexpr int kWave = 100;
 
-// The pool's loop and the plain one: (parent, count) -> nothing.
+// The pool's loop and the plain one: (parent, count, wave) -> nothing.
 constexpr const char* kPooled = R"(
-local parent, n = ...
+local parent, n, wave = ...
 local pool = MemoryPool:getInstance()
 local made = {}
-for i = 1, n do
-    local sprite = pool:createSprite("bench/icon.png")
-    parent:addChild(sprite)
-    made[i] = sprite
-end
-for i = 1, n do
-    pool:collectNode(made[i], true)
+for _ = 1, n / wave do
+    for i = 1, wave do
+        local sprite = pool:createSprite("bench/icon.png")
+        parent:addChild(sprite)
+        made[i] = sprite
+    end
+    for i = 1, wave do
+        pool:collectNode(made[i], true)
+    end
 end
 )";
 constexpr const char* kCreated = R"(
-local parent, n = ...
+local parent, n, wave = ...
 local made = {}
-for i = 1, n do
-    local sprite = VekSprite:create("bench/icon.png")
-    parent:addChild(sprite)
-    made[i] = sprite
-end
-for i = 1, n do
-    made[i]:removeFromParent()
+for _ = 1, n / wave do
+    for i = 1, wave do
+        local sprite = VekSprite:create("bench/icon.png")
+        parent:addChild(sprite)
+        made[i] = sprite
+    end
+    for i = 1, wave do
+        made[i]:removeFromParent()
+    end
 end
 )";
 
@@ -89,7 +95,8 @@ void runLoop(benchmark::State& state, const char* source) {
         lua_pushvalue(L, loop);
         lua_pushvalue(L, parentIndex);
         lua_pushinteger(L, kSprites);
-        if (lua_pcall(L, 2, 0, 0) != 0) {
+        lua_pushinteger(L, kWave);
+        if (lua_pcall(L, 3, 0, 0) != 0) {
             state.SkipWithError(lua_tostring(L, -1));
             break;
         }

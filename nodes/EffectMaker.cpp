@@ -594,6 +594,13 @@ void EffectMaker::addGameEffect(Node* parent, int effectId, const std::string& g
     }
 }
 
+void EffectMaker::forgetRegistrations() {
+    Registrations& kept = registrations();
+    kept.actions.clear();
+    kept.effectIds.clear();
+    kept.effects.clear();
+}
+
 Animate* EffectMaker::buildAnimate(float duration, const std::string& prefix, const JsonObject* frames) {
     return animateOf(duration, prefix, frames, 0);
 }

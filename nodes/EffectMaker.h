@@ -38,6 +38,10 @@ public:
     // own; nothing for an unknown id or group.
     void addGameEffect(Node* parent, int effectId, const std::string& group, float x, float y, int z);
 
+    // Forgets every registered description and effect (a tool that reads
+    // many files in one process); the ids given later go on counting.
+    static void forgetRegistrations();
+
     // The autoreleased action of a description; null for an unknown name
     // anywhere in it, or a sequence or spawn of no actions.
     static Action* buildAction(const EasyJson::JsonObject* description);
