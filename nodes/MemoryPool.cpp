@@ -148,6 +148,10 @@ int MemoryPool::heldCount(StackId stack) const { return _stacks[stack]->top; }
 int MemoryPool::capacityOf(StackId stack) const { return _stacks[stack]->capacity; }
 
 void MemoryPool::pushObject(Ref* object, StackId id) {
+    // An object given back twice would be handed out twice.
+    if (!_held.insert(object).second) {
+        return;
+    }
     Stack* stack = _stacks[id];
     if (stack->top >= stack->capacity) {
         const int grown = stack->capacity * 2 + 2;
@@ -168,6 +172,7 @@ Ref* MemoryPool::popObject(StackId id) {
     }
     Ref* object = stack->items[--stack->top];
     stack->items[stack->top] = nullptr;
+    _held.erase(object);
     object->autorelease();
     return object;
 }

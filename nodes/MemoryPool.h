@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/ActionInterval.h"
@@ -108,7 +109,7 @@ public:
 private:
     struct Stack;
     // Retains the object and puts it on top, growing a full stack to twice
-    // its capacity plus 2.
+    // its capacity plus 2; an object the pool holds already stays where it is.
     void pushObject(Ref* object, StackId stack);
     // The top object, autoreleased; null from an empty stack.
     Ref* popObject(StackId stack);
@@ -126,6 +127,8 @@ private:
     void removeFromParent(Node* node, bool removeFromParent);
 
     Stack* _stacks[STACK_COUNT];
+    // Every object the stacks hold.
+    std::unordered_set<const Ref*> _held;
 };
 
 }  // namespace brinmar

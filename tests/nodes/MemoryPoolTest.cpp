@@ -56,7 +56,10 @@ TEST_F(MemoryPoolTest, APooledNodeGivesBackItsPooledChildrenAndDropsTheOthers) {
     EXPECT_EQ(node->getChildrenCount(), 0);
     EXPECT_EQ(stranger->getParent(), nullptr) << "an unpooled child is only removed";
 
+    _pool.collectNode(node, true);
+    EXPECT_EQ(_pool.heldCount(MemoryPool::NODE), 1) << "given back twice, held once";
     EXPECT_EQ(_pool.createNode(), node);
+    EXPECT_NE(_pool.createNode(), node);
     EXPECT_EQ(_pool.createSprite("bar.png"), sprite);
     EXPECT_EQ(sprite->getContentSize(), Size(8, 4)) << "the reused sprite shows the new frame";
     EXPECT_EQ(sprite->getTag(), MemoryPool::kSpriteTag);
