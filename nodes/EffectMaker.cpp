@@ -32,6 +32,12 @@ EffectMaker* g_maker = nullptr;
 // A frame count a file may ask of an animation: beyond it the file is not
 // one of the game's (each frame is a cache look-up).
 constexpr int kMaxAnimationFrames = 4096;
+// The repetitions a file may ask of the repeats around an action, all
+// counts multiplied: an instant action repeated runs every repetition in
+// the frame the repeat starts.
+constexpr int kMaxRepeatTimes = 100000;
+// The product of the counts of the repeats around the action being built.
+int g_repeatProduct = 1;
 
 enum ActionName {
     UNKNOWN_ACTION = 0,
@@ -670,8 +676,12 @@ Action* EffectMaker::buildAction(const JsonObject* description) {
             return ActionShake::create(duration, floatOf(a2), floatOf(a3));
         case REPEAT: {
             if (a2) {
+                const int outer = g_repeatProduct;
+                const int times = std::min(std::max(0, intOf(a2)), kMaxRepeatTimes / outer);
+                g_repeatProduct = outer * std::max(times, 1);
                 auto* inner = dynamic_cast<FiniteTimeAction*>(buildAction(a1));
-                return inner ? Repeat::create(inner, static_cast<unsigned int>(std::max(0, intOf(a2)))) : nullptr;
+                g_repeatProduct = outer;
+                return inner ? Repeat::create(inner, static_cast<unsigned int>(times)) : nullptr;
             }
             ActionInterval* inner = intervalOf(a1);
             return inner ? RepeatForever::create(inner) : nullptr;

@@ -1,12 +1,15 @@
 // The game's JSON files: the bytes read as a particle file (a node made of
 // them and run for a few frames), as a game-effect file (every group put
-// under a node, its actions built) and as an action description.
+// under a node, its actions built and run for a few frames) and as an
+// action description.
 #include <cstdint>
 #include <string>
 
+#include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "nodes/EasyJson.h"
@@ -63,6 +66,13 @@ void asGameEffect(const std::string& path, const uint8_t* data, size_t size) {
     }
     maker->runAction(parent, text);
     maker->runActionById(parent, maker->registerAction(text));
+    // A few frames of what the file started, on stage.
+    parent->onEnter();
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    for (int frame = 0; frame < 4; ++frame) {
+        actions->update(0.3f);
+    }
+    parent->onExit();
     EasyJson::freeTree(root);
     parent->removeAllChildrenWithCleanup(true);
     parent->stopAllActions();

@@ -77,6 +77,18 @@ TEST_F(EffectMakerTest, DescriptionsBuildTheirActions) {
         EXPECT_FLOAT_EQ(action->getDuration(), c.duration) << c.text;
     }
     EXPECT_NE(dynamic_cast<RepeatForever*>(build(R"(["repeat", ["rotateBy", 1, 90]])")), nullptr);
+    // An instant action repeated as often as a file may ask runs it that
+    // often in one frame: the counts, nested ones multiplied, are bounded.
+    Node* node = Node::create();
+    _parent->addChild(node);
+    _parent->onEnter();
+    node->runAction(build(R"(["repeat", ["hide"], 2000000000])"));
+    node->runAction(build(R"(["repeat", ["repeat", ["repeat", ["show"], 90000], 90000], 90000])"));
+    for (int frame = 0; frame < 2; ++frame) {
+        Director::getInstance()->getActionManager()->update(0.1f);
+    }
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(node), 0);
+    _parent->onExit();
     EXPECT_NE(dynamic_cast<EaseSineIn*>(build(R"(["easeSineIn", ["fadeTo", 1, 128]])")), nullptr);
 
     auto* cleanup = dynamic_cast<ActionRemove*>(build(R"(["remove", 0])"));
