@@ -135,6 +135,23 @@ TEST_F(VekParticleNodeTest, ATrimmedFrameKeepsItsPlaceInItsUntrimmedBox) {
     EXPECT_FLOAT_EQ(quad.tr.vertices.y, 1);
 }
 
+TEST_F(VekParticleNodeTest, ARotatedFramesTextureCoordinatesTurnWithIt) {
+    // 10 x 20 points lying turned in a 64 x 64 texture at (8, 16): 20 wide, 10 high there.
+    SpriteFrameCache::getInstance()->addSpriteFrame(
+        SpriteFrame::createWithTexture(texture(64, 64), Rect(8, 16, 10, 20), true, Vec2::ZERO, Size(10, 20)),
+        "turned.png");
+    VekParticleNode* node = VekParticleNode::create("turned.png", 1, -1);
+    ASSERT_NE(node, nullptr);
+    const float uA = 8 / 64.0f, vA = 16 / 64.0f, uB = (8 + 20) / 64.0f, vB = (16 + 10) / 64.0f;
+    const Tex2F want[4] = {Tex2F(uA, vA), Tex2F(uA, vB), Tex2F(uB, vA), Tex2F(uB, vB)};
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_FLOAT_EQ(node->getTexCoords()[corner].u, want[corner].u) << corner;
+        EXPECT_FLOAT_EQ(node->getTexCoords()[corner].v, want[corner].v) << corner;
+    }
+    EXPECT_FLOAT_EQ(node->getLeftExtent(), -0.25f) << "over the longer side, 20";
+    EXPECT_FLOAT_EQ(node->getTopExtent(), 0.5f);
+}
+
 TEST_F(VekParticleNodeTest, ThePositionScaleStretchesGroupedParticlesOnly) {
     VekParticleNode* node = VekParticleNode::create(_image, 2, -1);
     ASSERT_NE(node, nullptr);
