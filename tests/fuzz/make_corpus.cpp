@@ -659,6 +659,21 @@ void webSocketFrames() {
     seed("websocket_frames", "fragments-and-ping",
          serverFrame(false, 1, "frag") + serverFrame(true, 9, "ping") + serverFrame(false, 0, "men") +
              serverFrame(true, 0, "ted") + serverFrame(true, 2, std::string(300, '\x7F')));
+void gameEffects() {
+    seed("game_effects", "particle",
+         "{\"img\": \"fx/dot.png\", \"max\": 50, \"d\": 2.5, \"mode\": 1, \"ptype\": 1, \"rate\": 10.5,"
+         " \"l\": 1, \"lv\": 0.25, \"ss\": 8, \"es\": 2, \"bsr\": 4, \"ber\": 40, \"brps\": 90,"
+         " \"scr\": 1, \"sca\": 1, \"eca\": 0, \"bfs\": 1, \"bfd\": 771, \"arid\": true, \"bad\": [1]}");
+    seed("game_effects", "effect",
+         "{\"hit\": [{\"type\": \"image\", \"resPath\": \"dot.png\", \"id\": \"a\", \"sx\": 16, \"sy\": 8,"
+         " \"action\": [\"sequence\", [[\"fadeOut\", 0.5], [\"remove\", 0, false]]]},"
+         " {\"type\": \"animate\", \"name\": \"run\", \"beginNum\": 0, \"frames\": [0, 2, 3], \"time\": 1,"
+         " \"isRepeat\": true, \"params\": {\"color\": [255, 0, 0], \"blend\": [770, 771]}},"
+         " {\"type\": \"particle\", \"resPath\": \"game.json\", \"max\": 5, \"d\": -1, \"positionType\": 0}],"
+         " \"none\": []}");
+    seed("game_effects", "action",
+         "[\"spawn\", [[\"repeat\", [\"easeBackOut\", [\"bezierBy\", 1, [0, 0, 5, 5, 10, 0]]], 2],"
+         " [\"tintto\", 1, [300, 20, 5]], [\"animate\", 1, \"run\", 4], [\"shake\", 0.5, 3, 3]]]");
 }
 
 }  // namespace
@@ -709,5 +724,6 @@ int main(int argc, char** argv) {
     faces();
     httpParameters();
     materials();
+    gameEffects();
     return 0;
 }
