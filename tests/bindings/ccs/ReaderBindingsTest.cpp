@@ -144,6 +144,11 @@ TEST_F(ReaderBindings, ActionFramesGiveTheirActions) {
         {"ccs.ActionFrame:new():getAction(0.5, ccs.ActionFrame:new())", "nil"},
         {"move:getFrameType() .. ',' .. move:setEasingType(2):getEasingType()", "0,2"},
         {"ccs.ActionFadeFrame:new():getFrameIndex()", "0"},
+        // Easing types name the tween curves: each gives its ease around the action.
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(1):getAction(1))", "cc.EaseSineIn"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(24):getAction(1))", "cc.EaseElasticInOut"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(-1):getAction(1))", "cc.EaseBezierAction"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(99):getAction(1))", "cc.FadeTo"},
     });
     expectRaised({
         {"ccs.ActionFrame:new():getFrameType(1)", "ccs.ActionFrame:getFrameType has wrong number of arguments: 1, was expecting 0 \n"},
