@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
+#include "engine/audio/SimpleAudioEngine.h"
 #include "tests/bindings/ccs/StudioBindingsFixture.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -123,6 +125,23 @@ TEST_F(ReaderBindings, ComponentsKeepWhatTheyAreGiven) {
     // A component added to a node comes back as its own class.
     ASSERT_EQ(run("node = cc.Node:create() node:addComponent(ccs.ComExtensionData:create())"), "");
     expectValues({{"tolua.type(node:getComponent('ComExtensionData'))", "ccs.ComExtensionData"}});
+}
+
+TEST_F(ReaderBindings, ComAudioPlaysThroughTheAudioEngine) {
+    DurozDenshion::SimpleAudioEngine::clearRecordedCalls();
+    ASSERT_EQ(run("audio = ccs.ComAudio:create():setFile('missing.wav'):setLoop(true)\n"
+                  "audio:playBackgroundMusic() audio:pauseBackgroundMusic() audio:playEffect('missing.wav')\n"
+                  "audio:endToLua()"),
+              "");
+    const auto& calls = DurozDenshion::SimpleAudioEngine::recordedCalls();
+    auto has = [&calls](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has("playBackgroundMusic"));
+    EXPECT_TRUE(has("pauseBackgroundMusic"));
+    EXPECT_TRUE(has("playEffect missing.wav"));
+    EXPECT_TRUE(has("end"));
+    expectValues({{"audio:isLoop()", "true"}});
 }
 
 TEST_F(ReaderBindings, ActionFramesGiveTheirActions) {
