@@ -1,6 +1,7 @@
 #include "engine/studio/ActionFrames.h"
 
 #include "engine/2d/ActionEase.h"
+#include "engine/2d/TweenFunction.h"
 
 using duroz2d::ActionInterval;
 
@@ -13,9 +14,56 @@ ActionInterval* ActionFrame::getAction(float duration) { return nullptr; }
 ActionInterval* ActionFrame::getAction(float duration, ActionFrame* srcFrame) { return getAction(duration); }
 
 ActionInterval* ActionFrame::getEasingAction(ActionInterval* action) {
-    // Easing types are the tween curves' numbers; 0 is linear: no ease.
-    return action;
+    using namespace duroz2d;
+    // Easing types are the tween curves' numbers (engine/2d/TweenFunction.h);
+    // 0 is linear: no ease.
+    if (!action) {
+        return nullptr;
+    }
+    switch (_easingType) {
+    case tweenfunc::CUSTOM_EASING: {
+        // The editor's control points: the y of the two inner points.
+        EaseBezierAction* bezier = EaseBezierAction::create(action);
+        if (bezier && _parameter.size() >= 8) {
+            bezier->setBezierParamer(_parameter[1], _parameter[3], _parameter[5], _parameter[7]);
+        }
+        return bezier;
+    }
+    case tweenfunc::Sine_EaseIn: return EaseSineIn::create(action);
+    case tweenfunc::Sine_EaseOut: return EaseSineOut::create(action);
+    case tweenfunc::Sine_EaseInOut: return EaseSineInOut::create(action);
+    case tweenfunc::Quad_EaseIn: return EaseQuadraticActionIn::create(action);
+    case tweenfunc::Quad_EaseOut: return EaseQuadraticActionOut::create(action);
+    case tweenfunc::Quad_EaseInOut: return EaseQuadraticActionInOut::create(action);
+    case tweenfunc::Cubic_EaseIn: return EaseCubicActionIn::create(action);
+    case tweenfunc::Cubic_EaseOut: return EaseCubicActionOut::create(action);
+    case tweenfunc::Cubic_EaseInOut: return EaseCubicActionInOut::create(action);
+    case tweenfunc::Quart_EaseIn: return EaseQuarticActionIn::create(action);
+    case tweenfunc::Quart_EaseOut: return EaseQuarticActionOut::create(action);
+    case tweenfunc::Quart_EaseInOut: return EaseQuarticActionInOut::create(action);
+    case tweenfunc::Quint_EaseIn: return EaseQuinticActionIn::create(action);
+    case tweenfunc::Quint_EaseOut: return EaseQuinticActionOut::create(action);
+    case tweenfunc::Quint_EaseInOut: return EaseQuinticActionInOut::create(action);
+    case tweenfunc::Expo_EaseIn: return EaseExponentialIn::create(action);
+    case tweenfunc::Expo_EaseOut: return EaseExponentialOut::create(action);
+    case tweenfunc::Expo_EaseInOut: return EaseExponentialInOut::create(action);
+    case tweenfunc::Circ_EaseIn: return EaseCircleActionIn::create(action);
+    case tweenfunc::Circ_EaseOut: return EaseCircleActionOut::create(action);
+    case tweenfunc::Circ_EaseInOut: return EaseCircleActionInOut::create(action);
+    case tweenfunc::Elastic_EaseIn: return EaseElasticIn::create(action, period());
+    case tweenfunc::Elastic_EaseOut: return EaseElasticOut::create(action, period());
+    case tweenfunc::Elastic_EaseInOut: return EaseElasticInOut::create(action, period());
+    case tweenfunc::Back_EaseIn: return EaseBackIn::create(action);
+    case tweenfunc::Back_EaseOut: return EaseBackOut::create(action);
+    case tweenfunc::Back_EaseInOut: return EaseBackInOut::create(action);
+    case tweenfunc::Bounce_EaseIn: return EaseBounceIn::create(action);
+    case tweenfunc::Bounce_EaseOut: return EaseBounceOut::create(action);
+    case tweenfunc::Bounce_EaseInOut: return EaseBounceInOut::create(action);
+    default: return action;
+    }
 }
+
+float ActionFrame::period() const { return _parameter.empty() ? 0.3f : _parameter[0]; }
 
 ActionMoveFrame::ActionMoveFrame() { _frameType = kKeyframeMove; }
 

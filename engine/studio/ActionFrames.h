@@ -36,13 +36,15 @@ public:
     void setEasingParameter(std::vector<float>& parameter) { _parameter = parameter; }
 
     // The action over `duration` to the frame's value; null for a frame
-    // of no kind. Easing type 0 (and any the engine has no curve for) runs
-    // it without an ease.
+    // of no kind. The easing type is a tween curve's number: 0 (and a
+    // number of no curve) runs the action without an ease, -1 through a
+    // Bezier of the easing parameters, any other in the curve's ease.
     virtual duroz2d::ActionInterval* getAction(float duration);
     virtual duroz2d::ActionInterval* getAction(float duration, ActionFrame* srcFrame);
 
 protected:
     duroz2d::ActionInterval* getEasingAction(duroz2d::ActionInterval* action);
+    float period() const;  // of the elastic curves: the first parameter
 
     int _frameType = kKeyframeMax;
     int _easingType = 0;

@@ -361,7 +361,7 @@ void ActionTimeline::stepToFrame(int frameIndex) {
 }
 
 void ActionTimeline::step(float delta) {
-    if (!_playing || _timelineList.empty()) {
+    if (!_playing) {
         return;
     }
     this->retain();  // a callback may remove the action

@@ -271,8 +271,8 @@ void InnerActionFrame::onEnter(Frame* nextFrame, int currentFrameIndex) {
     }
     // The nested scene's own timeline, run on the node by its loader.
     auto* inner = dynamic_cast<ActionTimeline*>(_node->getActionByTag(_node->getTag()));
-    if (!inner) {
-        return;
+    if (!inner || (_timeline && inner == _timeline->getActionTimeline())) {
+        return;  // none, or the very timeline this frame belongs to
     }
     if (_innerActionType == SingleFrame) {
         inner->gotoFrameAndPause(_singleFrameIndex);

@@ -37,7 +37,8 @@ bool StudioReader::load(rapidjson::Document& document) {
         _failed = true;
         return false;
     }
-    return parse(files->getStringFromFile(path), document);
+    _buffer = files->getStringFromFile(path);
+    return parseBuffer(document);
 }
 
 bool StudioReader::parse(const std::string& content, rapidjson::Document& document) {
@@ -46,8 +47,14 @@ bool StudioReader::parse(const std::string& content, rapidjson::Document& docume
         _failed = true;
         return false;
     }
-    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(content.data(),
-                                                                                       content.size());
+    _buffer = content;
+    return parseBuffer(document);
+}
+
+bool StudioReader::parseBuffer(rapidjson::Document& document) {
+    // In place: the document's strings are the buffer's own characters (a
+    // zero byte ends the text).
+    document.ParseInsitu<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(&_buffer[0]);
     if (document.HasParseError()) {
         duroz2d::log("%s: %s: not JSON at offset %zu: %s", _who.c_str(), _file.c_str(), document.GetErrorOffset(),
                      rapidjson::GetParseError_En(document.GetParseError()));
@@ -371,7 +378,8 @@ bool applyNodeValues(StudioReader& reader, Node* node, const Value& d) {
     auto* sprite = dynamic_cast<duroz2d::Sprite*>(node);
     if (!texture.empty()) {
         if (sprite) {
-            if (duroz2d::Texture2D* image = reader.texture(texture)) {
+            duroz2d::Texture2D* image = reader.texture(texture);
+            if (image && sprite->getTexture() != image) {
                 sprite->setTexture(image);
                 sprite->setTextureRect(duroz2d::Rect(duroz2d::Vec2::ZERO, image->getContentSize()));
             }

@@ -36,7 +36,8 @@ public:
     StudioReader(std::string who, std::string file);
 
     // Reads and parses the file (at most kMaxFileBytes; parsed without
-    // recursion); false after the logged line.
+    // recursion); false after the logged line. The document's strings live
+    // in the reader: it must outlast the document.
     bool load(rapidjson::Document& document);
     // Parses text already in memory under the reader's file name.
     bool parse(const std::string& content, rapidjson::Document& document);
@@ -89,6 +90,7 @@ private:
         int index;
     };
     std::string pathTo(const char* key) const;
+    bool parseBuffer(rapidjson::Document& document);
     // Reads the members of the object under the key, when there is one.
     bool inObject(const rapidjson::Value& object, const char* key,
                   const std::function<bool(const rapidjson::Value&)>& read);
@@ -97,6 +99,7 @@ private:
 
     std::string _who;
     std::string _file;
+    std::string _buffer;  // the text the document's strings point into
     std::string _folder;  // with its slash; found on first use
     bool _folderKnown = false;
     std::unordered_map<std::string, duroz2d::Texture2D*> _textures;

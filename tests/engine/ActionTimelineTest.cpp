@@ -189,6 +189,41 @@ TEST_F(Frames, EventFramesReportWhenReachedOrPassed) {
     EXPECT_EQ(seen, (std::vector<std::string>{"e2", "e3", "e8"}));
 }
 
+TEST_F(Frames, AnInnerActionFrameDrivesTheTimelineItsNodeRuns) {
+    ActionTimeline* outer = moving(tweenfunc::Linear);
+    // The child runs a timeline of its own under its tag (a nested scene's).
+    child->setTag(42);
+    ActionTimeline* inner = ActionTimeline::create();
+    inner->setDuration(30);
+    inner->setTag(42);
+    child->runAction(inner);
+    Timeline* track = Timeline::create();
+    track->setActionTag(5);
+    auto* hold = InnerActionFrame::create();
+    hold->setInnerActionType(SingleFrame);
+    hold->setSingleFrameIndex(7);
+    auto* play = InnerActionFrame::create();
+    play->setFrameIndex(4);
+    play->setInnerActionType(NoLoopAction);
+    play->setStartFrameIndex(2);
+    play->setEndFrameIndex(20);
+    track->addFrame(hold);
+    track->addFrame(play);
+    outer->addTimeline(track);
+    outer->startWithTarget(root);
+    outer->gotoFrameAndPlay(0, false);
+    EXPECT_EQ(inner->getCurrentFrame(), 7);
+    EXPECT_FALSE(inner->isPlaying());
+    for (int i = 0; i < 4; ++i) {
+        outer->step(1.0f / 60);
+    }
+    EXPECT_TRUE(inner->isPlaying());
+    EXPECT_FALSE(inner->isLoop());
+    EXPECT_EQ(inner->getStartFrame(), 2);
+    EXPECT_EQ(inner->getEndFrame(), 20);
+    child->stopAllActions();
+}
+
 TEST_F(Frames, StartWithTargetBindsTracksByTheirNodesTags) {
     ActionTimeline* action = moving(tweenfunc::Linear);
     EXPECT_EQ(action->getTimelines().at(0)->getNode(), child);

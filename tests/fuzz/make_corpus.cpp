@@ -217,6 +217,20 @@ void spriteSheets() {
 
 // ---- JSON and the command line ----
 
+void studioFiles() {
+    seed("studio_scene", "scene",
+         R"({"node": {"name": "root", "children": [{"class": "cc.Sprite", "actionTag": 1, "position": {"x": 1}},)"
+         R"({"class": "ccui.Widget", "color": {"r": 1}, "children": [{"class": "cc.Layer"}]}]},)"
+         R"("action": {"duration": 20, "timeSpeed": 2, "animations": [{"name": "a", "startIndex": 0, "endIndex": 9}],)"
+         R"("timelines": [{"actionTag": 1, "frames": [)"
+         R"({"kind": "PositionFrame", "frameIndex": 0, "tweenType": -1, "easingParams": [0, 0, 0.5, 0, 0.5, 1, 1, 1]},)"
+         R"({"kind": "PositionFrame", "frameIndex": 10, "position": {"x": 5, "y": 6}},)"
+         R"({"kind": "EventFrame", "frameIndex": 3, "event": "e"}, {"kind": "AlphaFrame", "alpha": 3},)"
+         R"({"kind": "InnerActionFrame", "innerActionType": 2}]}]}})");
+    seed("studio_scene", "gui", R"({"widget": {"class": "Widget", "options": {"a": [1]}, "children": [{"class": "X"}]}})");
+    seed("studio_scene", "wrong-kinds", R"({"node": {"children": {"x": 1}, "tag": "t"}, "action": []})");
+}
+
 void simulatorFiles() {
     seed("config_json", "full",
          "{\"init_cfg\":{\"isLandscape\":false,\"isWindowTop\":true,\"name\":\"game\",\"width\":640,"
@@ -708,6 +722,7 @@ int main(int argc, char** argv) {
     plists();
     spriteSheets();
     simulatorFiles();
+    studioFiles();
     zips();
     scripts();
     images();

@@ -67,6 +67,14 @@ run_app_scene_nodes)
         echo "$out" | grep -q '^\[LUA-print\] scene nodes sample: ready$' &&
         ! echo "$out" | grep -q 'LUA ERROR'
     ;;
+# The editor runtime's sample launched headless: its scene file's nodes
+# made in order and its timeline playing, without a Lua error.
+run_app_studio)
+    out=$("$app" --frames 3 "$here/../../samples/studio") &&
+        echo "$out" | grep -q '^\[LUA-print\] studio sample: made cc.Sprite ghost$' &&
+        echo "$out" | grep -q '^\[LUA-print\] studio sample: playing 120 frames$' &&
+        ! echo "$out" | grep -q 'LUA ERROR'
+    ;;
 # A project enciphered with its own key, named in its config.json, launches
 # with it; the key never reaches the output.
 run_app_project_key)

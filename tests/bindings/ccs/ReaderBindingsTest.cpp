@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
+#include "engine/audio/SimpleAudioEngine.h"
 #include "tests/bindings/ccs/StudioBindingsFixture.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -125,6 +127,23 @@ TEST_F(ReaderBindings, ComponentsKeepWhatTheyAreGiven) {
     expectValues({{"tolua.type(node:getComponent('ComExtensionData'))", "ccs.ComExtensionData"}});
 }
 
+TEST_F(ReaderBindings, ComAudioPlaysThroughTheAudioEngine) {
+    DurozDenshion::SimpleAudioEngine::clearRecordedCalls();
+    ASSERT_EQ(run("audio = ccs.ComAudio:create():setFile('missing.wav'):setLoop(true)\n"
+                  "audio:playBackgroundMusic() audio:pauseBackgroundMusic() audio:playEffect('missing.wav')\n"
+                  "audio:endToLua()"),
+              "");
+    const auto& calls = DurozDenshion::SimpleAudioEngine::recordedCalls();
+    auto has = [&calls](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has("playBackgroundMusic"));
+    EXPECT_TRUE(has("pauseBackgroundMusic"));
+    EXPECT_TRUE(has("playEffect missing.wav"));
+    EXPECT_TRUE(has("end"));
+    expectValues({{"audio:isLoop()", "true"}});
+}
+
 TEST_F(ReaderBindings, ActionFramesGiveTheirActions) {
     ASSERT_EQ(run("move = ccs.ActionMoveFrame:new()\n"
                   "move:setPosition({x = 10, y = 20})\n"
@@ -144,6 +163,11 @@ TEST_F(ReaderBindings, ActionFramesGiveTheirActions) {
         {"ccs.ActionFrame:new():getAction(0.5, ccs.ActionFrame:new())", "nil"},
         {"move:getFrameType() .. ',' .. move:setEasingType(2):getEasingType()", "0,2"},
         {"ccs.ActionFadeFrame:new():getFrameIndex()", "0"},
+        // Easing types name the tween curves: each gives its ease around the action.
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(1):getAction(1))", "cc.EaseSineIn"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(24):getAction(1))", "cc.EaseElasticInOut"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(-1):getAction(1))", "cc.EaseBezierAction"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(99):getAction(1))", "cc.FadeTo"},
     });
     expectRaised({
         {"ccs.ActionFrame:new():getFrameType(1)", "ccs.ActionFrame:getFrameType has wrong number of arguments: 1, was expecting 0 \n"},

@@ -87,6 +87,35 @@ TEST_F(StudioModule, LeavesModuleCcAsItWasButForTheLoader) {
     });
 }
 
+TEST_F(StudioModule, ClassesReachTheFunctionsOfTheirWholeBaseChain) {
+    expectValues({
+        {"rawequal(ccs.ActionRotationFrame.getFrameTime, ccs.ActionFrame.getFrameTime)", "true"},
+        {"rawequal(ccs.ActionRotationFrame.retain, cc.Ref.retain)", "true"},
+        {"rawequal(ccs.Skin.setTexture, cc.Sprite.setTexture)", "true"},
+        {"rawequal(ccs.Skin.addChild, cc.Node.addChild)", "true"},
+        // Their Lua base is never registered: nothing of cc.Ref.
+        {"ccs.ArmatureAnimation.retain", "nil"},
+        {"ccs.Tween.release", "nil"},
+        {"ccs.SceneReader.retain", "nil"},
+        {"rawequal(ccs.ActionTimelineNode.addChild, cc.Node.addChild)", "true"},
+        {"rawequal(ccs.ActionTimeline.getTag, cc.Action.getTag)", "true"},
+        {"rawequal(ccs.ComAudio.getOwner, cc.Component.getOwner)", "true"},
+    });
+}
+
+TEST_F(StudioModule, AnimationInfoTablesHaveExactlyTheirThreeKeys) {
+    ASSERT_EQ(run("tl = ccs.ActionTimeline:create()\n"
+                  "tl:addAnimationInfo({name = 'run', startIndex = 2.9, extra = true})\n"
+                  "info = tl:getAnimationInfo('run') keys = {}\n"
+                  "for k in pairs(info) do keys[#keys + 1] = k end table.sort(keys)"),
+              "");
+    expectValues({
+        {"table.concat(keys, ',')", "endIndex,name,startIndex"},
+        {"info.name .. info.startIndex .. info.endIndex", "run20"},
+        {"tl:addAnimationInfo({name = {}, startIndex = 'x'}):getAnimationInfo('').startIndex", "0"},
+    });
+}
+
 TEST_F(StudioModule, OpensOnlyWhenTheGlobalsAreATable) {
     lua_State* fresh = luaL_newstate();
     lua_pushnil(fresh);

@@ -160,6 +160,32 @@ TEST_F(TimelineBindings, ActionTimelineFormsAndCallbackStubs) {
     });
 }
 
+TEST_F(TimelineBindings, CallbackStubsTakeAnyValueAndSayWhenAFunctionIsLeftUncalled) {
+    ASSERT_EQ(run("tl = ccs.ActionTimeline:create():setDuration(5) reader = ccs.SceneReader:getInstance()\n"
+                  "called = false f = function() called = true end"),
+              "");
+    const struct {
+        const char* call;
+        const char* result;  // what the call gives back
+        bool logged;         // a line says the function is not called
+    } cases[] = {
+        {"tl:setLastFrameCallFunc(f) == tl", "true", true},
+        {"tl:setLastFrameCallFunc(5) == tl", "true", false},
+        {"tl:addFrameEndCallFunc(1, 'k', f) == tl", "true", true},
+        {"tl:setAnimationEndCallFunc('none', f) == tl", "true", true},
+        {"reader:setTarget(f) == reader", "true", true},
+        {"reader:setTarget({}) == reader", "true", false},
+        {"tolua.type(cc.CSLoader:createNodeWithVisibleSize('missing.json', f))", "nil", true},
+    };
+    for (const auto& c : cases) {
+        logs.clear();
+        EXPECT_EQ(eval(c.call), c.result) << c.call;
+        EXPECT_EQ(logs.contains("a Lua function cannot be passed here; it is not called"), c.logged) << c.call;
+    }
+    ASSERT_EQ(run("tl:gotoFrameAndPlay(0, false) for i = 1, 10 do tl:step(1 / 60) end"), "");
+    expectValues({{"called", "false"}, {"tl:getCurrentFrame()", "5"}});
+}
+
 TEST_F(TimelineBindings, ATimelineNodeRunsItsTimelineOnItsRoot) {
     ASSERT_EQ(run("root = cc.Node:create() tl = ccs.ActionTimeline:create()\n"
                   "n = ccs.ActionTimelineNode:create(root, tl)"),
