@@ -620,6 +620,14 @@ void getViewport(int viewport[4]) {
     }
 }
 
+int getMaxTextureSize() {
+    GLint size = 0;
+    if (isContextCurrent()) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    }
+    return size;
+}
+
 GLuint attachDepthStencilBuffer(int width, int height, GLenum format) {
     if (!isContextCurrent() || !glGenRenderbuffers) {
         return 0;

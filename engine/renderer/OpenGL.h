@@ -124,6 +124,8 @@ bool framebufferTexture2D(GLuint texture);
 GLuint getFramebufferBinding();
 // The viewport now, {x, y, width, height}; zeros without a context.
 void getViewport(int viewport[4]);
+// The largest side of a texture the GL takes; 0 without a context.
+int getMaxTextureSize();
 // A depth-stencil renderbuffer of the size attached to the bound
 // framebuffer; 0 without a context or without renderbuffers.
 GLuint attachDepthStencilBuffer(int width, int height, GLenum format);
