@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -58,15 +59,16 @@ protected:
 
     Director* director() { return Director::getInstance(); }
 
-    // Starts the transition made by the Lua expression, runs half of its
-    // one second, then stops time and draws one more frame.
-    void freezeHalfWay(const std::string& transition) {
+    // Starts the transition made by the Lua expression, runs `seconds` of
+    // it, then stops time and draws one more frame.
+    void freezeAt(const std::string& transition, float seconds) {
         ASSERT_EQ(run(std::string(kInScene) + "; cc.Director:getInstance():replaceScene(" + transition + ")"), "");
         director()->stepFrame(0);
-        director()->stepFrame(0.5f);
+        director()->stepFrame(seconds);
         director()->getScheduler()->setTimeScale(0);
         director()->stepFrame(0.25f);
     }
+    void freezeHalfWay(const std::string& transition) { freezeAt(transition, 0.5f); }
 
     Color4B at(int x, int y) { return frame.target().pixel(x, y); }
 
@@ -103,6 +105,61 @@ TEST_F(TransitionDrawing, CrossFadeHalfWayBlendsBothScenes) {
     }
     EXPECT_EQ(eval("cc.Director:getInstance():getRunningScene() == incoming"), "true");
     EXPECT_TRUE(near(at(kWidth / 2, kHeight / 2), 255, 0, 0)) << text(at(kWidth / 2, kHeight / 2));
+}
+
+// Where each transition stands at a chosen moment of its one second: red
+// is the incoming scene, blue the outgoing one, black the clear colour.
+struct Moment {
+    const char* transition;
+    float seconds;
+    struct Pixel {
+        int x, y, r, g, b;
+    };
+    std::vector<Pixel> pixels;
+};
+
+TEST_F(TransitionDrawing, EachTransitionShowsItsScenesWhereTheyStand) {
+    const std::vector<Moment> moments = {
+        // Eased out: 1 - 0.5^0.5 of the way left at half of the time.
+        {"cc.TransitionMoveInL:create(1, incoming)", 0.5f, {{660, 320, 255, 0, 0}, {700, 320, 0, 0, 255}}},
+        {"cc.TransitionMoveInB:create(1, incoming)", 0.5f, {{480, 440, 255, 0, 0}, {480, 480, 0, 0, 255}}},
+        // The black layer half in over the outgoing scene, then half out over the incoming one.
+        {"cc.TransitionFade:create(1, incoming)", 0.25f, {{480, 320, 0, 0, 127}}},
+        {"cc.TransitionFade:create(1, incoming)", 0.75f, {{480, 320, 127, 0, 0}}},
+        {"cc.TransitionFade:create(1, incoming, {r = 0, g = 255, b = 0})", 0.25f, {{480, 320, 0, 127, 127}}},
+        // The plain bases: the incoming scene over the outgoing one; the
+        // plain progress shows the outgoing scene until its cut.
+        {"cc.TransitionScene:create(1, incoming)", 0.5f, {{480, 320, 255, 0, 0}}},
+        {"cc.TransitionProgress:create(1, incoming)", 0.5f, {{480, 320, 0, 0, 255}}},
+        // Half of the outgoing picture left: its right half, its bottom half.
+        {"cc.TransitionProgressHorizontal:create(1, incoming)", 0.5f, {{240, 320, 255, 0, 0}, {720, 320, 0, 0, 255}}},
+        {"cc.TransitionProgressVertical:create(1, incoming)", 0.5f, {{480, 480, 255, 0, 0}, {480, 160, 0, 0, 255}}},
+        // A centre half the size: the incoming picture grown, the outgoing one shrunk.
+        {"cc.TransitionProgressInOut:create(1, incoming)", 0.5f, {{480, 320, 255, 0, 0}, {20, 20, 0, 0, 255}}},
+        {"cc.TransitionProgressOutIn:create(1, incoming)", 0.5f, {{480, 320, 0, 0, 255}, {20, 20, 255, 0, 0}}},
+        // Half swept: one side of the outgoing picture left.
+        {"cc.TransitionProgressRadialCCW:create(1, incoming)", 0.5f, {{240, 320, 255, 0, 0}, {720, 320, 0, 0, 255}}},
+        {"cc.TransitionProgressRadialCW:create(1, incoming)", 0.5f, {{240, 320, 0, 0, 255}, {720, 320, 255, 0, 0}}},
+        // Turned or shrunk away from the edges: the outgoing scene in the
+        // middle, the clear colour at the sides.
+        {"cc.TransitionFlipX:create(1, incoming)", 0.25f, {{480, 320, 0, 0, 255}, {5, 320, 0, 0, 0}}},
+        {"cc.TransitionFlipY:create(1, incoming)", 0.25f, {{480, 320, 0, 0, 255}, {480, 5, 0, 0, 0}}},
+        {"cc.TransitionRotoZoom:create(1, incoming)", 0.25f, {{480, 320, 0, 0, 255}, {5, 5, 0, 0, 0}}},
+        {"cc.TransitionShrinkGrow:create(1, incoming)", 0.5f, {{5, 5, 0, 0, 0}}},
+        {"cc.TransitionJumpZoom:create(1, incoming)", 0.125f, {{480, 320, 0, 0, 255}, {5, 5, 0, 0, 0}}},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(std::string(moment.transition) + " at " + std::to_string(moment.seconds));
+        director()->getScheduler()->setTimeScale(1);
+        ASSERT_EQ(run("out = cc.Scene:create(); out:addChild(cc.LayerColor:create({r = 0, g = 0, b = 255, a = 255}))"
+                      "; cc.Director:getInstance():replaceScene(out)"),
+                  "");
+        director()->stepFrame(0);
+        freezeAt(moment.transition, moment.seconds);
+        for (const Moment::Pixel& p : moment.pixels) {
+            EXPECT_TRUE(near(at(p.x, p.y), p.r, p.g, p.b)) << "at " << p.x << "," << p.y << ": " << text(at(p.x, p.y));
+        }
+    }
 }
 
 }  // namespace
