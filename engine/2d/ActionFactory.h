@@ -1,5 +1,8 @@
 #pragma once
+#include <initializer_list>
 #include <utility>
+
+#include "engine/2d/ActionInterval.h"
 
 namespace duroz2d {
 
@@ -14,6 +17,27 @@ T* createInitialised(Args&&... args) {
     }
     action->autorelease();
     return action;
+}
+
+// The actions one after another, or side by side; null ones are left out.
+inline Sequence* sequenceOf(std::initializer_list<FiniteTimeAction*> actions) {
+    Vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* action : actions) {
+        if (action) {
+            list.pushBack(action);
+        }
+    }
+    return Sequence::create(list);
+}
+
+inline Spawn* spawnOf(std::initializer_list<FiniteTimeAction*> actions) {
+    Vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* action : actions) {
+        if (action) {
+            list.pushBack(action);
+        }
+    }
+    return Spawn::create(list);
 }
 
 }  // namespace duroz2d

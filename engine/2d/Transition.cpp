@@ -6,6 +6,7 @@
 
 #include "engine/2d/ActionCamera.h"
 #include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionFactory.h"
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/Layer.h"
@@ -29,22 +30,6 @@ namespace {
 constexpr int kTransitionActionTag = 0x7a5e;
 // The eases of the moving transitions.
 constexpr float kEaseRate = 2.0f;
-
-FiniteTimeAction* sequenceOf(std::initializer_list<FiniteTimeAction*> actions) {
-    Vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* action : actions) {
-        list.pushBack(action);
-    }
-    return Sequence::create(list);
-}
-
-FiniteTimeAction* spawnOf(std::initializer_list<FiniteTimeAction*> actions) {
-    Vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* action : actions) {
-        list.pushBack(action);
-    }
-    return Spawn::create(list);
-}
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
@@ -247,9 +232,9 @@ TransitionRotoZoom* TransitionRotoZoom::create(float t, Scene* scene) {
 void TransitionRotoZoom::startTransition() {
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
-    auto* rotozoom = static_cast<ActionInterval*>(sequenceOf(
+    auto* rotozoom = sequenceOf(
         {spawnOf({ScaleBy::create(_duration / 2, 0.001f), RotateBy::create(_duration / 2, 360.0f * 2)}),
-         DelayTime::create(_duration / 2)}));
+         DelayTime::create(_duration / 2)});
     runTransitionAction(_outScene, rotozoom);
     runTransitionAction(_inScene, sequenceOf({rotozoom->reverse(), finishAction()}));
 }
