@@ -19,25 +19,20 @@ T* createInitialised(Args&&... args) {
     return action;
 }
 
-// The actions one after another, or side by side; null ones are left out.
-inline Sequence* sequenceOf(std::initializer_list<FiniteTimeAction*> actions) {
+// The actions one after another (a Sequence) or side by side (a Spawn);
+// null ones are left out.
+template <class Composite>
+Composite* composedOf(std::initializer_list<FiniteTimeAction*> actions) {
     Vector<FiniteTimeAction*> list;
     for (FiniteTimeAction* action : actions) {
         if (action) {
             list.pushBack(action);
         }
     }
-    return Sequence::create(list);
+    return Composite::create(list);
 }
 
-inline Spawn* spawnOf(std::initializer_list<FiniteTimeAction*> actions) {
-    Vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* action : actions) {
-        if (action) {
-            list.pushBack(action);
-        }
-    }
-    return Spawn::create(list);
-}
+inline Sequence* sequenceOf(std::initializer_list<FiniteTimeAction*> actions) { return composedOf<Sequence>(actions); }
+inline Spawn* spawnOf(std::initializer_list<FiniteTimeAction*> actions) { return composedOf<Spawn>(actions); }
 
 }  // namespace duroz2d
