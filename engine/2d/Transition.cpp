@@ -441,7 +441,7 @@ RenderTexture* createTransitionTexture() {
     const Size size = Director::getInstance()->getWinSizeInPixels();
     int width = static_cast<int>(std::ceil(size.width));
     int height = static_cast<int>(std::ceil(size.height));
-    const int maxSide = GL::getMaxTextureSize();
+    const int maxSide = GL::maxTextureSize();
     if (maxSide > 0 && (width > maxSide || height > maxSide)) {
         log("Transition: the window (%d x %d) is larger than the GL's textures (%d); the picture is cut", width, height,
             maxSide);

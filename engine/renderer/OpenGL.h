@@ -93,6 +93,8 @@ void clear(GLbitfield mask);
 void lineWidth(float width);
 void pointSize(float size);
 GLenum getError();
+// The largest side of a texture the GL takes (0 without a context).
+int maxTextureSize();
 
 // ---- Vertex data and draws ----
 void bindBuffer(GLenum target, GLuint buffer);
@@ -124,8 +126,6 @@ bool framebufferTexture2D(GLuint texture);
 GLuint getFramebufferBinding();
 // The viewport now, {x, y, width, height}; zeros without a context.
 void getViewport(int viewport[4]);
-// The largest side of a texture the GL takes; 0 without a context.
-int getMaxTextureSize();
 // A depth-stencil renderbuffer of the size attached to the bound
 // framebuffer; 0 without a context or without renderbuffers.
 GLuint attachDepthStencilBuffer(int width, int height, GLenum format);

@@ -9,6 +9,7 @@
 #include "engine/2d/ActionTween.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Transition.h"
+#include "engine/2d/TransitionGrid.h"
 #include "engine/base/Director.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 
@@ -45,6 +46,13 @@ TEST_F(TransitionBindings, CreatorsTakeTheirFormsInOrder) {
     EXPECT_EQ(global<TransitionFade>("plain")->getFadeColor(), Color3B::BLACK);
     EXPECT_EQ(global<TransitionFade>("red")->getFadeColor(), Color3B(255, 0, 0));
     EXPECT_EQ(global<TransitionFade>("page")->getFadeColor(), Color3B(0, 9, 0));
+    ASSERT_EQ(run("turn = cc.TransitionPageTurn:create(1, s, nil); back = cc.TransitionPageTurn:create(1, s, true)"
+                  "; newTurn = cc.TransitionPageTurn:new(); newTurnInit = newTurn:initWithDuration(1, s, true)"),
+              "");
+    EXPECT_FALSE(global<TransitionPageTurn>("turn")->isBackwards());
+    EXPECT_TRUE(global<TransitionPageTurn>("back")->isBackwards());
+    EXPECT_TRUE(global<TransitionPageTurn>("newTurn")->isBackwards());
+    EXPECT_EQ(eval("newTurnInit"), "true");
     EXPECT_EQ(global<TransitionFlipX>("flip")->getOrientation(), TransitionScene::Orientation::LEFT_OVER);
     EXPECT_EQ(global<TransitionFlipX>("flip2")->getOrientation(), TransitionScene::Orientation::RIGHT_OVER);
     expectValues({
@@ -72,6 +80,11 @@ TEST_F(TransitionBindings, WrongFormsRaiseTheShapesErrors) {
          "cc.TransitionFade:initWithDuration has wrong number of arguments: 1, was expecting 3 \n"},
         {"cc.TransitionSceneOriented:create(0.5, s)",
          "cc.TransitionSceneOriented:create has wrong number of arguments: 2, was expecting 3\n "},
+        {"cc.TransitionPageTurn:create(1, s)",
+         "cc.TransitionPageTurn:create has wrong number of arguments: 2, was expecting 3\n "},
+        {"cc.TransitionPageTurn:new(1)",
+         "cc.TransitionPageTurn:TransitionPageTurn has wrong number of arguments: 1, was expecting 0 \n"},
+        {"cc.TransitionPageTurn:create(1, s, 1)", "invalid arguments in function 'lua_duroz2dx_TransitionPageTurn_create'"},
         {"cc.TransitionRotoZoom:new(1)",
          "cc.TransitionRotoZoom:TransitionRotoZoom has wrong number of arguments: 1, was expecting 0 \n"},
         {"cc.TransitionCrossFade:create(1, {})", "invalid arguments in function 'lua_duroz2dx_TransitionCrossFade_create'"},
@@ -89,6 +102,18 @@ TEST_F(TransitionBindings, VirtualCallsRunTheRunTimeClassesOverride) {
         {"tolua.type(cc.TransitionSlideInT:create(1, s):easeActionWithAction(act))", "cc.EaseOut"},
         {"tolua.type(cc.TransitionShrinkGrow:create(1, s):easeActionWithAction(act))", "cc.EaseOut"},
         {"cc.TransitionMoveInB:create(1, s):easeActionWithAction(nil)", "nil"},
+        {"tolua.type(cc.TransitionSplitRows:create(1, s):action())", "cc.SplitRows"},
+        {"tolua.type(cc.TransitionSplitCols:create(1, s):action())", "cc.SplitCols"},
+        {"tolua.type(cc.TransitionSplitRows:create(1, s):easeActionWithAction(act))", "cc.EaseInOut"},
+        {"cc.TransitionTurnOffTiles:create(1, s):easeActionWithAction(act) == act", "true"},
+        {"cc.TransitionFadeBL:create(1, s):easeActionWithAction(act) == act", "true"},
+        {"tolua.type(cc.TransitionFadeTR:create(1, s):actionWithSize({width = 4, height = 3}))", "cc.FadeOutTRTiles"},
+        {"tolua.type(cc.TransitionFadeUp:create(1, s):actionWithSize({width = 4, height = 3}))", "cc.FadeOutUpTiles"},
+        {"tolua.type(cc.TransitionFadeDown:create(1, s):actionWithSize({width = 4, height = 3}))", "cc.FadeOutDownTiles"},
+        {"tolua.type(cc.TransitionPageTurn:create(1, s, false):actionWithSize({width = 4, height = 3}))", "cc.PageTurn3D"},
+        // Run backwards: an action of a class with no Lua type of its own.
+        {"tolua.type(cc.TransitionPageTurn:create(1, s, true):actionWithSize({width = 4, height = 3}))",
+         "cc.ActionInterval"},
         {"cc.TransitionEaseScene.new", "nil"},
         {"cc.TransitionEaseScene.create", "nil"},
     });

@@ -146,6 +146,16 @@ TEST_F(TransitionDrawing, EachTransitionShowsItsScenesWhereTheyStand) {
         {"cc.TransitionFlipY:create(1, incoming)", 0.25f, {{480, 320, 0, 0, 255}, {480, 5, 0, 0, 0}}},
         {"cc.TransitionRotoZoom:create(1, incoming)", 0.25f, {{480, 320, 0, 0, 255}, {5, 5, 0, 0, 0}}},
         {"cc.TransitionShrinkGrow:create(1, incoming)", 0.5f, {{5, 5, 0, 0, 0}}},
+        // The tiles fade: the bottom rows first (Up), the top rows first
+        // (Down); the bottom left corner first (TR). Tiles half way are gone
+        // at one end and whole at the other.
+        {"cc.TransitionFadeUp:create(1, incoming)", 0.5f, {{480, 20, 255, 0, 0}, {480, 620, 0, 0, 255}}},
+        {"cc.TransitionFadeDown:create(1, incoming)", 0.5f, {{480, 20, 0, 0, 255}, {480, 620, 255, 0, 0}}},
+        {"cc.TransitionFadeTR:create(1, incoming)", 0.5f, {{20, 20, 255, 0, 0}, {940, 620, 0, 0, 255}}},
+        {"cc.TransitionFadeBL:create(1, incoming)", 0.5f, {{20, 20, 0, 0, 255}, {940, 620, 255, 0, 0}}},
+        // The tiles all off at the end, before the cut.
+        {"cc.TransitionTurnOffTiles:create(1, incoming)", 0.999f, {{480, 320, 255, 0, 0}, {20, 20, 255, 0, 0}}},
+        {"cc.TransitionTurnOffTiles:create(1, incoming)", 0.001f, {{480, 320, 0, 0, 255}, {20, 20, 0, 0, 255}}},
         {"cc.TransitionJumpZoom:create(1, incoming)", 0.125f, {{480, 320, 0, 0, 255}, {5, 5, 0, 0, 0}}},
     };
     for (const Moment& moment : moments) {
