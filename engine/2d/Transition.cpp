@@ -206,13 +206,7 @@ void TransitionScene::stopTransitionActions() {
 // ---- TransitionSceneOriented --------------------------------------------
 
 TransitionSceneOriented* TransitionSceneOriented::create(float t, Scene* scene, Orientation orientation) {
-    auto* transition = new TransitionSceneOriented();
-    if (!transition->initWithDuration(t, scene, orientation)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return createTransition<TransitionSceneOriented>(t, scene, orientation);
 }
 
 bool TransitionSceneOriented::initWithDuration(float t, Scene* scene, Orientation orientation) {
@@ -367,15 +361,7 @@ void TransitionSceneOriented::startFlip(bool forward, float angleX, bool zoom) {
 }
 
 #define DUROZ_FLIP_DEFINITION(CLASS, DEFAULT_ORIENTATION, FORWARD, ANGLE_X, ZOOM)                        \
-    CLASS* CLASS::create(float t, Scene* scene, Orientation o) {                                         \
-        auto* transition = new CLASS();                                                                  \
-        if (!transition->initWithDuration(t, scene, o)) {                                                \
-            delete transition;                                                                           \
-            return nullptr;                                                                              \
-        }                                                                                                \
-        transition->autorelease();                                                                       \
-        return transition;                                                                               \
-    }                                                                                                    \
+    CLASS* CLASS::create(float t, Scene* scene, Orientation o) { return createTransition<CLASS>(t, scene, o); } \
     CLASS* CLASS::create(float t, Scene* scene) { return create(t, scene, Orientation::DEFAULT_ORIENTATION); } \
     void CLASS::startTransition() {                                                                      \
         const bool second = isSecondOrientation();                                                       \
@@ -394,13 +380,7 @@ DUROZ_FLIP_DEFINITION(TransitionZoomFlipAngular, RIGHT_OVER, second, -45.0f, tru
 // ---- Fade ---------------------------------------------------------------
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* transition = new TransitionFade();
-    if (!transition->initWithDuration(duration, scene, color)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return createTransition<TransitionFade>(duration, scene, color);
 }
 
 TransitionFade* TransitionFade::create(float t, Scene* scene) { return createTransition<TransitionFade>(t, scene); }

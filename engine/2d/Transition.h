@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "engine/2d/Scene.h"
 #include "engine/base/Types.h"
 #include "engine/math/Vec2.h"
@@ -126,10 +128,10 @@ DUROZ_REF_AT_OFFSET_ZERO(TransitionSceneOriented);
 
 // The transitions' create: the initialised transition, autoreleased, or
 // null when init refuses.
-template <class T>
-T* createTransition(float t, Scene* scene) {
+template <class T, class... Args>
+T* createTransition(Args&&... args) {
     auto* transition = new T();
-    if (!transition->initWithDuration(t, scene)) {
+    if (!transition->initWithDuration(std::forward<Args>(args)...)) {
         delete transition;
         return nullptr;
     }

@@ -166,13 +166,7 @@ ActionInterval* TransitionFadeDown::actionWithSize(const Size& size) {
 // ---- PageTurn -----------------------------------------------------------
 
 TransitionPageTurn* TransitionPageTurn::create(float t, Scene* scene, bool backwards) {
-    auto* transition = new TransitionPageTurn();
-    if (!transition->initWithDuration(t, scene, backwards)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return createTransition<TransitionPageTurn>(t, scene, backwards);
 }
 
 TransitionPageTurn::TransitionPageTurn() : _inSceneProxy(retainedProxy()), _outSceneProxy(retainedProxy()) {}
