@@ -104,6 +104,7 @@ void TransitionScene::onEnter() {
     _inPose = {_inScene->getAnchorPoint(), _inScene->isIgnoreAnchorPointForPosition()};
     _outPose = {_outScene->getAnchorPoint(), _outScene->isIgnoreAnchorPointForPosition()};
     centreScenes();
+    _started = true;
     startTransition();
 }
 
@@ -136,7 +137,9 @@ void TransitionScene::startTransition() {
 }
 
 void TransitionScene::finish() {
-    if (!_inScene || !_outScene) {
+    // A transition that never ran leaves the scenes as they are: they may
+    // be another transition's.
+    if (!_inScene || !_outScene || !_started) {
         return;
     }
     // What still moves the scenes would move them off their places again.
@@ -193,6 +196,9 @@ void TransitionScene::restore(Scene* scene, const Pose& pose, bool visible) {
 }
 
 void TransitionScene::stopTransitionActions() {
+    if (!_started) {
+        return;
+    }
     for (Node* node : {static_cast<Node*>(_inScene), static_cast<Node*>(_outScene), static_cast<Node*>(this)}) {
         if (node) {
             node->stopAllActionsByTag(kTransitionActionTag);

@@ -102,6 +102,7 @@ private:
 
     Pose _inPose;
     Pose _outPose;
+    bool _started = false;
     bool _finished = false;
 };
 DUROZ_REF_AT_OFFSET_ZERO(TransitionScene);

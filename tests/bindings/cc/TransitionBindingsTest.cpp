@@ -130,6 +130,9 @@ TEST_F(TransitionBindings, ScenesThatCannotComeInMakeNoTransition) {
     EXPECT_TRUE(logs.contains("the incoming scene should not be null"));
     ASSERT_EQ(run("cc.Director:getInstance():runWithScene(s)"), "");
     Director::getInstance()->stepFrame(0);
+    // Finishing a transition that never ran leaves the running scene be.
+    EXPECT_EQ(eval("cc.TransitionSlideInR:create(1, cc.Scene:create()):finish():getInScene():isVisible()"), "true");
+    EXPECT_EQ(eval("s:isVisible() and cc.Director:getInstance():getRunningScene() == s"), "true");
     EXPECT_EQ(eval("cc.TransitionJumpZoom:create(1, s)"), "nil");
     EXPECT_TRUE(logs.contains("the incoming scene is the running scene"));
     EXPECT_EQ(eval("cc.TransitionScene:new():initWithDuration(1, s)"), "false");
