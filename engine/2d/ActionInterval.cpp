@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/2d/ActionFactory.h"
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/Animation.h"
 #include "engine/2d/Node.h"
@@ -14,19 +15,6 @@
 namespace duroz2d {
 
 namespace {
-
-// The create functions' shared tail: a refused init gives null, not a
-// half-made action.
-template <class T, class... Args>
-T* createInitialised(Args&&... args) {
-    auto* action = new T();
-    if (!action->initWithDuration(std::forward<Args>(args)...)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
 
 template <class T>
 T* autoreleased(T* action, bool initialised) {

@@ -7,6 +7,7 @@
 #include "engine/2d/Camera.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Transition.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
 #include "engine/base/EventDispatcher.h"
@@ -136,9 +137,22 @@ Console* Director::getConsole() {
 
 // ---- scenes --------------------------------------------------------------
 
-void Director::runWithScene(Scene* scene) {
+// A transition that was never initialised has no scene to bring in.
+bool Director::isRunnable(Scene* scene, const char* where) const {
     if (!scene) {
-        log("Director::runWithScene: the scene should not be null");
+        log("Director::%s: the scene should not be null", where);
+        return false;
+    }
+    auto* transition = dynamic_cast<TransitionScene*>(scene);
+    if (transition && !transition->isInitialised()) {
+        log("Director::%s: the transition has no incoming scene (it was not initialised); refused", where);
+        return false;
+    }
+    return true;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!isRunnable(scene, "runWithScene")) {
         return;
     }
     if (_runningScene || !_scenesStack.empty()) {
@@ -151,8 +165,7 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) {
-        log("Director::replaceScene: the scene should not be null");
+    if (!isRunnable(scene, "replaceScene")) {
         return;
     }
     if (_scenesStack.empty()) {
@@ -175,8 +188,7 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::pushScene(Scene* scene) {
-    if (!scene) {
-        log("Director::pushScene: the scene should not be null");
+    if (!isRunnable(scene, "pushScene")) {
         return;
     }
     _sendCleanupToScene = false;
@@ -234,9 +246,16 @@ void Director::setNotificationNode(Node* node) {
     _notificationNode = node;
 }
 
+// A transition takes over the scene it leaves: it gives that scene its exit
+// steps itself, as it runs and when it ends. The scene a transition brought
+// in has entered already when the transition hands it over.
 void Director::setNextScene() {
     Scene* leaving = _runningScene;
-    if (leaving) {
+    auto* coming = dynamic_cast<TransitionScene*>(_nextScene);
+    auto* left = dynamic_cast<TransitionScene*>(leaving);
+    const bool takenOver = coming && leaving && coming->getOutScene() == leaving;
+    const bool entered = left && left->hasFinished() && left->getInScene() == _nextScene;
+    if (leaving && !takenOver) {
         leaving->onExitTransitionDidStart();
         leaving->onExit();
         if (_sendCleanupToScene) {
@@ -252,7 +271,7 @@ void Director::setNextScene() {
     if (leaving) {
         leaving->release();
     }
-    if (_runningScene) {
+    if (_runningScene && !entered) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }

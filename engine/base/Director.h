@@ -39,7 +39,11 @@ enum class MATRIX_STACK_TYPE {
 // Scene changes take effect at the start of the next frame: the scene that
 // leaves gets its exit steps (exit transition start, exit, and cleanup
 // unless it stays on the stack), then the new one its enter steps (enter,
-// enter transition finished).
+// enter transition finished). A transition (TransitionScene) runs like a
+// scene, but the scene it leaves gets only its exit-transition start when
+// the transition comes; the rest of its exit steps, and the incoming scene's
+// enter steps, come from the transition while it runs and as it hands the
+// incoming scene over.
 //
 // The host loop calls mainLoop once per animation interval and stops once
 // isEndRequested() is true.
@@ -218,6 +222,7 @@ private:
     void scheduleActionManager();
     template <class T>
     void replaceFrameService(T*& held, T* replacement);
+    bool isRunnable(Scene* scene, const char* where) const;
     void setNextScene();
     void renderScenes();
     void presentPendingFrame();

@@ -266,6 +266,12 @@ TEST_F(FixtureBindings, DeclaredClassExistsForTheHierarchyAndTheChecks) {
     EXPECT_EQ(luaTypeByClassName["Sprocket"], "fx.Sprocket");
 }
 
+TEST_F(FixtureBindings, AMethodViaASecondBaseRunsTheOverrideOnThatBase) {
+    expectValues({{"fx.Dial:new():ease(3)", "dial 3"},
+                  {"fx.FineDial:new():ease(4)", "fine dial 40"},
+                  {"fx.FineDial:new():setTag(2):getTag()", "2"}});
+}
+
 TEST_F(FixtureBindings, ClassRegistrarsFillBothTypeMaps) {
     EXPECT_EQ(luaTypeByRttiName[typeid(Widget).name()], "fx.Widget");
     EXPECT_EQ(luaTypeByRttiName[typeid(bindtest::Marker).name()], "fx.Marker");

@@ -108,6 +108,25 @@ private:
     int value = 0;
 };
 
+// An interface beside the reference-counted base, as the engine's easing
+// interface sits beside a transition's scene base: a pointer to it is not a
+// pointer to the object.
+class Easer {
+public:
+    virtual ~Easer() = default;
+    virtual std::string ease(int step) = 0;
+};
+
+class Dial : public Gauge, public Easer {
+public:
+    std::string ease(int step) override { return "dial " + std::to_string(step); }
+};
+
+class FineDial : public Dial {
+public:
+    std::string ease(int step) override { return "fine " + Dial::ease(step * 10); }
+};
+
 // A hand-written step for a row that needs more than the shape.
 int doubledTag(Widget* widget, int bonus);
 

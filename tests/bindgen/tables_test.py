@@ -59,6 +59,10 @@ class TableFaults(unittest.TestCase):
         (MODULE + "class A\n    manual f g h\n", "t.bind:5", "manual NAME [FUNCTION]"),
         (MODULE + "class A\n    manual f\n    manual f g\n", "t.bind:6", "'f' named twice in class A (line 5)"),
         (MODULE + "    typenames maybe\n", "t.bind:4", "unknown module setting"),
+        (MODULE + "class A\n    static int f() via B\n", "t.bind:5", "'via B' converts the object of a method"),
+        (MODULE + "class A\n    int f() via B hook h\n", "t.bind:5", "'f' is hooked"),
+        (MODULE + "class A\n    A() via B\n", "t.bind:5", "a constructor is neither static, hooked nor called via"),
+        (MODULE + "class A\n    int f(int x) via B\n    int f()\n", "t.bind:6", "name different hooks or bases"),
     ]
 
     def test_faults_name_file_and_line(self):
@@ -89,6 +93,11 @@ class Rows(unittest.TestCase):
         ])
         self.assertEqual((following.method, following.lua_name, following.line), ("next", "following", 8))
         self.assertEqual(following.overloads[0].result, "std::function<void(int)>")
+
+
+    def test_a_method_called_via_a_second_base_converts_the_object_first(self):
+        text = generate(MODULE + "class A\n    int f(int x) const as g via Easer\n")
+        self.assertIn("static_cast<Easer*>(cobj)->f(arg0)", text)
 
 
 class ModuleBlocks(unittest.TestCase):

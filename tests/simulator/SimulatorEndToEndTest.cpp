@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -590,6 +591,112 @@ TEST_F(SimulatorEndToEnd, ATileMapShowsItsTilesAtTheirPixels) {
     EXPECT_NE(readWholeFile(logPath).find("[LUA-print] tile map shown\n"), std::string::npos);
     simulator.signal(SIGTERM);
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// A blue scene, then a transition of one second to a red one; once the
+// transition has run half a second the game stops time and prints how far
+// it got: "frozen at ELAPSED x X" (X: the incoming scene's x).
+std::string frozenTransitionGame(const std::string& kind) {
+    return "local director = cc.Director:getInstance()\n"
+           "local function coloured(r, g, b)\n"
+           "    local s = cc.Scene:create()\n"
+           "    s:addChild(cc.LayerColor:create({r = r, g = g, b = b, a = 255}))\n"
+           "    return s\n"
+           "end\n"
+           "local outgoing = coloured(0, 0, 255)\n"
+           "director:runWithScene(outgoing)\n"
+           "local incoming, transition, elapsed, entry\n"
+           "entry = director:getScheduler():scheduleScriptFunc(function(dt)\n"
+           "    if not transition then\n"
+           "        incoming = coloured(255, 0, 0)\n"
+           "        transition = cc." + kind + ":create(1, incoming)\n"
+           "        director:replaceScene(transition)\n"
+           "        return\n"
+           "    end\n"
+           "    if director:getRunningScene() ~= transition then return end\n"
+           // The transition's first frame starts its clock and counts no time.
+           "    if not elapsed then elapsed = 0 return end\n"
+           "    elapsed = elapsed + dt\n"
+           "    if elapsed >= 0.5 then\n"
+           "        director:getScheduler():setTimeScale(0)\n"
+           "        director:getScheduler():unscheduleScriptEntry(entry)\n"
+           "        print(string.format('frozen at %.4f x %.2f', elapsed, incoming:getPositionX()))\n"
+           "    end\n"
+           "end, 0, false)\n";
+}
+
+// Runs the frozen transition game in the simulator; gives the elapsed time
+// and the incoming scene's x it printed, and the screen once it is frozen.
+struct FrozenTransition {
+    float elapsed = -1;
+    float x = 0;
+    ScreenImage shown;
+};
+
+FrozenTransition runFrozenTransition(const std::string& kind, const TempDir& project, const TempDir& data,
+                                     const std::string& logPath) {
+    FrozenTransition frozen;
+    ScreenReader screen;
+    if (!screen.connected()) {
+        return frozen;
+    }
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    const std::string title = "Duroz Simulator - e2e-" + kind;
+    const unsigned long window = simulator.started() ? waitForWindow(screen, title, kDeadline) : 0;
+    if (window == 0 || !waitForText(logPath, "[LUA-print] frozen at ", kDeadline)) {
+        return frozen;
+    }
+    const std::string log = readWholeFile(logPath);
+    std::sscanf(log.c_str() + log.find("[LUA-print] frozen at "), "[LUA-print] frozen at %f x %f", &frozen.elapsed,
+                &frozen.x);
+    // A frame or two after the freeze, the window shows the still picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    frozen.shown = screen.capture(window);
+    simulator.signal(SIGTERM);
+    simulator.waitForExit(kDeadline);
+    return frozen;
+}
+
+TEST_F(SimulatorEndToEnd, ASlideInFrozenHalfWayMeetsAtTheIncomingScenesRightEdge) {
+    writeProject(frozenTransitionGame("TransitionSlideInL"), "e2e-TransitionSlideInL");
+    const FrozenTransition frozen = runFrozenTransition("TransitionSlideInL", project, data, logPath);
+    ASSERT_GE(frozen.elapsed, 0.5f) << readWholeFile(logPath);
+    ASSERT_FALSE(frozen.shown.empty());
+    // The design area is 480 wide; the incoming scene's right edge is where
+    // the outgoing scene begins.
+    const int edge = static_cast<int>(frozen.x + 480);
+    ASSERT_GT(edge, 240);
+    ASSERT_LT(edge, 470);
+    const ScreenImage& shown = frozen.shown;
+    for (int y : {20, 160, 300}) {
+        EXPECT_TRUE(nearPixel(shown.at(edge - 4, shown.height - 1 - y), 0xff0000))
+            << std::hex << shown.at(edge - 4, shown.height - 1 - y) << std::dec << " left of " << edge;
+        EXPECT_TRUE(nearPixel(shown.at(edge + 4, shown.height - 1 - y), 0x0000ff))
+            << std::hex << shown.at(edge + 4, shown.height - 1 - y) << std::dec << " right of " << edge;
+    }
+}
+
+TEST_F(SimulatorEndToEnd, ACrossFadeFrozenHalfWayShowsBothScenesBlended) {
+    writeProject(frozenTransitionGame("TransitionCrossFade"), "e2e-TransitionCrossFade");
+    const FrozenTransition frozen = runFrozenTransition("TransitionCrossFade", project, data, logPath);
+    ASSERT_GE(frozen.elapsed, 0.5f) << readWholeFile(logPath);
+    ASSERT_FALSE(frozen.shown.empty());
+    // The outgoing picture's opacity went from whole towards none.
+    const int red = static_cast<int>(255 * frozen.elapsed + 0.5f);
+    const uint32_t blended = static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(255 - red);
+    const ScreenImage& shown = frozen.shown;
+    for (int x : {20, 240, 460}) {
+        for (int y : {20, 160, 300}) {
+            const uint32_t pixel = shown.at(x, shown.height - 1 - y);
+            const int r = static_cast<int>(pixel >> 16 & 0xff);
+            const int b = static_cast<int>(pixel & 0xff);
+            EXPECT_LE(std::abs(r - red), 4) << std::hex << pixel << " at " << std::dec << x << "," << y;
+            EXPECT_LE(std::abs(b - (255 - red)), 4) << std::hex << pixel << " want " << blended;
+            EXPECT_LE(static_cast<int>(pixel >> 8 & 0xff), 2);
+        }
+    }
 }
 
 // A scene file's sprite, moved by the file's timeline over two seconds:

@@ -191,6 +191,9 @@ class _Function:
             return
         if fn.hook:
             call = f"{fn.hook}({', '.join(filter(None, ['cobj' if fn.kind == 'method' else '', passed]))})"
+        elif fn.kind == "method" and fn.via:
+            # The base is a second one: its pointer differs from cobj's.
+            call = f"static_cast<{fn.via}*>(cobj)->{overload.method}({passed})"
         elif fn.kind == "method":
             call = f"cobj->{overload.method}({passed})"
         else:

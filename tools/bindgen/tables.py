@@ -47,6 +47,9 @@ class Function:
     hook: Optional[str]
     overloads: List[Overload]
     line: int
+    # A second base of the class that the method is called through: the
+    # object pointer is converted to it before the (virtual) call.
+    via: Optional[str] = None
 
 
 @dataclass
@@ -188,7 +191,8 @@ def _parse_param(path, line, text):
     return Param(match.group(1).strip(), match.group(2), default, nonnull)
 
 
-_TAIL = re.compile(r"^(?:\s*const)?(?:\s+as\s+(?P<lua>\S+))?(?:\s+hook\s+(?P<hook>\S+))?\s*$")
+_TAIL = re.compile(r"^(?:\s*const)?(?:\s+as\s+(?P<lua>\S+))?(?:\s+via\s+(?P<via>\S+))?"
+                   r"(?:\s+hook\s+(?P<hook>\S+))?\s*$")
 
 
 def _split_declaration(text):
@@ -230,18 +234,21 @@ def _parse_row(path, line, text, cls):
         if p.default is None and seen_default:
             raise TableError(path, line, f"parameter '{p.name}' without default follows one with a default")
         seen_default = seen_default or p.default is not None
-    lua_name, hook = tail.group("lua") or name, tail.group("hook")
+    lua_name, hook, via = tail.group("lua") or name, tail.group("hook"), tail.group("via")
     static = "static" in head
+    if via and (static or hook):
+        raise TableError(path, line, f"'via {via}' converts the object of a method; '{name}' is "
+                         f"{'static' if static else 'hooked'}")
     result = " ".join(w for w in head if w not in ("static", "virtual", "inline"))
     if not result:
         if name != cls.name:
             raise TableError(path, line, f"'{name}' has no result type (a constructor is named '{cls.name}')")
-        if static or hook:
-            raise TableError(path, line, "a constructor is neither static nor hooked")
+        if static or hook or via:
+            raise TableError(path, line, "a constructor is neither static, hooked nor called via a base")
         kind, lua_name = "constructor", "new"
     else:
         kind = "static" if static else "method"
-    return kind, name, lua_name, hook, Overload(params, result, line, name)
+    return kind, name, lua_name, (hook, via), Overload(params, result, line, name)
 
 
 def _add_form(path, line, text, cls):
@@ -250,9 +257,9 @@ def _add_form(path, line, text, cls):
     last = cls.functions[-1] if cls.functions else None
     if not last:
         raise TableError(path, line, "a '|' row continues the function above it, and there is none")
-    kind, name, lua_name, hook, overload = _parse_row(path, line, text, cls)
-    if kind != last.kind or hook != last.hook:
-        raise TableError(path, line, f"a '|' row is of the same kind and hook as '{last.lua_name}' above it")
+    kind, name, lua_name, (hook, via), overload = _parse_row(path, line, text, cls)
+    if kind != last.kind or hook != last.hook or via != last.via:
+        raise TableError(path, line, f"a '|' row is of the same kind, hook and base as '{last.lua_name}' above it")
     if lua_name not in (name, last.lua_name):
         raise TableError(path, line, f"a '|' row takes the Lua name '{last.lua_name}' of the function above it")
     last.overloads.append(overload)
@@ -277,11 +284,11 @@ def _add_row(path, line, text, cls):
     if text.startswith("|"):
         _add_form(path, line, text[1:].strip(), cls)
         return
-    kind, name, lua_name, hook, overload = _parse_row(path, line, text, cls)
+    kind, name, lua_name, (hook, via), overload = _parse_row(path, line, text, cls)
     last = cls.functions[-1] if cls.functions else None
     if last and last.method == name and last.kind == kind and last.lua_name == lua_name:
-        if hook != last.hook:
-            raise TableError(path, line, f"overloads of '{name}' name different hooks")
+        if hook != last.hook or via != last.via:
+            raise TableError(path, line, f"overloads of '{name}' name different hooks or bases")
         last.overloads.append(overload)
         return
     for fn in cls.functions:
@@ -291,7 +298,7 @@ def _add_row(path, line, text, cls):
             raise TableError(path, line, f"'{name}' is both static and not: one wrapper cannot be both (line {fn.line})")
         if fn.lua_name == lua_name:
             raise TableError(path, line, f"Lua name '{lua_name}' registered twice in class {cls.name}")
-    cls.functions.append(Function(kind, name, lua_name, hook, [overload], line))
+    cls.functions.append(Function(kind, name, lua_name, hook, [overload], line, via))
 
 
 def _parse_class_header(path, line, text):

@@ -72,6 +72,23 @@ TEST_F(ActionManagerBindings, PausedTargetsComeBackAsAnArrayThatResumesThem) {
     EXPECT_EQ(raised("m:resumeTargets('n')"), "invalid arguments in function 'lua_duroz2dx_ActionManager_resumeTargets'");
 }
 
+// The array's elements reach the engine only as what they are: an action
+// in the array is no node, and a node whose proxy is gone is skipped.
+TEST_F(ActionManagerBindings, ResumeTargetsTakesOnlyLiveNodes) {
+    ASSERT_EQ(run("m:addAction(a, n, true); m:addAction(b, o, true); gone = cc.Node:create()"), "");
+    // The pool lets go of the node nobody holds; the manager is kept.
+    manager()->retain();
+    endFrame();
+    EXPECT_EQ(eval("tolua.isnull(gone)"), "true");
+    ASSERT_EQ(run("m:resumeTargets({a, gone, {}, n}):update(0.1)"), "");
+    EXPECT_EQ(action->steps, 1);
+    EXPECT_TRUE(manager()->isTargetPaused(global<Node>("o")));
+    ASSERT_EQ(run("m:resumeTargets(m:pauseAllRunningActions()):update(0.1)"), "");
+    EXPECT_EQ(action->steps, 2);
+    EXPECT_TRUE(manager()->isTargetPaused(global<Node>("o")));
+    manager()->release();
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d
