@@ -1,0 +1,239 @@
+#include "engine/studio/Bone.h"
+
+#include <cmath>
+
+#include "engine/studio/Armature.h"
+#include "engine/studio/DisplayManager.h"
+#include "engine/studio/Skin.h"
+#include "engine/studio/Tween.h"
+
+namespace durozstudio {
+
+using duroz2d::Mat4;
+
+Mat4 placeTransform(float x, float y, float skewX, float skewY, float scaleX, float scaleY) {
+    constexpr float kRadians = 3.14159265358979323846f / 180.0f;
+    // Clockwise: the x axis turns by skewY, the y axis by skewX.
+    const float radiansX = skewX * kRadians;
+    const float radiansY = skewY * kRadians;
+    Mat4 m = Mat4::IDENTITY;
+    m.m[0] = std::cos(radiansY) * scaleX;
+    m.m[1] = -std::sin(radiansY) * scaleX;
+    m.m[4] = std::sin(radiansX) * scaleY;
+    m.m[5] = std::cos(radiansX) * scaleY;
+    m.m[12] = x;
+    m.m[13] = y;
+    return m;
+}
+
+Bone* Bone::create() { return initAndAutorelease(new Bone()); }
+
+Bone* Bone::create(const std::string& name) {
+    return initAndAutorelease(new Bone(), [&name](Bone* bone) { return bone->init(name); });
+}
+
+Bone::Bone() {
+    _worldInfo = new BaseData();
+    _tweenData = new FrameData();
+}
+
+Bone::~Bone() {
+    DUROZ_SAFE_RELEASE(_boneData);
+    DUROZ_SAFE_RELEASE(_childArmature);
+    DUROZ_SAFE_RELEASE(_tween);
+    DUROZ_SAFE_RELEASE(_worldInfo);
+    DUROZ_SAFE_RELEASE(_tweenData);
+    DUROZ_SAFE_RELEASE(_displayManager);
+}
+
+bool Bone::init() { return init(""); }
+
+bool Bone::init(const std::string& name) {
+    if (!Node::init()) {
+        return false;
+    }
+    setName(name);
+    if (!_tween) {
+        _tween = Tween::create(this);
+        DUROZ_SAFE_RETAIN(_tween);
+    }
+    if (!_displayManager) {
+        _displayManager = DisplayManager::create(this);
+        DUROZ_SAFE_RETAIN(_displayManager);
+    }
+    return _tween && _displayManager;
+}
+
+void Bone::addDisplay(DisplayData* displayData, int index) {
+    if (_displayManager) {
+        _displayManager->addDisplay(displayData, index);
+    }
+}
+
+void Bone::addDisplay(duroz2d::Node* display, int index) {
+    if (_displayManager) {
+        _displayManager->addDisplay(display, index);
+    }
+}
+
+void Bone::removeDisplay(int index) {
+    if (_displayManager) {
+        _displayManager->removeDisplay(index);
+    }
+}
+
+void Bone::changeDisplayWithIndex(int index, bool force) {
+    if (_displayManager) {
+        _displayManager->changeDisplayWithIndex(index, force);
+    }
+}
+
+void Bone::changeDisplayWithName(const std::string& name, bool force) {
+    if (_displayManager) {
+        _displayManager->changeDisplayWithName(name, force);
+    }
+}
+
+void Bone::addChildBone(Bone* child) {
+    if (!child || child == this || _childBones.contains(child)) {
+        return;
+    }
+    if (child->_parentBone) {
+        child->_parentBone->removeChildBone(child, false);
+    }
+    _childBones.pushBack(child);
+    child->_parentBone = this;
+}
+
+void Bone::setParentBone(Bone* parent) { _parentBone = parent; }
+
+void Bone::removeFromParent(bool recursion) {
+    if (_parentBone) {
+        _parentBone->removeChildBone(this, recursion);
+    }
+}
+
+void Bone::removeChildBone(Bone* bone, bool recursion) {
+    if (!bone || !_childBones.contains(bone)) {
+        return;
+    }
+    bone->retain();
+    if (recursion) {
+        const duroz2d::Vector<Bone*> grandChildren = bone->_childBones;
+        for (Bone* child : grandChildren) {
+            bone->removeChildBone(child, recursion);
+        }
+    }
+    bone->_parentBone = nullptr;
+    _childBones.eraseObject(bone);
+    bone->release();
+}
+
+void Bone::setBoneData(BoneData* boneData) {
+    if (!boneData || boneData == _boneData) {
+        return;
+    }
+    boneData->retain();
+    DUROZ_SAFE_RELEASE(_boneData);
+    _boneData = boneData;
+    setName(boneData->name);
+    _localZOrder = boneData->zOrder;
+    _boneTransformDirty = true;
+}
+
+void Bone::setArmature(Armature* armature) { _armature = armature; }
+
+void Bone::setChildArmature(Armature* armature) {
+    if (armature == _childArmature) {
+        return;
+    }
+    DUROZ_SAFE_RETAIN(armature);
+    DUROZ_SAFE_RELEASE(_childArmature);
+    _childArmature = armature;
+    if (armature) {
+        armature->setParentBone(this);
+    }
+}
+
+void Bone::updateWorldTransform() {
+    BaseData& world = *_worldInfo;
+    if (_boneData) {
+        world.copy(_boneData);
+    } else {
+        world.x = world.y = world.skewX = world.skewY = 0;
+        world.scaleX = world.scaleY = 1;
+        world.zOrder = 0;
+    }
+    if (!_ignoreMovementBoneData) {
+        world.x += _tweenData->x;
+        world.y += _tweenData->y;
+        world.skewX += _tweenData->skewX;
+        world.skewY += _tweenData->skewY;
+        world.scaleX *= _tweenData->scaleX;
+        world.scaleY *= _tweenData->scaleY;
+        world.zOrder += _tweenData->zOrder;
+    }
+    world.x += getPositionX();
+    world.y += getPositionY();
+    world.skewX += getRotationSkewX();
+    world.skewY += getRotationSkewY();
+    world.scaleX *= getScaleX();
+    world.scaleY *= getScaleY();
+    Mat4 local = placeTransform(world.x, world.y, world.skewX, world.skewY, world.scaleX, world.scaleY);
+    _armatureTransform = _parentBone ? _parentBone->_armatureTransform * local : local;
+    _boneTransformDirty = false;
+    if (auto* skin = dynamic_cast<Skin*>(getDisplayRenderNode())) {
+        skin->updateArmatureTransform();
+    }
+}
+
+Mat4 Bone::getNodeToWorldTransform() const {
+    return _armature ? _armature->getNodeToWorldTransform() * _armatureTransform : _armatureTransform;
+}
+
+void Bone::updateZOrder() {
+    const int data = _boneData ? _boneData->zOrder : 0;
+    const int frame = _ignoreMovementBoneData ? 0 : _tweenData->zOrder;
+    _setLocalZOrder(data + frame);
+}
+
+void Bone::updateColor() {
+    duroz2d::Node* node = getDisplayRenderNode();
+    if (!node) {
+        return;
+    }
+    duroz2d::Color3B color = _displayedColor;
+    GLubyte opacity = _displayedOpacity;
+    if (_armature) {
+        const duroz2d::Color3B& armatureColor = _armature->getDisplayedColor();
+        color = duroz2d::Color3B(static_cast<GLubyte>(color.r * armatureColor.r / 255),
+                                 static_cast<GLubyte>(color.g * armatureColor.g / 255),
+                                 static_cast<GLubyte>(color.b * armatureColor.b / 255));
+        opacity = static_cast<GLubyte>(opacity * _armature->getDisplayedOpacity() / 255);
+    }
+    if (_tweenData->isUseColorInfo) {
+        color = duroz2d::Color3B(static_cast<GLubyte>(color.r * _tweenData->r / 255),
+                                 static_cast<GLubyte>(color.g * _tweenData->g / 255),
+                                 static_cast<GLubyte>(color.b * _tweenData->b / 255));
+        opacity = static_cast<GLubyte>(opacity * _tweenData->a / 255);
+    }
+    node->setColor(color);
+    node->setOpacity(opacity);
+}
+
+void Bone::setBlendFunc(const duroz2d::BlendFunc& blendFunc) {
+    if (_blendFunc != blendFunc) {
+        _blendFunc = blendFunc;
+        _blendDirty = true;
+    }
+}
+
+duroz2d::Node* Bone::getDisplayRenderNode() {
+    return _displayManager ? _displayManager->getDisplayRenderNode() : nullptr;
+}
+
+DisplayType Bone::getDisplayRenderNodeType() {
+    return _displayManager ? _displayManager->getDisplayRenderNodeType() : CS_DISPLAY_MAX;
+}
+
+}  // namespace durozstudio
