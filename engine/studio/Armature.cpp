@@ -124,6 +124,7 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
     }
     _boneDic.insert(bone->getName(), bone);
     _boneOrder.push_back(bone);
+    _drawOrderDirty = true;
     addChild(bone);
     _armatureTransformDirty = true;
 }
@@ -148,6 +149,7 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
         for (Bone* p = b->getParentBone(); p && depthB < kMaxBoneDepth; p = p->getParentBone()) ++depthB;
         return depthA < depthB;
     });
+    _drawOrderDirty = true;
     updateBoneTransforms();
 }
 
@@ -168,6 +170,7 @@ void Armature::removeBone(Bone* bone, bool recursion) {
     }
     bone->setArmature(nullptr);
     _boneOrder.erase(std::remove(_boneOrder.begin(), _boneOrder.end(), bone), _boneOrder.end());
+    _drawOrderDirty = true;
     _boneDic.erase(bone->getName());
     removeChild(bone, true);
     bone->release();
@@ -178,6 +181,7 @@ void Armature::removeAllBones() {
         bone->setArmature(nullptr);
     }
     _boneOrder.clear();
+    _drawOrderDirty = true;
     for (auto& entry : _boneDic) {
         removeChild(entry.second, true);
     }
@@ -185,7 +189,7 @@ void Armature::removeAllBones() {
 }
 
 Bone* Armature::getBoneAtPoint(float x, float y) const {
-    std::vector<Bone*> bones = getBonesInDrawOrder();
+    const std::vector<Bone*>& bones = getBonesInDrawOrder();
     for (auto it = bones.rbegin(); it != bones.rend(); ++it) {
         if ((*it)->getDisplayManager() && (*it)->getDisplayManager()->containPoint(x, y)) {
             return *it;
@@ -254,7 +258,7 @@ void Armature::update(float dt) {
         _animation->update(dt);
     }
     updateBoneTransforms();
-    for (Bone* bone : getBonesInDrawOrder()) {
+    for (Bone* bone : _boneOrder) {
         if (Armature* child = bone->getChildArmature()) {
             child->update(dt);
         }
@@ -272,11 +276,14 @@ void Armature::updateBoneTransforms() {
     _armatureTransformDirty = false;
 }
 
-std::vector<Bone*> Armature::getBonesInDrawOrder() const {
-    std::vector<Bone*> bones = _boneOrder;
-    std::stable_sort(bones.begin(), bones.end(),
-                     [](Bone* a, Bone* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
-    return bones;
+const std::vector<Bone*>& Armature::getBonesInDrawOrder() const {
+    if (_drawOrderDirty) {
+        _drawOrder = _boneOrder;
+        std::stable_sort(_drawOrder.begin(), _drawOrder.end(),
+                         [](Bone* a, Bone* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+        _drawOrderDirty = false;
+    }
+    return _drawOrder;
 }
 
 void Armature::visit(duroz2d::Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -301,9 +308,8 @@ void Armature::draw(duroz2d::Renderer* renderer, const Mat4& transform, uint32_t
         if (!node || !bone->isVisible() || !manager->isVisible() || !node->isVisible()) {
             continue;
         }
-        if (auto* skin = dynamic_cast<Skin*>(node)) {
+        if (Skin* skin = manager->getDisplaySkin()) {
             skin->setBlendFunc(bone->isBlendDirty() ? bone->getBlendFunc() : _blendFunc);
-            skin->updateArmatureTransform();
             skin->draw(renderer, transform * skin->getArmatureTransform(), flags);
         } else {
             node->visit(renderer, transform * bone->getNodeToArmatureTransform(), flags);

@@ -72,7 +72,11 @@ public:
     void visit(duroz2d::Renderer* renderer, const duroz2d::Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(duroz2d::Renderer* renderer, const duroz2d::Mat4& transform, uint32_t flags) override;
     // The bones from the bottom of the z order up.
-    std::vector<Bone*> getBonesInDrawOrder() const;
+    const std::vector<Bone*>& getBonesInDrawOrder() const;
+    // The bones, each parent before its children.
+    const std::vector<Bone*>& getBoneOrder() const { return _boneOrder; }
+    // A bone's z order changed: the draw order is sorted again before use.
+    void setDrawOrderDirty() { _drawOrderDirty = true; }
 
 private:
     Bone* createBone(const std::string& boneName, int depth);
@@ -82,6 +86,8 @@ private:
     ArmatureAnimation* _animation = nullptr;
     duroz2d::Map<std::string, Bone*> _boneDic;
     std::vector<Bone*> _boneOrder;  // parents before children; the map holds them
+    mutable std::vector<Bone*> _drawOrder;
+    mutable bool _drawOrderDirty = true;
     Bone* _parentBone = nullptr;
     BatchNode* _batchNode = nullptr;
     duroz2d::BlendFunc _blendFunc = duroz2d::BlendFunc::ALPHA_PREMULTIPLIED;

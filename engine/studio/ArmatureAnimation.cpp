@@ -125,7 +125,7 @@ void ArmatureAnimation::startMovement(MovementData* movement, int durationTo, bo
     _isComplete = false;
     _isPause = false;
     if (_armature) {
-        for (Bone* bone : _armature->getBonesInDrawOrder()) {
+        for (Bone* bone : _armature->getBoneOrder()) {
             Tween* tween = bone->getTween();
             if (!tween) {
                 continue;
@@ -159,7 +159,7 @@ void ArmatureAnimation::gotoAndPlay(int frameIndex) {
     _isPause = false;
     _currentFrame = static_cast<float>(frameIndex);
     if (_armature) {
-        for (Bone* bone : _armature->getBonesInDrawOrder()) {
+        for (Bone* bone : _armature->getBoneOrder()) {
             if (Tween* tween = bone->getTween()) {
                 tween->gotoAndPlay(frameIndex);
             }
@@ -175,7 +175,7 @@ void ArmatureAnimation::gotoAndPause(int frameIndex) {
     }
     _currentFrame = static_cast<float>(frameIndex);
     if (_armature) {
-        for (Bone* bone : _armature->getBonesInDrawOrder()) {
+        for (Bone* bone : _armature->getBoneOrder()) {
             if (Tween* tween = bone->getTween()) {
                 tween->gotoAndPause(frameIndex);
             }
@@ -228,7 +228,7 @@ void ArmatureAnimation::updateTweens(bool wrapped) {
     if (!_armature) {
         return;
     }
-    for (Bone* bone : _armature->getBonesInDrawOrder()) {
+    for (Bone* bone : _armature->getBoneOrder()) {
         if (Tween* tween = bone->getTween()) {
             tween->updateToFrame(_currentFrame, wrapped);
         }

@@ -26,6 +26,17 @@ Mat4 placeTransform(float x, float y, float skewX, float skewY, float scaleX, fl
     return m;
 }
 
+void multiplyPlaces(const Mat4& a, const Mat4& b, Mat4* out) {
+    Mat4 r = Mat4::IDENTITY;
+    r.m[0] = a.m[0] * b.m[0] + a.m[4] * b.m[1];
+    r.m[1] = a.m[1] * b.m[0] + a.m[5] * b.m[1];
+    r.m[4] = a.m[0] * b.m[4] + a.m[4] * b.m[5];
+    r.m[5] = a.m[1] * b.m[4] + a.m[5] * b.m[5];
+    r.m[12] = a.m[0] * b.m[12] + a.m[4] * b.m[13] + a.m[12];
+    r.m[13] = a.m[1] * b.m[12] + a.m[5] * b.m[13] + a.m[13];
+    *out = r;
+}
+
 Bone* Bone::create() { return initAndAutorelease(new Bone()); }
 
 Bone* Bone::create(const std::string& name) {
@@ -158,31 +169,36 @@ void Bone::setChildArmature(Armature* armature) {
 void Bone::updateWorldTransform() {
     BaseData& world = *_worldInfo;
     if (_boneData) {
-        world.copy(_boneData);
+        world.BaseData::copy(_boneData);
     } else {
         world.x = world.y = world.skewX = world.skewY = 0;
         world.scaleX = world.scaleY = 1;
         world.zOrder = 0;
     }
     if (!_ignoreMovementBoneData) {
-        world.x += _tweenData->x;
-        world.y += _tweenData->y;
-        world.skewX += _tweenData->skewX;
-        world.skewY += _tweenData->skewY;
-        world.scaleX *= _tweenData->scaleX;
-        world.scaleY *= _tweenData->scaleY;
-        world.zOrder += _tweenData->zOrder;
+        const FrameData& frame = *_tweenData;
+        world.x += frame.x;
+        world.y += frame.y;
+        world.skewX += frame.skewX;
+        world.skewY += frame.skewY;
+        world.scaleX *= frame.scaleX;
+        world.scaleY *= frame.scaleY;
+        world.zOrder += frame.zOrder;
     }
-    world.x += getPositionX();
-    world.y += getPositionY();
-    world.skewX += getRotationSkewX();
-    world.skewY += getRotationSkewY();
-    world.scaleX *= getScaleX();
-    world.scaleY *= getScaleY();
-    Mat4 local = placeTransform(world.x, world.y, world.skewX, world.skewY, world.scaleX, world.scaleY);
-    _armatureTransform = _parentBone ? _parentBone->_armatureTransform * local : local;
+    world.x += _position.x;
+    world.y += _position.y;
+    world.skewX += _rotationZ_X;
+    world.skewY += _rotationZ_Y;
+    world.scaleX *= _scaleX;
+    world.scaleY *= _scaleY;
+    const Mat4 local = placeTransform(world.x, world.y, world.skewX, world.skewY, world.scaleX, world.scaleY);
+    if (_parentBone) {
+        multiplyPlaces(_parentBone->_armatureTransform, local, &_armatureTransform);
+    } else {
+        _armatureTransform = local;
+    }
     _boneTransformDirty = false;
-    if (auto* skin = dynamic_cast<Skin*>(getDisplayRenderNode())) {
+    if (Skin* skin = _displayManager ? _displayManager->getDisplaySkin() : nullptr) {
         skin->updateArmatureTransform();
     }
 }
@@ -194,7 +210,12 @@ Mat4 Bone::getNodeToWorldTransform() const {
 void Bone::updateZOrder() {
     const int data = _boneData ? _boneData->zOrder : 0;
     const int frame = _ignoreMovementBoneData ? 0 : _tweenData->zOrder;
-    _setLocalZOrder(data + frame);
+    if (data + frame != _localZOrder) {
+        _setLocalZOrder(data + frame);
+        if (_armature) {
+            _armature->setDrawOrderDirty();
+        }
+    }
 }
 
 void Bone::updateColor() {

@@ -103,5 +103,7 @@ DUROZ_REF_AT_OFFSET_ZERO(Bone);
 // The transform of a place: translation, then the skew rotations (degrees,
 // clockwise), then the scales.
 duroz2d::Mat4 placeTransform(float x, float y, float skewX, float skewY, float scaleX, float scaleY);
+// a times b, both transforms of places in the plane (as placeTransform gives).
+void multiplyPlaces(const duroz2d::Mat4& a, const duroz2d::Mat4& b, duroz2d::Mat4* out);
 
 }  // namespace durozstudio

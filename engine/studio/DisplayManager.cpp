@@ -14,6 +14,11 @@ using duroz2d::Node;
 using duroz2d::Rect;
 using duroz2d::Vec2;
 
+namespace {
+// Armatures shown in bones of armatures, at most this deep.
+constexpr int kMaxNesting = 16;
+}  // namespace
+
 DecorativeDisplay* DecorativeDisplay::create() {
     auto* display = new DecorativeDisplay();
     display->autorelease();
@@ -83,8 +88,18 @@ Node* DisplayManager::makeRenderNode(DisplayData* data) {
             return skin;
         }
         case CS_DISPLAY_ARMATURE: {
-            Armature* child = Armature::create(data->displayName, _bone);
-            return child;
+            // An armature shown inside itself would nest without end.
+            int depth = 0;
+            for (Armature* outer = armature; outer; outer = outer->getParentBone()
+                                                             ? outer->getParentBone()->getArmature()
+                                                             : nullptr) {
+                if (outer->getName() == data->displayName || ++depth >= kMaxNesting) {
+                    duroz2d::log("DisplayManager: armature \"%s\" would nest inside itself or too deep; not shown",
+                                 data->displayName.c_str());
+                    return nullptr;
+                }
+            }
+            return Armature::create(data->displayName, _bone);
         }
         case CS_DISPLAY_PARTICLE:
             duroz2d::log("DisplayManager: particle display \"%s\" is kept but not drawn", data->displayName.c_str());
@@ -165,6 +180,7 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     _displayIndex = index;
     if (index < 0) {
         _displayRenderNode = nullptr;
+        _displaySkin = nullptr;
         _displayType = CS_DISPLAY_MAX;
         if (_bone) {
             _bone->setChildArmature(nullptr);
@@ -173,13 +189,14 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     }
     DecorativeDisplay* display = _decoDisplayList.at(index);
     _displayRenderNode = display->getDisplay();
+    _displaySkin = dynamic_cast<Skin*>(_displayRenderNode);
     _displayType = display->getDisplayData() ? display->getDisplayData()->displayType : CS_DISPLAY_MAX;
     if (_bone) {
         _bone->setChildArmature(dynamic_cast<Armature*>(_displayRenderNode));
         _bone->updateColor();
     }
-    if (auto* skin = dynamic_cast<Skin*>(_displayRenderNode)) {
-        skin->updateArmatureTransform();
+    if (_displaySkin) {
+        _displaySkin->updateArmatureTransform();
     }
 }
 

@@ -9,6 +9,7 @@
 namespace durozstudio {
 
 class Bone;
+class Skin;
 
 // One display of a bone: its data and the node that draws it (a skin, a
 // nested armature, a node given by a script; none for particles).
@@ -48,6 +49,8 @@ public:
     int getCurrentDisplayIndex() const { return _displayIndex; }
 
     duroz2d::Node* getDisplayRenderNode() const { return _displayRenderNode; }
+    // The render node when it is a skin, else null.
+    Skin* getDisplaySkin() const { return _displaySkin; }
     DisplayType getDisplayRenderNodeType() const { return _displayType; }
 
     void setForceChangeDisplay(bool force) { _forceChangeDisplay = force; }
@@ -72,6 +75,7 @@ private:
     duroz2d::Vector<DecorativeDisplay*> _decoDisplayList;
     int _displayIndex = -1;
     duroz2d::Node* _displayRenderNode = nullptr;
+    Skin* _displaySkin = nullptr;
     DisplayType _displayType = CS_DISPLAY_MAX;
     bool _forceChangeDisplay = false;
     bool _visible = true;

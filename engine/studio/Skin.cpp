@@ -42,18 +42,28 @@ void Skin::setBone(Bone* bone) {
 
 void Skin::setSkinData(const BaseData& data) {
     _skinData.copy(&data);
+    _localDirty = true;
     updateArmatureTransform();
 }
 
 void Skin::updateArmatureTransform() {
     // The image's anchor point sits on the bone, moved by the skin's own place.
-    Mat4 own = placeTransform(_skinData.x, _skinData.y, _skinData.skewX, _skinData.skewY, _skinData.scaleX,
-                              _skinData.scaleY);
-    Mat4 anchor = Mat4::IDENTITY;
-    anchor.m[12] = -getAnchorPointInPoints().x;
-    anchor.m[13] = -getAnchorPointInPoints().y;
-    const Mat4 bone = _bone ? _bone->getNodeToArmatureTransform() : Mat4::IDENTITY;
-    _armatureTransform = bone * own * anchor;
+    const Vec2Key key{getAnchorPointInPoints().x, getAnchorPointInPoints().y};
+    if (_localDirty || key.x != _localAnchor.x || key.y != _localAnchor.y) {
+        Mat4 anchor = Mat4::IDENTITY;
+        anchor.m[12] = -key.x;
+        anchor.m[13] = -key.y;
+        multiplyPlaces(placeTransform(_skinData.x, _skinData.y, _skinData.skewX, _skinData.skewY, _skinData.scaleX,
+                                      _skinData.scaleY),
+                       anchor, &_local);
+        _localAnchor = key;
+        _localDirty = false;
+    }
+    if (_bone) {
+        multiplyPlaces(_bone->getNodeToArmatureTransform(), _local, &_armatureTransform);
+    } else {
+        _armatureTransform = _local;
+    }
 }
 
 Mat4 Skin::getNodeToWorldTransform() const {

@@ -41,6 +41,13 @@ private:
     BaseData _skinData;
     std::string _displayName;
     duroz2d::Mat4 _armatureTransform;
+    // The skin's own place and anchor, as one transform, kept until either changes.
+    struct Vec2Key {
+        float x, y;
+    };
+    duroz2d::Mat4 _local;
+    Vec2Key _localAnchor{0, 0};
+    bool _localDirty = true;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Skin);
 

@@ -41,6 +41,12 @@ void Tween::play(MovementBoneData* movementBoneData, int durationTo, int duratio
     _rawDuration = movementBoneData ? static_cast<int>(movementBoneData->duration) : 0;
     _currentFrame = 0;
     _lastFrame = -1;
+    _hasEvents = false;
+    if (movementBoneData) {
+        for (FrameData* frame : movementBoneData->frameList) {
+            _hasEvents = _hasEvents || !frame->strEvent.empty();
+        }
+    }
     _isPlaying = true;
     _isComplete = false;
     _isPause = false;
@@ -89,7 +95,8 @@ void Tween::applyFrameValues(float frame) {
     FrameData* from = frames.at(k);
     FrameData* to = k + 1 < frames.size() ? frames.at(k + 1) : nullptr;
     FrameData* out = _bone->getTweenData();
-    out->copy(from);
+    out->BaseData::copy(from);
+    out->displayIndex = from->displayIndex;
     if (from->isTween && to && to->frameID > from->frameID && frame > static_cast<float>(from->frameID)) {
         float t = (frame - static_cast<float>(from->frameID)) / static_cast<float>(to->frameID - from->frameID);
         t = t > 1 ? 1 : t;
@@ -117,7 +124,7 @@ void Tween::applyFrameValues(float frame) {
 
 // Key frames with an event whose index lies in (after, upTo].
 void Tween::fireEventsBetween(float after, float upTo, float currentFrame) {
-    if (!_animation) {
+    if (!_animation || !_hasEvents) {
         return;
     }
     for (FrameData* frame : _movementBoneData->frameList) {

@@ -43,6 +43,7 @@ private:
     MovementBoneData* _movementBoneData = nullptr;
     float _lastFrame = -1;
     int _lastDisplayIndex = 0;
+    bool _hasEvents = false;  // whether any key frame of the bone fires one
 };
 DUROZ_REF_AT_OFFSET_ZERO(Tween);
 

@@ -491,6 +491,21 @@ void httpParameters() {
     seed("http_crypto", "one-byte", std::string("\x00\x00\x00\x00", 4) + "a");
 }
 
+void armatureFiles() {
+    seed("armature_file", "hero",
+         R"({"armatures": [{"name": "hero", "bones": [{"name": "body", "x": 1, "y": 2, "rotation": 30},
+  {"name": "arm", "parent": "body", "z": 2, "scaleX": 2, "displays": [{"type": 0, "name": "arm.png"},
+  {"type": 1, "name": "hero"}, {"type": 2, "name": "spark"}]}]}],
+ "animations": [{"name": "hero", "movements": [{"name": "walk", "duration": 6, "durationTo": 2, "loop": true,
+  "bones": [{"name": "arm", "frames": [{"index": 0, "x": 1, "tween": true}, {"index": 3, "rotation": 90,
+  "displayIndex": 1, "event": "hit"}, {"index": 6, "scaleY": 0.5, "tween": false}]}]},
+  {"name": "jump", "duration": 0, "loop": false}]}],
+ "textures": [{"name": "arm", "width": 8, "height": 4, "pivotX": 0.5, "pivotY": 0.5,
+  "contours": [[{"x": 0, "y": 0}, {"x": 8, "y": 4}]]}]})");
+    seed("armature_file", "parent-later",
+         R"({"armatures": [{"name": "a", "bones": [{"name": "x", "parent": "y"}, {"name": "y"}]}]})");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -512,5 +527,6 @@ int main(int argc, char** argv) {
     outlines();
     faces();
     httpParameters();
+    armatureFiles();
     return 0;
 }

@@ -272,3 +272,37 @@ TEST_F(ArmatureAnimationTest, AnUnknownArmatureIsAnEmptyOneOfThatName) {
 
 }  // namespace
 }  // namespace durozstudio
+
+namespace durozstudio {
+namespace {
+
+// "rider" shows "hero" in its bone "seat"; "loop" shows itself, and "a"
+// and "b" show each other.
+TEST_F(ArmatureAnimationTest, ArmaturesNestInBonesButNeverInThemselves) {
+    manager()->addArmatureFileInfo(dir.write("nest.json", R"({"armatures": [
+      {"name": "rider", "bones": [{"name": "seat", "x": 5, "displays": [{"type": 1, "name": "hero"}]}]},
+      {"name": "loop", "bones": [{"name": "self", "displays": [{"type": 1, "name": "loop"}]}]},
+      {"name": "a", "bones": [{"name": "toB", "displays": [{"type": 1, "name": "b"}]}]},
+      {"name": "b", "bones": [{"name": "toA", "displays": [{"type": 1, "name": "a"}]}]}]})"));
+    Armature* rider = Armature::create("rider");
+    ASSERT_NE(rider, nullptr);
+    Bone* seat = rider->getBone("seat");
+    ASSERT_NE(seat->getChildArmature(), nullptr);
+    EXPECT_EQ(seat->getChildArmature()->getName(), "hero");
+    EXPECT_EQ(seat->getChildArmature()->getParentBone(), seat);
+    EXPECT_EQ(seat->getDisplayRenderNodeType(), CS_DISPLAY_ARMATURE);
+
+    duroz2d::test::LogCapture log;
+    Armature* loop = Armature::create("loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->getBone("self")->getDisplayRenderNode(), nullptr);
+    Armature* a = Armature::create("a");
+    ASSERT_NE(a, nullptr);
+    Armature* b = a->getBone("toB")->getChildArmature();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getBone("toA")->getChildArmature(), nullptr);
+    EXPECT_EQ(log.count("would nest inside itself"), 2u);
+}
+
+}  // namespace
+}  // namespace durozstudio
