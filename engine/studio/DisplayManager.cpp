@@ -75,7 +75,8 @@ Node* DisplayManager::makeRenderNode(DisplayData* data) {
             } else if (!data->displayName.empty()) {
                 const std::string dir =
                     armature && armature->getArmatureData() ? armature->getArmatureData()->fileDirectory : "";
-                skin = Skin::create(dir + data->displayName);
+                const bool absolute = data->displayName[0] == '/';
+                skin = Skin::create(absolute ? data->displayName : dir + data->displayName);
             }
             if (!skin) {
                 duroz2d::log("DisplayManager: no sprite frame or image \"%s\"", data->displayName.c_str());
