@@ -135,6 +135,7 @@ int registerManualExtensions(lua_State* L) {
     lua_duroz2dx_EventListenerCustom_registerManual(L);
     lua_duroz2dx_EventListenerAcceleration_registerManual(L);
     lua_duroz2dx_ActionCamera_registerManual(L);
+    lua_duroz2dx_GridAction_registerManual(L);
     lua_duroz2dx_MotionStreak_registerManual(L);
     lua_duroz2dx_AtlasNode_registerManual(L);
     lua_duroz2dx_ParticleBatchNode_registerManual(L);

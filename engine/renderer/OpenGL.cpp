@@ -504,6 +504,14 @@ void pointSize(float size) {
 
 GLenum getError() { return isContextCurrent() ? glGetError() : GL_NO_ERROR; }
 
+int maxTextureSize() {
+    GLint size = 0;
+    if (isContextCurrent()) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    }
+    return size;
+}
+
 // ---- Vertex data and draws ----
 
 void bindBuffer(GLenum target, GLuint buffer) {

@@ -93,6 +93,8 @@ void clear(GLbitfield mask);
 void lineWidth(float width);
 void pointSize(float size);
 GLenum getError();
+// The largest side of a texture the GL takes (0 without a context).
+int maxTextureSize();
 
 // ---- Vertex data and draws ----
 void bindBuffer(GLenum target, GLuint buffer);

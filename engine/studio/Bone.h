@@ -8,9 +8,12 @@
 namespace durozstudio {
 
 class Armature;
-class ColliderDetector;
 class DisplayManager;
 class Tween;
+
+// What detects a bone's collisions; this runtime makes none.
+class ColliderDetector : public duroz2d::Ref {};
+DUROZ_REF_AT_OFFSET_ZERO(ColliderDetector);
 
 // One bone of an armature: its data (place, displays), the tween that
 // plays its part of a movement, its parent and child bones, and the

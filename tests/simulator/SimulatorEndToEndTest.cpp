@@ -592,6 +592,63 @@ TEST_F(SimulatorEndToEnd, ATileMapShowsItsTilesAtTheirPixels) {
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }
 
+// A scene file's sprite, moved by the file's timeline over two seconds:
+// the red square is seen at more than one place, further right each time,
+// and ends where the last key frame puts it.
+TEST_F(SimulatorEndToEnd, AStudioScenesTimelineMovesItsSpriteOnScreen) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    project.write("res/red.png", duroz2d::test::cellsPng(8, 8, {0xff0000}));
+    project.write("res/scene.json", R"({"node": {"children": [
+        {"class": "cc.Sprite", "texture": "red.png", "scaleX": 5, "scaleY": 5, "actionTag": 1,
+         "position": {"x": 60, "y": 160}}]},
+      "action": {"duration": 120, "timelines": [{"actionTag": 1, "frames": [
+        {"kind": "PositionFrame", "frameIndex": 0, "position": {"x": 60, "y": 160}},
+        {"kind": "PositionFrame", "frameIndex": 120, "position": {"x": 400, "y": 160}}]}]}})");
+    writeProject("local scene = cc.Scene:create()\n"
+                 "cc.Director:getInstance():runWithScene(scene)\n"
+                 "local root = cc.CSLoader:createNode('scene.json')\n"
+                 "scene:addChild(root)\n"
+                 "local timeline = cc.CSLoader:createTimeline('scene.json')\n"
+                 "root:runAction(timeline)\n"
+                 "timeline:gotoFrameAndPlay(0, false)\n"
+                 "print('studio scene shown')\n",
+                 "e2e-studio");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-studio", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+    // The mean x of the red pixels in each capture, as the square moves.
+    std::vector<double> places;
+    pollUntil(kDeadline, [&] {
+        ScreenImage shown = screen.capture(window);
+        double sum = 0;
+        size_t count = 0;
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                if (nearPixel(shown.at(x, y), 0xff0000)) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        if (count > 0 && (places.empty() || std::abs(sum / count - places.back()) > 1)) {
+            places.push_back(sum / count);
+        }
+        return !places.empty() && std::abs(places.back() - 400) < 3;
+    });
+    ASSERT_GE(places.size(), 2u) << readWholeFile(logPath);
+    for (size_t i = 1; i < places.size(); ++i) {
+        EXPECT_GT(places[i], places[i - 1]);
+    }
+    EXPECT_NEAR(places.back(), 400, 3);
+    EXPECT_NE(readWholeFile(logPath).find("[LUA-print] studio scene shown\n"), std::string::npos);
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
 // The game's touch nodes and text field in the window: the mouse is touch
 // 0 through the engine's dispatcher, the keyboard types into the field.
 const char* const kTouchNodesGame = R"(

@@ -131,6 +131,14 @@ run_script_hand_written)
     echo "$out"
     test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] hand_written: ok$'
     ;;
+# A scene file's timeline plays over half a second of frames.
+run_script_studio_scene)
+    scratch=$(mktemp -d) && out=$(DUROZ_SCRATCH="$scratch" "$run" --frames 45 "$here/studio_scene.lua")
+    status=$?
+    rm -rf "$scratch"
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] studio_scene: ok$'
+    ;;
 run_script_*)
     checks_itself "${case_name#run_script_}"
     ;;

@@ -11,7 +11,7 @@
 #include "engine/studio/ArmatureDataManager.h"
 #include "engine/studio/DisplayManager.h"
 #include "engine/studio/Tween.h"
-#include "tests/engine/studio/ArmatureFixtures.h"
+#include "tests/support/ArmatureFixtures.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/LogCapture.h"
 

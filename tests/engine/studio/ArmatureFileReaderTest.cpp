@@ -9,7 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/studio/ArmatureDataManager.h"
 #include "engine/studio/ArmatureFileReader.h"
-#include "tests/engine/studio/ArmatureFixtures.h"
+#include "tests/support/ArmatureFixtures.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "tests/engine/studio/ArmatureFixtures.h"
+#include "tests/support/ArmatureFixtures.h"
 
 namespace duroz2d {
 namespace test {
