@@ -13,11 +13,19 @@ namespace durozstudio {
 namespace {
 ArmatureDataManager* sharedManager = nullptr;
 
-// The file's text, or "" (logged) when it is of another form or does not read.
-std::string readableText(const std::string& fullPath, const std::string& configFilePath) {
+// The full path of a file of the form read, or "" (logged) for another form.
+std::string readablePath(const std::string& configFilePath) {
     if (!ArmatureFileReader::isReadable(configFilePath)) {
         duroz2d::log("ArmatureDataManager: %s: only JSON armature files are read; nothing loaded",
                      configFilePath.c_str());
+        return "";
+    }
+    return duroz2d::FileUtils::getInstance()->fullPathForFilename(configFilePath);
+}
+
+// The file's text, or "" (logged) when there is no file or it does not read.
+std::string readableText(const std::string& fullPath, const std::string& configFilePath) {
+    if (!ArmatureFileReader::isReadable(configFilePath)) {
         return "";
     }
     std::string text = fullPath.empty() ? "" : duroz2d::FileUtils::getInstance()->getStringFromFile(fullPath);
@@ -128,8 +136,7 @@ bool addFile(ArmatureDataManager* manager, const std::string& configFilePath, co
 }  // namespace
 
 void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {
-    const std::string fullPath =
-        configFilePath.empty() ? "" : duroz2d::FileUtils::getInstance()->fullPathForFilename(configFilePath);
+    const std::string fullPath = readablePath(configFilePath);
     addFile(this, configFilePath, fullPath, readableText(fullPath, configFilePath));
 }
 
@@ -155,8 +162,7 @@ void ArmatureDataManager::queueAsync(const std::string& imagePath, const std::st
                                      SEL_SCHEDULE selector) {
     ++_asyncQueued;
     DUROZ_SAFE_RETAIN(target);
-    const std::string fullPath =
-        configFilePath.empty() ? "" : duroz2d::FileUtils::getInstance()->fullPathForFilename(configFilePath);
+    const std::string fullPath = readablePath(configFilePath);
     auto text = std::make_shared<std::string>();
     retain();
     duroz2d::AsyncTaskPool::getInstance()->enqueue(
