@@ -255,6 +255,44 @@ TEST_F(ArmatureBindings, TheRuntimeClassesEdgeCases) {
     });
 }
 
+// Every object argument may be nil: the call logs the null and does nothing
+// harmful.
+TEST_F(ArmatureBindings, NilObjectArgumentsAreSafe) {
+    const char* calls[] = {
+        "hero:addBone(nil, 'body')",
+        "hero:changeBoneParent(nil, 'body')",
+        "hero:removeBone(nil, true)",
+        "hero:setAnimation(nil)",
+        "hero:setArmatureData(nil) hero:getArmatureData()",
+        "hero:setBatchNode(nil) hero:setParentBone(nil)",
+        "hero:getBone('arm'):setBoneData(nil)",
+        "hero:getBone('arm'):addChildBone(nil)",
+        "hero:getBone('arm'):removeChildBone(nil, true)",
+        "hero:getBone('arm'):addDisplay(nil, 0)",
+        "hero:getBone('arm'):setChildArmature(nil)",
+        "hero:getBone('arm'):setArmature(nil) hero:getBone('arm'):getNodeToArmatureTransform()",
+        "hero:getBone('arm'):getDisplayManager():addDisplay(nil, 0)",
+        "ccs.Tween:create(nil):play(nil, -1, -1, 0, 0) ccs.Tween:create(nil):gotoAndPause(3)",
+        "ccs.DisplayManager:create(nil):addDisplay(ccs.SpriteDisplayData:create(), 0)",
+        "ccs.DisplayManager:create(nil):containPoint(1, 2)",
+        "ccs.ArmatureAnimation:create(nil):play('walk')",
+        "local a = ccs.ArmatureAnimation:create(hero) a:setAnimationData(nil) a:play('walk') a:gotoAndPlay(1)",
+        "manager:addArmatureData('x', nil) manager:addAnimationData('x', nil) manager:addTextureData('x', nil)",
+        "ccs.BoneData:create():addDisplayData(nil) ccs.ArmatureData:create():addBoneData(nil)",
+        "ccs.MovementBoneData:create():addFrameData(nil) ccs.MovementData:create():addMovementBoneData(nil)",
+        "ccs.AnimationData:create():addMovement(nil) ccs.TextureData:create():addContourData(nil)",
+        "ccs.FrameData:create():copy(nil) ccs.SpriteDisplayData:create():copy(nil)",
+        "ccs.Skin:create():setBone(nil)",
+        "ccs.BoneNode:create():addSkin(nil, true) ccs.BoneNode:create():displaySkin(nil, true)",
+        "ccs.SkeletonNode:create():changeSkins('none')",
+    };
+    for (const char* call : calls) {
+        EXPECT_EQ(run(call), "") << call;
+    }
+    EXPECT_TRUE(logs.contains("invalid native object(nullptr)"));
+    frames(3);
+}
+
 TEST_F(ArmatureBindings, TheSkeletonNodesEdgeCases) {
     ASSERT_EQ(run("skeleton = ccs.SkeletonNode:create() bone = ccs.BoneNode:create(30) bone:setName('arm')\n"
                   "inner = ccs.SkeletonNode:create() inner:setName('inner')\n"

@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/studio/Armature.h"
 #include "engine/studio/ArmatureDataManager.h"
 #include "engine/studio/DisplayManager.h"
+#include "engine/studio/Skin.h"
 #include "engine/studio/Tween.h"
 #include "tests/support/ArmatureFixtures.h"
 #include "tests/support/FileFixtures.h"
@@ -302,6 +306,34 @@ TEST_F(ArmatureAnimationTest, ArmaturesNestInBonesButNeverInThemselves) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->getBone("toA")->getChildArmature(), nullptr);
     EXPECT_EQ(log.count("would nest inside itself"), 2u);
+}
+
+}  // namespace
+}  // namespace durozstudio
+
+namespace durozstudio {
+namespace {
+
+// A sprite display shows the sprite frame of its name when the cache has
+// one, before any image file of that name.
+TEST_F(ArmatureAnimationTest, ASpriteDisplayPrefersTheSpriteFrameOfItsName) {
+    auto* texture = new duroz2d::Texture2D();
+    texture->initWithCustomData(9, 8, 4, true, duroz2d::Size(8, 4), duroz2d::PixelFormat::RGBA8888);
+    texture->autorelease();
+    duroz2d::SpriteFrame* frame = duroz2d::SpriteFrame::createWithTexture(texture, duroz2d::Rect(0, 0, 8, 4));
+    duroz2d::SpriteFrameCache::getInstance()->addSpriteFrame(frame, "arm.png");
+    Armature* framed = Armature::create("hero");
+    auto* skin = dynamic_cast<Skin*>(framed->getBone("arm")->getDisplayRenderNode());
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->getSpriteFrame(), frame);
+    EXPECT_EQ(skin->getDisplayName(), "arm.png");
+    EXPECT_EQ(skin->getBone(), framed->getBone("arm"));
+    EXPECT_EQ(framed->getBone("arm")->getDisplayRenderNodeType(), CS_DISPLAY_SPRITE);
+    // The skin's centre sits on its bone.
+    const duroz2d::Rect box = framed->getBone("arm")->getDisplayManager()->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMidX(), 110);
+    EXPECT_FLOAT_EQ(box.getMidY(), 50);
+    duroz2d::SpriteFrameCache::destroyInstance();
 }
 
 }  // namespace
