@@ -2,14 +2,19 @@
 // showing a skin, all playing a looping movement (every bone tweens its x
 // and rotation), updated and visited; beside it, one frame of 4,000 sprites
 // that C++ moves by the same values (a linear step of x and rotation each)
-// and visits. Headless: no GL context, so the renderer orders and batches
+// and visits, repetitions interleaved, the best of each compared. Headless:
+// no GL context, so the renderer orders and batches
 // the commands and skips the GL calls. The goal is an armature frame of at
 // most twice the sprite frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
+#include "bench/BestRunReporter.h"
+#include "bench/InterleavedRepetitions.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -137,4 +142,20 @@ BENCHMARK(BM_SpriteFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Repetitions interleaved at random; the summary puts the best of each
+// side against the other.
+int main(int argc, char** argv) {
+    if (!duroz2d::bench::initializeInterleavedRepetitions(argc, argv, 8)) {
+        return 1;
+    }
+    duroz2d::bench::BestRunReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double armatures = reporter.bestNanoseconds("BM_ArmatureFrame");
+    const double sprites = reporter.bestNanoseconds("BM_SpriteFrame");
+    if (armatures > 0 && sprites > 0) {
+        std::printf("best frame: armatures %.3f ms, sprites %.3f ms, ratio %.2f (goal: at most 2)\n", armatures / 1e6,
+                    sprites / 1e6, armatures / sprites);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

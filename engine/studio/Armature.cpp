@@ -303,15 +303,19 @@ void Armature::visit(duroz2d::Renderer* renderer, const Mat4& parentTransform, u
 
 void Armature::draw(duroz2d::Renderer* renderer, const Mat4& transform, uint32_t flags) {
     for (Bone* bone : getBonesInDrawOrder()) {
-        DisplayManager* manager = bone->getDisplayManager();
-        Node* node = manager ? manager->getDisplayRenderNode() : nullptr;
-        if (!node || !bone->isVisible() || !manager->isVisible() || !node->isVisible()) {
+        if (!bone->isVisible() || !bone->areDisplaysVisible()) {
             continue;
         }
-        if (Skin* skin = manager->getDisplaySkin()) {
-            skin->setBlendFunc(bone->isBlendDirty() ? bone->getBlendFunc() : _blendFunc);
-            skin->draw(renderer, transform * skin->getArmatureTransform(), flags);
-        } else {
+        if (Skin* skin = bone->getShownSkin()) {
+            if (skin->isVisible()) {
+                skin->setBlendFunc(bone->isBlendDirty() ? bone->getBlendFunc() : _blendFunc);
+                skin->updateArmatureTransform();
+                skin->draw(renderer, transform * skin->getArmatureTransform(), flags);
+            }
+            continue;
+        }
+        Node* node = bone->getDisplayRenderNode();
+        if (node && node->isVisible()) {
             node->visit(renderer, transform * bone->getNodeToArmatureTransform(), flags);
         }
     }

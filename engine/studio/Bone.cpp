@@ -43,17 +43,12 @@ Bone* Bone::create(const std::string& name) {
     return initAndAutorelease(new Bone(), [&name](Bone* bone) { return bone->init(name); });
 }
 
-Bone::Bone() {
-    _worldInfo = new BaseData();
-    _tweenData = new FrameData();
-}
+Bone::Bone() = default;
 
 Bone::~Bone() {
     DUROZ_SAFE_RELEASE(_boneData);
     DUROZ_SAFE_RELEASE(_childArmature);
     DUROZ_SAFE_RELEASE(_tween);
-    DUROZ_SAFE_RELEASE(_worldInfo);
-    DUROZ_SAFE_RELEASE(_tweenData);
     DUROZ_SAFE_RELEASE(_displayManager);
 }
 
@@ -167,7 +162,7 @@ void Bone::setChildArmature(Armature* armature) {
 }
 
 void Bone::updateWorldTransform() {
-    BaseData& world = *_worldInfo;
+    BaseData& world = _worldInfo;
     if (_boneData) {
         world.BaseData::copy(_boneData);
     } else {
@@ -176,7 +171,7 @@ void Bone::updateWorldTransform() {
         world.zOrder = 0;
     }
     if (!_ignoreMovementBoneData) {
-        const FrameData& frame = *_tweenData;
+        const FrameData& frame = _tweenData;
         world.x += frame.x;
         world.y += frame.y;
         world.skewX += frame.skewX;
@@ -197,10 +192,8 @@ void Bone::updateWorldTransform() {
     } else {
         _armatureTransform = local;
     }
+    // The skin follows when it is drawn or measured.
     _boneTransformDirty = false;
-    if (Skin* skin = _displayManager ? _displayManager->getDisplaySkin() : nullptr) {
-        skin->updateArmatureTransform();
-    }
 }
 
 Mat4 Bone::getNodeToWorldTransform() const {
@@ -209,7 +202,7 @@ Mat4 Bone::getNodeToWorldTransform() const {
 
 void Bone::updateZOrder() {
     const int data = _boneData ? _boneData->zOrder : 0;
-    const int frame = _ignoreMovementBoneData ? 0 : _tweenData->zOrder;
+    const int frame = _ignoreMovementBoneData ? 0 : _tweenData.zOrder;
     if (data + frame != _localZOrder) {
         _setLocalZOrder(data + frame);
         if (_armature) {
@@ -232,11 +225,11 @@ void Bone::updateColor() {
                                  static_cast<GLubyte>(color.b * armatureColor.b / 255));
         opacity = static_cast<GLubyte>(opacity * _armature->getDisplayedOpacity() / 255);
     }
-    if (_tweenData->isUseColorInfo) {
-        color = duroz2d::Color3B(static_cast<GLubyte>(color.r * _tweenData->r / 255),
-                                 static_cast<GLubyte>(color.g * _tweenData->g / 255),
-                                 static_cast<GLubyte>(color.b * _tweenData->b / 255));
-        opacity = static_cast<GLubyte>(opacity * _tweenData->a / 255);
+    if (_tweenData.isUseColorInfo) {
+        color = duroz2d::Color3B(static_cast<GLubyte>(color.r * _tweenData.r / 255),
+                                 static_cast<GLubyte>(color.g * _tweenData.g / 255),
+                                 static_cast<GLubyte>(color.b * _tweenData.b / 255));
+        opacity = static_cast<GLubyte>(opacity * _tweenData.a / 255);
     }
     node->setColor(color);
     node->setOpacity(opacity);
@@ -251,6 +244,11 @@ void Bone::setBlendFunc(const duroz2d::BlendFunc& blendFunc) {
 
 duroz2d::Node* Bone::getDisplayRenderNode() {
     return _displayManager ? _displayManager->getDisplayRenderNode() : nullptr;
+}
+
+void Bone::refreshShownDisplay() {
+    _shownSkin = _displayManager ? _displayManager->getDisplaySkin() : nullptr;
+    _displaysVisible = !_displayManager || _displayManager->isVisible();
 }
 
 DisplayType Bone::getDisplayRenderNodeType() {

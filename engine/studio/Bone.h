@@ -9,6 +9,7 @@ namespace durozstudio {
 
 class Armature;
 class DisplayManager;
+class Skin;
 class Tween;
 
 // What detects a bone's collisions; this runtime makes none.
@@ -56,9 +57,9 @@ public:
 
     Tween* getTween() const { return _tween; }
     // The values the bone has now (data, key frame and node combined).
-    BaseData* getWorldInfo() const { return _worldInfo; }
+    BaseData* getWorldInfo() const { return &_worldInfo; }
     // The current key-frame values the tween gives.
-    FrameData* getTweenData() const { return _tweenData; }
+    FrameData* getTweenData() const { return &_tweenData; }
     DisplayManager* getDisplayManager() const { return _displayManager; }
 
     // Recomputes the armature-space transform from the parent's.
@@ -82,6 +83,12 @@ public:
 
     duroz2d::Node* getDisplayRenderNode();
     DisplayType getDisplayRenderNodeType();
+    // What the armature draws of the bone, kept from its display manager
+    // (refreshShownDisplay): the shown skin (null when the display is no
+    // skin) and whether the displays are visible.
+    Skin* getShownSkin() const { return _shownSkin; }
+    bool areDisplaysVisible() const { return _displaysVisible; }
+    void refreshShownDisplay();
     // Bones detect no collisions here.
     ColliderDetector* getColliderDetector() const { return nullptr; }
 
@@ -92,9 +99,12 @@ private:
     Bone* _parentBone = nullptr;         // the parent holds its children
     duroz2d::Vector<Bone*> _childBones;
     Tween* _tween = nullptr;
-    BaseData* _worldInfo = nullptr;
-    FrameData* _tweenData = nullptr;
+    // Parts of the bone (read and written every frame, so kept beside it).
+    mutable BaseData _worldInfo;
+    mutable FrameData _tweenData;
     DisplayManager* _displayManager = nullptr;
+    Skin* _shownSkin = nullptr;  // the display manager holds it
+    bool _displaysVisible = true;
     duroz2d::Mat4 _armatureTransform;
     duroz2d::BlendFunc _blendFunc = duroz2d::BlendFunc::ALPHA_PREMULTIPLIED;
     bool _blendDirty = false;

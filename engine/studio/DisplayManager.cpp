@@ -185,6 +185,7 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
         _displayType = CS_DISPLAY_MAX;
         if (_bone) {
             _bone->setChildArmature(nullptr);
+            _bone->refreshShownDisplay();
         }
         return;
     }
@@ -194,10 +195,18 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     _displayType = display->getDisplayData() ? display->getDisplayData()->displayType : CS_DISPLAY_MAX;
     if (_bone) {
         _bone->setChildArmature(dynamic_cast<Armature*>(_displayRenderNode));
+        _bone->refreshShownDisplay();
         _bone->updateColor();
     }
     if (_displaySkin) {
         _displaySkin->updateArmatureTransform();
+    }
+}
+
+void DisplayManager::setVisible(bool visible) {
+    _visible = visible;
+    if (_bone) {
+        _bone->refreshShownDisplay();
     }
 }
 
@@ -219,7 +228,10 @@ Rect DisplayManager::getBoundingBox() const {
     if (!_displayRenderNode) {
         return Rect();
     }
-    auto* skin = dynamic_cast<Skin*>(_displayRenderNode);
+    Skin* skin = _displaySkin;
+    if (skin) {
+        skin->updateArmatureTransform();
+    }
     const duroz2d::Mat4 transform = skin ? skin->getArmatureTransform()
                                          : (_bone ? _bone->getNodeToArmatureTransform() : duroz2d::Mat4::IDENTITY);
     const duroz2d::Size size = _displayRenderNode->getContentSize();

@@ -55,7 +55,7 @@ public:
 
     void setForceChangeDisplay(bool force) { _forceChangeDisplay = force; }
     bool isForceChangeDisplay() const { return _forceChangeDisplay; }
-    void setVisible(bool visible) { _visible = visible; }
+    void setVisible(bool visible);
     bool isVisible() const { return _visible; }
 
     // Of the shown display, in the armature's space; zero without one.

@@ -46,7 +46,9 @@ void Skin::setSkinData(const BaseData& data) {
     updateArmatureTransform();
 }
 
-void Skin::updateArmatureTransform() {
+void Skin::updateArmatureTransform() { followBone(); }
+
+void Skin::followBone() const {
     // The image's anchor point sits on the bone, moved by the skin's own place.
     const Vec2Key key{getAnchorPointInPoints().x, getAnchorPointInPoints().y};
     if (_localDirty || key.x != _localAnchor.x || key.y != _localAnchor.y) {
@@ -67,6 +69,7 @@ void Skin::updateArmatureTransform() {
 }
 
 Mat4 Skin::getNodeToWorldTransform() const {
+    followBone();
     Armature* armature = _bone ? _bone->getArmature() : nullptr;
     return armature ? armature->getNodeToWorldTransform() * _armatureTransform : _armatureTransform;
 }

@@ -40,14 +40,17 @@ private:
     Bone* _bone = nullptr;  // the bone's display manager holds the skin
     BaseData _skinData;
     std::string _displayName;
-    duroz2d::Mat4 _armatureTransform;
+    // The transforms follow the bone whenever they are asked for.
+    void followBone() const;
+
+    mutable duroz2d::Mat4 _armatureTransform;
     // The skin's own place and anchor, as one transform, kept until either changes.
     struct Vec2Key {
         float x, y;
     };
-    duroz2d::Mat4 _local;
-    Vec2Key _localAnchor{0, 0};
-    bool _localDirty = true;
+    mutable duroz2d::Mat4 _local;
+    mutable Vec2Key _localAnchor{0, 0};
+    mutable bool _localDirty = true;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Skin);
 
