@@ -31,8 +31,12 @@ bool Tween::init(Bone* bone) {
 }
 
 void Tween::play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing) {
-    (void)durationTo;
     (void)tweenEasing;
+    _blendFrames = 0;
+    if (_bone && movementBoneData && durationTo > 0) {
+        _fromPose.BaseData::copy(_bone->getTweenData());
+        _blendFrames = durationTo;
+    }
     DUROZ_SAFE_RETAIN(movementBoneData);
     DUROZ_SAFE_RELEASE(_movementBoneData);
     _movementBoneData = movementBoneData;
@@ -53,6 +57,7 @@ void Tween::play(MovementBoneData* movementBoneData, int durationTo, int duratio
 }
 
 void Tween::gotoAndPlay(int frameIndex) {
+    _blendFrames = 0;
     _isPlaying = true;
     _isPause = false;
     _isComplete = false;
@@ -61,6 +66,7 @@ void Tween::gotoAndPlay(int frameIndex) {
 }
 
 void Tween::gotoAndPause(int frameIndex) {
+    _blendFrames = 0;
     _lastFrame = static_cast<float>(frameIndex);
     applyFrameValues(static_cast<float>(frameIndex));
     _currentFrame = static_cast<float>(frameIndex);
@@ -110,6 +116,15 @@ void Tween::applyFrameValues(float frame) {
         out->r = lerpInt(from->r, to->r, t);
         out->g = lerpInt(from->g, to->g, t);
         out->b = lerpInt(from->b, to->b, t);
+    }
+    if (_blendFrames > 0 && frame < static_cast<float>(_blendFrames)) {
+        const float t = frame / static_cast<float>(_blendFrames);
+        out->x = lerp(_fromPose.x, out->x, t);
+        out->y = lerp(_fromPose.y, out->y, t);
+        out->skewX = lerp(_fromPose.skewX, out->skewX, t);
+        out->skewY = lerp(_fromPose.skewY, out->skewY, t);
+        out->scaleX = lerp(_fromPose.scaleX, out->scaleX, t);
+        out->scaleY = lerp(_fromPose.scaleY, out->scaleY, t);
     }
     if (from->displayIndex != _lastDisplayIndex || _lastFrame < 0) {
         _lastDisplayIndex = from->displayIndex;

@@ -19,7 +19,8 @@ public:
     virtual bool init(Bone* bone);
 
     // The bone's frames of the movement; loop is 0 or 1 (the animation keeps
-    // the movement's time, the tween follows it).
+    // the movement's time, the tween follows it). Over the first durationTo
+    // frames the bone moves from the pose it had to the movement's.
     virtual void play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop,
                       int tweenEasing);
     virtual void gotoAndPlay(int frameIndex);
@@ -44,6 +45,10 @@ private:
     float _lastFrame = -1;
     int _lastDisplayIndex = 0;
     bool _hasEvents = false;  // whether any key frame of the bone fires one
+    // The pose the bone had when the movement began, and the frames over
+    // which it gives way to the movement's (0: none).
+    FrameData _fromPose;
+    int _blendFrames = 0;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Tween);
 

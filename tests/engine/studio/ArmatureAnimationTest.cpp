@@ -128,6 +128,29 @@ TEST_F(ArmatureAnimationTest, TheBonesFollowTheKeyFrames) {
     }
 }
 
+// With a duration-to, the bones move from the pose they had to the new
+// movement's over its first frames.
+TEST_F(ArmatureAnimationTest, ADurationToBlendsFromThePoseBefore) {
+    anim()->play("walk");
+    anim()->gotoAndPause(5);  // the arm turned 90 degrees
+    anim()->play("wave", 4);
+    auto axis = [this] {
+        const auto origin = place("arm");
+        const auto end = place("arm", 1, 0);
+        return Vec2Pair{end.x - origin.x, end.y - origin.y};
+    };
+    EXPECT_NEAR(axis().x, 0, 1e-3);
+    EXPECT_NEAR(axis().y, -1, 1e-3);
+    frames(2);
+    // Half-way: 45 degrees, and half of the way to wave's scale at frame 2.
+    const float scale = (1 + (1 + 2.0f / 6)) / 2;
+    EXPECT_NEAR(axis().x, scale * 0.707107f, 1e-3);
+    EXPECT_NEAR(axis().y, -scale * 0.707107f, 1e-3);
+    frames(2);
+    EXPECT_NEAR(axis().x, 1 + 4.0f / 6, 1e-3);
+    EXPECT_NEAR(axis().y, 0, 1e-3);
+}
+
 TEST_F(ArmatureAnimationTest, FramesAdvanceAtSixtyASecondTimesTheSpeedScale) {
     anim()->play("walk");
     frames(4);
