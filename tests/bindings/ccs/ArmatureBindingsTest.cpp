@@ -10,6 +10,7 @@
 #include "tests/bindings/ccs/StudioBindingsFixture.h"
 #include "tests/support/ArmatureFixtures.h"
 #include "tests/support/FileFixtures.h"
+#include "tests/support/TmxFixtures.h"
 
 namespace duroz2d {
 namespace test {
@@ -252,6 +253,32 @@ TEST_F(ArmatureBindings, TheRuntimeClassesEdgeCases) {
         {"tolua.type(ccs.Armature:create():getAnimation())", "ccs.ArmatureAnimation"},
         {"ccs.Armature:create():getBlendFunc().src", "1"},
         {"ccs.Armature:create():setBlendFunc({src = 1, dst = 1}):getBlendFunc().dst", "1"},
+    });
+}
+
+// The sheet's frames reach the sprite frame cache, and a sprite display
+// of a frame's name shows that frame.
+TEST_F(ArmatureBindings, SpriteFramesFromAFileDressTheBones) {
+    const std::string image = dir.write("sheet.png", cellsPng(16, 8, {0xff0000, 0x00ff00}, 8));
+    const std::string plist = dir.write("sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>arm.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)");
+    ASSERT_EQ(run("cc.SpriteFrameCache:getInstance():removeSpriteFrames()\n"
+                  "manager:addSpriteFrameFromFile('" + plist + "', '" + image + "')\n"
+                  "manager:addArmatureFileInfo('" + image + "', '" + plist + "', '" + path + "')\n"
+                  "dressed = ccs.Armature:create('hero')"),
+              "");
+    expectValues({
+        {"tolua.type(cc.SpriteFrameCache:getInstance():getSpriteFrame('arm.png'))", "cc.SpriteFrame"},
+        {"tolua.type(dressed:getBone('arm'):getDisplayRenderNode())", "ccs.Skin"},
+        {"dressed:getBone('arm'):getDisplayRenderNode():getDisplayName()", "arm.png"},
+        {"dressed:getBone('arm'):getDisplayRenderNode():getSpriteFrame() == "
+         "cc.SpriteFrameCache:getInstance():getSpriteFrame('arm.png')",
+         "true"},
+        {"dressed:getBone('arm'):getDisplayRenderNode():getBone() == dressed:getBone('arm')", "true"},
+        {"dressed:getBone('arm'):getDisplayManager():getContentSize().width", "8"},
     });
 }
 
