@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/studio/StudioFile.h"
 
 namespace durozstudio {
 
@@ -36,152 +37,98 @@ int depthOf(const Value& root) {
     return deepest;
 }
 
-// Walks one file, keeping the key path for the one line a fault gives.
+// Walks one file through the editor files' reader, which keeps the key
+// path for the one line a fault gives and counts the entries.
 class Walker {
 public:
-    Walker(const std::string& path, ArmatureFile* out) : _path(path), _out(out) {
+    Walker(StudioReader& reader, const std::string& path, ArmatureFile* out) : _reader(reader), _out(out) {
         const size_t slash = path.find_last_of('/');
         _directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     }
 
     bool file(const Value& root) {
-        if (!root.IsObject()) {
-            return fail("", "an object");
-        }
-        return each(root, "armatures", [this](const Value& v, const std::string& key) { return armature(v, key); }) &&
-               each(root, "animations", [this](const Value& v, const std::string& key) { return animation(v, key); }) &&
-               each(root, "textures", [this](const Value& v, const std::string& key) { return texture(v, key); });
+        return each(root, "armatures", [this](const Value& v) { return armature(v); }) &&
+               each(root, "animations", [this](const Value& v) { return animation(v); }) &&
+               each(root, "textures", [this](const Value& v) { return texture(v); });
     }
 
 private:
-    bool fail(const std::string& key, const char* expected) {
-        duroz2d::log("ArmatureDataManager: %s: \"%s\" must be %s; nothing loaded", _path.c_str(), key.c_str(),
-                     expected);
-        return false;
-    }
-    bool count(const std::string& key) {
-        if (++_entries > ArmatureFileReader::kMaxEntries) {
-            duroz2d::log("ArmatureDataManager: %s: \"%s\": more than %zu entries; nothing loaded", _path.c_str(),
-                         key.c_str(), ArmatureFileReader::kMaxEntries);
+    // Each element of the object's array `name` (missing: none), counted.
+    template <class F>
+    bool each(const Value& object, const char* name, F step) {
+        const Value* list = nullptr;
+        if (!_reader.array(object, name, list)) {
             return false;
         }
-        return true;
-    }
-
-    // Each element of the object's array `name` (missing: none).
-    template <class F>
-    bool each(const Value& object, const char* name, F step, const std::string& prefix = "") {
-        const std::string key = prefix + name;
-        auto member = object.FindMember(name);
-        if (member == object.MemberEnd()) {
+        if (!list) {
             return true;
         }
-        if (!member->value.IsArray()) {
-            return fail(key, "an array");
-        }
-        rapidjson::SizeType i = 0;
-        for (const Value& element : member->value.GetArray()) {
-            const std::string elementKey = key + "[" + std::to_string(i++) + "]";
-            if (!count(elementKey) || !step(element, elementKey)) {
+        int index = 0;
+        for (const Value& element : list->GetArray()) {
+            _reader.enter(name, index++);
+            const bool read = _reader.countItem(nullptr) && step(element);
+            _reader.leave();
+            if (!read) {
                 return false;
             }
         }
         return true;
     }
 
-    bool object(const Value& v, const std::string& key) { return v.IsObject() || fail(key, "an object"); }
+    bool object(const Value& v) { return v.IsObject() || _reader.fail(nullptr, "is not an object"); }
 
-    // A member of the kind `accept` takes, read into *out; a missing one keeps *out.
-    template <class T, class Accept, class Read>
-    bool field(const Value& object, const char* name, const std::string& prefix, const char* expected,
-               Accept accept, Read read, T* out) {
-        auto member = object.FindMember(name);
-        if (member == object.MemberEnd()) {
-            return true;
-        }
-        if (!accept(member->value)) {
-            return fail(prefix + "." + name, expected);
-        }
-        *out = read(member->value);
-        return true;
-    }
-    bool number(const Value& object, const char* name, const std::string& prefix, float* out) {
-        return field(
-            object, name, prefix, "a number", [](const Value& v) { return v.IsNumber(); },
-            [](const Value& v) { return static_cast<float>(v.GetDouble()); }, out);
-    }
-    bool integer(const Value& object, const char* name, const std::string& prefix, int* out) {
-        return field(
-            object, name, prefix, "an integer", [](const Value& v) { return v.IsInt(); },
-            [](const Value& v) { return v.GetInt(); }, out);
-    }
-    bool boolean(const Value& object, const char* name, const std::string& prefix, bool* out) {
-        return field(
-            object, name, prefix, "a boolean", [](const Value& v) { return v.IsBool(); },
-            [](const Value& v) { return v.GetBool(); }, out);
-    }
-    bool string(const Value& object, const char* name, const std::string& prefix, std::string* out) {
-        return field(
-            object, name, prefix, "a string", [](const Value& v) { return v.IsString(); },
-            [](const Value& v) { return std::string(v.GetString(), v.GetStringLength()); }, out);
-    }
     // x, y, rotation (both skews), scaleX, scaleY.
-    bool place(const Value& v, const std::string& key, BaseData* data) {
+    bool place(const Value& v, BaseData* data) {
         float rotation = 0;
-        if (!number(v, "x", key, &data->x) || !number(v, "y", key, &data->y) ||
-            !number(v, "rotation", key, &rotation) || !number(v, "scaleX", key, &data->scaleX) ||
-            !number(v, "scaleY", key, &data->scaleY)) {
+        if (!_reader.number(v, "x", data->x) || !_reader.number(v, "y", data->y) ||
+            !_reader.number(v, "rotation", rotation) || !_reader.number(v, "scaleX", data->scaleX) ||
+            !_reader.number(v, "scaleY", data->scaleY)) {
             return false;
         }
         data->skewX = data->skewY = rotation;
         return true;
     }
 
-    bool armature(const Value& v, const std::string& key) {
-        if (!object(v, key)) {
+    bool armature(const Value& v) {
+        if (!object(v)) {
             return false;
         }
         ArmatureData* data = ArmatureData::create();
         data->fileDirectory = _directory;
-        if (!string(v, "name", key, &data->name)) {
-            return false;
-        }
-        if (!each(
-                v, "bones", [&](const Value& b, const std::string& k) { return bone(b, k, data); }, key + ".")) {
+        if (!_reader.string(v, "name", data->name) ||
+            !each(v, "bones", [&](const Value& b) { return bone(b, data); })) {
             return false;
         }
         _out->armatures.insert(data->name, data);
         return true;
     }
 
-    bool bone(const Value& v, const std::string& key, ArmatureData* armature) {
-        if (!object(v, key)) {
+    bool bone(const Value& v, ArmatureData* armature) {
+        if (!object(v)) {
             return false;
         }
         BoneData* data = BoneData::create();
-        if (!string(v, "name", key, &data->name) || !string(v, "parent", key, &data->parentName) ||
-            !integer(v, "z", key, &data->zOrder) || !place(v, key, data)) {
+        if (!_reader.string(v, "name", data->name) || !_reader.string(v, "parent", data->parentName) ||
+            !_reader.integer(v, "z", data->zOrder) || !place(v, data)) {
             return false;
         }
         if (!data->parentName.empty() && !armature->getBoneData(data->parentName)) {
-            return fail(key + ".parent", "a bone named before it");
+            return _reader.fail("parent", "names no bone before it");
         }
-        if (!each(
-                v, "displays", [&](const Value& d, const std::string& k) { return display(d, k, data); },
-                key + ".")) {
+        if (!each(v, "displays", [&](const Value& d) { return display(d, data); })) {
             return false;
         }
         armature->addBoneData(data);
         return true;
     }
 
-    bool display(const Value& v, const std::string& key, BoneData* bone) {
-        if (!object(v, key)) {
+    bool display(const Value& v, BoneData* bone) {
+        if (!object(v)) {
             return false;
         }
         int type = CS_DISPLAY_SPRITE;
         std::string name;
-        if (!integer(v, "type", key, &type) || !string(v, "name", key, &name)) {
+        if (!_reader.integer(v, "type", type) || !_reader.string(v, "name", name)) {
             return false;
         }
         DisplayData* data = nullptr;
@@ -189,110 +136,105 @@ private:
             case CS_DISPLAY_SPRITE: data = SpriteDisplayData::create(); break;
             case CS_DISPLAY_ARMATURE: data = ArmatureDisplayData::create(); break;
             case CS_DISPLAY_PARTICLE: data = ParticleDisplayData::create(); break;
-            default: return fail(key + ".type", "0, 1 or 2");
+            default: return _reader.fail("type", "is not 0, 1 or 2");
         }
         data->displayName = name;
         bone->addDisplayData(data);
         return true;
     }
 
-    bool animation(const Value& v, const std::string& key) {
-        if (!object(v, key)) {
+    bool animation(const Value& v) {
+        if (!object(v)) {
             return false;
         }
         AnimationData* data = AnimationData::create();
-        if (!string(v, "name", key, &data->name) ||
-            !each(
-                v, "movements", [&](const Value& m, const std::string& k) { return movement(m, k, data); },
-                key + ".")) {
+        if (!_reader.string(v, "name", data->name) ||
+            !each(v, "movements", [&](const Value& m) { return movement(m, data); })) {
             return false;
         }
         _out->animations.insert(data->name, data);
         return true;
     }
 
-    bool movement(const Value& v, const std::string& key, AnimationData* animation) {
-        if (!object(v, key)) {
+    bool movement(const Value& v, AnimationData* animation) {
+        if (!object(v)) {
             return false;
         }
         MovementData* data = MovementData::create();
-        if (!string(v, "name", key, &data->name) || !integer(v, "duration", key, &data->duration) ||
-            !integer(v, "durationTo", key, &data->durationTo) || !boolean(v, "loop", key, &data->loop)) {
+        if (!_reader.string(v, "name", data->name) || !_reader.integer(v, "duration", data->duration) ||
+            !_reader.integer(v, "durationTo", data->durationTo) || !_reader.boolean(v, "loop", data->loop)) {
             return false;
         }
         if (data->duration < 0) {
-            return fail(key + ".duration", "0 or more");
+            return _reader.fail("duration", "is negative");
         }
-        if (!each(
-                v, "bones", [&](const Value& b, const std::string& k) { return movementBone(b, k, data); },
-                key + ".")) {
+        if (!each(v, "bones", [&](const Value& b) { return movementBone(b, data); })) {
             return false;
         }
         animation->addMovement(data);
         return true;
     }
 
-    bool movementBone(const Value& v, const std::string& key, MovementData* movement) {
-        if (!object(v, key)) {
+    bool movementBone(const Value& v, MovementData* movement) {
+        if (!object(v)) {
             return false;
         }
         MovementBoneData* data = MovementBoneData::create();
         data->duration = static_cast<float>(movement->duration);
-        if (!string(v, "name", key, &data->name) ||
-            !each(
-                v, "frames", [&](const Value& f, const std::string& k) { return frame(f, k, data); }, key + ".")) {
+        if (!_reader.string(v, "name", data->name) ||
+            !each(v, "frames", [&](const Value& f) { return frame(f, data); })) {
             return false;
         }
         movement->addMovementBoneData(data);
         return true;
     }
 
-    bool frame(const Value& v, const std::string& key, MovementBoneData* bone) {
-        if (!object(v, key)) {
+    bool frame(const Value& v, MovementBoneData* bone) {
+        if (!object(v)) {
             return false;
         }
         FrameData* data = FrameData::create();
-        if (!integer(v, "index", key, &data->frameID) || !place(v, key, data) ||
-            !integer(v, "displayIndex", key, &data->displayIndex) || !boolean(v, "tween", key, &data->isTween) ||
-            !string(v, "event", key, &data->strEvent)) {
+        if (!_reader.integer(v, "index", data->frameID) || !place(v, data) ||
+            !_reader.integer(v, "displayIndex", data->displayIndex) || !_reader.boolean(v, "tween", data->isTween) ||
+            !_reader.string(v, "event", data->strEvent)) {
             return false;
         }
         FrameData* previous = bone->frameList.empty() ? nullptr : bone->frameList.back();
         if (previous && data->frameID < previous->frameID) {
-            return fail(key + ".index", "no less than the frame before");
+            return _reader.fail("index", "is less than the index of the frame before");
         }
         bone->addFrameData(data);
         return true;
     }
 
-    bool texture(const Value& v, const std::string& key) {
-        if (!object(v, key)) {
+    bool texture(const Value& v) {
+        if (!object(v)) {
             return false;
         }
         TextureData* data = TextureData::create();
-        if (!string(v, "name", key, &data->name) || !number(v, "width", key, &data->width) ||
-            !number(v, "height", key, &data->height) || !number(v, "pivotX", key, &data->pivotX) ||
-            !number(v, "pivotY", key, &data->pivotY) ||
-            !each(
-                v, "contours", [&](const Value& c, const std::string& k) { return contour(c, k, data); },
-                key + ".")) {
+        if (!_reader.string(v, "name", data->name) || !_reader.number(v, "width", data->width) ||
+            !_reader.number(v, "height", data->height) || !_reader.number(v, "pivotX", data->pivotX) ||
+            !_reader.number(v, "pivotY", data->pivotY) ||
+            !each(v, "contours", [&](const Value& c) { return contour(c, data); })) {
             return false;
         }
         _out->textures.insert(data->name, data);
         return true;
     }
 
-    bool contour(const Value& v, const std::string& key, TextureData* texture) {
+    bool contour(const Value& v, TextureData* texture) {
         if (!v.IsArray()) {
-            return fail(key, "an array");
+            return _reader.fail(nullptr, "is not an array");
         }
         ContourData* data = ContourData::create();
-        rapidjson::SizeType i = 0;
+        int index = 0;
         for (const Value& vertex : v.GetArray()) {
-            const std::string vertexKey = key + "[" + std::to_string(i++) + "]";
+            _reader.enter("vertex", index++);
             duroz2d::Vec2 point;
-            if (!count(vertexKey) || !object(vertex, vertexKey) || !number(vertex, "x", vertexKey, &point.x) ||
-                !number(vertex, "y", vertexKey, &point.y)) {
+            const bool read = _reader.countItem(nullptr) && object(vertex) && _reader.number(vertex, "x", point.x) &&
+                              _reader.number(vertex, "y", point.y);
+            _reader.leave();
+            if (!read) {
                 return false;
             }
             data->addVertex(point);
@@ -301,10 +243,9 @@ private:
         return true;
     }
 
-    std::string _path;
+    StudioReader& _reader;
     std::string _directory;
     ArmatureFile* _out;
-    size_t _entries = 0;
 };
 
 bool endsWith(const std::string& text, const std::string& end) {
@@ -322,24 +263,17 @@ bool ArmatureFileReader::isReadable(const std::string& path) {
 }
 
 bool ArmatureFileReader::read(const std::string& path, const std::string& text, ArmatureFile* out) {
-    if (text.size() > kMaxBytes) {
-        duroz2d::log("ArmatureDataManager: %s: larger than %zu bytes; nothing loaded", path.c_str(), kMaxBytes);
-        return false;
-    }
+    StudioReader reader("ArmatureDataManager", path);
     rapidjson::Document document;
-    // Iterative parsing: a deeply nested file cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        duroz2d::log("ArmatureDataManager: %s: not JSON (error %d at %zu); nothing loaded", path.c_str(),
-                     static_cast<int>(document.GetParseError()), document.GetErrorOffset());
+    if (!reader.parse(text, document)) {
         return false;
     }
     if (depthOf(document) > kMaxDepth) {
-        duroz2d::log("ArmatureDataManager: %s: nested deeper than %d; nothing loaded", path.c_str(), kMaxDepth);
+        duroz2d::log("ArmatureDataManager: %s: nested deeper than %d", path.c_str(), kMaxDepth);
         return false;
     }
     ArmatureFile file;
-    if (!Walker(path, &file).file(document)) {
+    if (!Walker(reader, path, &file).file(document)) {
         return false;
     }
     *out = std::move(file);

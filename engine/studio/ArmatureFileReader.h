@@ -21,13 +21,16 @@ struct ArmatureFile {
 //       "scaleX", "scaleY", "displayIndex", "tween", "event"}]}]}]}],
 //    "textures": [{"name", "width", "height", "pivotX", "pivotY",
 //       "contours": [[{"x", "y"}]]}]}
-// A missing key keeps its default; a parent bone is named before its
-// children. A value of the wrong kind, an unknown display type, a parent
-// not named yet, nesting deeper than 64, a text over 16 MiB or over 2^20
-// bones, frames and vertices: false, and one line naming the file and the
-// key. Display image names are relative to the file (fileDirectory).
+// (README.md, "Editor runtime files"), read through the editor files'
+// StudioReader. A missing key keeps its default; a parent bone is named
+// before its children. A value of the wrong kind, an unknown display type,
+// a parent not named yet, nesting deeper than 64, a text over 16 MiB or over
+// 2^20 entries (armatures, bones, frames, vertices and the rest): false,
+// and one line naming the file and the key. Display image names are
+// relative to the file (fileDirectory).
 class ArmatureFileReader {
 public:
+    // The bounds of every editor file (StudioReader's).
     static constexpr size_t kMaxBytes = 16u << 20;
     static constexpr size_t kMaxEntries = 1u << 20;
     static constexpr int kMaxDepth = 64;

@@ -97,23 +97,23 @@ TEST_F(ArmatureFileReaderTest, ABadFileAddsNothingAndNamesTheKey) {
         const char* line;
     };
     const Case cases[] = {
-        {"a.json", "{\"armatures\": [{\"name\": \"a\", \"bones\": {}}]}", "\"armatures[0].bones\" must be an array"},
+        {"a.json", "{\"armatures\": [{\"name\": \"a\", \"bones\": {}}]}", "a.json: key \"armatures[0].bones\" is not an array"},
         {"b.json", "{\"armatures\": [{\"name\": \"a\", \"bones\": [{\"name\": \"x\", \"x\": \"1\"}]}]}",
-         "\"armatures[0].bones[0].x\" must be a number"},
+         "b.json: key \"armatures[0].bones[0].x\" is not a number"},
         {"c.json", "{\"armatures\": [{\"name\": \"a\", \"bones\": [{\"name\": \"x\", \"parent\": \"y\"}]}]}",
-         "\"armatures[0].bones[0].parent\" must be a bone named before it"},
+         "c.json: key \"armatures[0].bones[0].parent\" names no bone before it"},
         {"d.json",
          "{\"armatures\": [{\"name\": \"a\", \"bones\": [{\"name\": \"x\", \"displays\": [{\"type\": 7}]}]}]}",
-         "\"armatures[0].bones[0].displays[0].type\" must be 0, 1 or 2"},
+         "d.json: key \"armatures[0].bones[0].displays[0].type\" is not 0, 1 or 2"},
         {"e.json", "{\"animations\": [{\"name\": \"a\", \"movements\": [{\"name\": \"m\", \"loop\": 1}]}]}",
-         "\"animations[0].movements[0].loop\" must be a boolean"},
+         "e.json: key \"animations[0].movements[0].loop\" is not a boolean"},
         {"f.json",
          "{\"animations\": [{\"name\": \"a\", \"movements\": [{\"bones\": [{\"frames\": [{\"index\": 4}, "
          "{\"index\": 2}]}]}]}]}",
-         "\"animations[0].movements[0].bones[0].frames[1].index\" must be no less than the frame before"},
+         "f.json: key \"animations[0].movements[0].bones[0].frames[1].index\" is less than the index of the frame before"},
         {"g.json", "{\"textures\": [{\"contours\": [[{\"x\": null}]]}]}",
-         "\"textures[0].contours[0][0].x\" must be a number"},
-        {"h.json", "[]", "\"\" must be an object"},
+         "g.json: key \"textures[0].contours[0].vertex[0].x\" is not a number"},
+        {"h.json", "[]", "h.json: the file is not a JSON object"},
         {"i.json", "{\"armatures\": [", "not JSON"},
         {"j.json", deep, "nested deeper than 64"},
         {"k.xml", "<skeleton/>", "only JSON armature files are read"},
@@ -145,8 +145,8 @@ TEST_F(ArmatureFileReaderTest, SizeAndEntryBoundsHold) {
     }
     many += "]]}]}";
     EXPECT_FALSE(ArmatureFileReader::read("many.json", many, &file));
-    EXPECT_TRUE(log.contains("many.json: \"textures[0].contours[0]["));
-    EXPECT_TRUE(log.contains("more than 1048576 entries"));
+    EXPECT_TRUE(log.contains("many.json: key \"textures[0].contours[0].vertex["));
+    EXPECT_TRUE(log.contains("makes more than 1048576 nodes and frames"));
     EXPECT_EQ(file.textures.size(), 0);
 }
 
