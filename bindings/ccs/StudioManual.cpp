@@ -138,6 +138,10 @@ int lua_duroz2dx_studio_registerManual(lua_State* L) {
     if (!L) {
         return 0;
     }
+    lua_duroz2dx_studio_ArmatureAnimation_registerManual(L);
+    lua_duroz2dx_studio_ArmatureDataManager_registerManual(L);
+    lua_duroz2dx_studio_Bone_registerManual(L);
     lua_duroz2dx_studio_ActionTimelineCache_registerManual(L);
+    lua_duroz2dx_studio_ActionTimeline_registerManual(L);
     return 0;
 }

@@ -217,20 +217,6 @@ void spriteSheets() {
 
 // ---- JSON and the command line ----
 
-void studioFiles() {
-    seed("studio_scene", "scene",
-         R"({"node": {"name": "root", "children": [{"class": "cc.Sprite", "actionTag": 1, "position": {"x": 1}},)"
-         R"({"class": "ccui.Widget", "color": {"r": 1}, "children": [{"class": "cc.Layer"}]}]},)"
-         R"("action": {"duration": 20, "timeSpeed": 2, "animations": [{"name": "a", "startIndex": 0, "endIndex": 9}],)"
-         R"("timelines": [{"actionTag": 1, "frames": [)"
-         R"({"kind": "PositionFrame", "frameIndex": 0, "tweenType": -1, "easingParams": [0, 0, 0.5, 0, 0.5, 1, 1, 1]},)"
-         R"({"kind": "PositionFrame", "frameIndex": 10, "position": {"x": 5, "y": 6}},)"
-         R"({"kind": "EventFrame", "frameIndex": 3, "event": "e"}, {"kind": "AlphaFrame", "alpha": 3},)"
-         R"({"kind": "InnerActionFrame", "innerActionType": 2}]}]}})");
-    seed("studio_scene", "gui", R"({"widget": {"class": "Widget", "options": {"a": [1]}, "children": [{"class": "X"}]}})");
-    seed("studio_scene", "wrong-kinds", R"({"node": {"children": {"x": 1}, "tag": "t"}, "action": []})");
-}
-
 void simulatorFiles() {
     seed("config_json", "full",
          "{\"init_cfg\":{\"isLandscape\":false,\"isWindowTop\":true,\"name\":\"game\",\"width\":640,"
@@ -673,24 +659,22 @@ void webSocketFrames() {
     seed("websocket_frames", "fragments-and-ping",
          serverFrame(false, 1, "frag") + serverFrame(true, 9, "ping") + serverFrame(false, 0, "men") +
              serverFrame(true, 0, "ted") + serverFrame(true, 2, std::string(300, '\x7F')));
-void gameEffects() {
-    seed("game_effects", "particle",
-         "{\"img\": \"fx/dot.png\", \"max\": 50, \"d\": 2.5, \"mode\": 1, \"ptype\": 1, \"rate\": 10.5,"
-         " \"l\": 1, \"lv\": 0.25, \"ss\": 8, \"es\": 2, \"bsr\": 4, \"ber\": 40, \"brps\": 90,"
-         " \"scr\": 1, \"sca\": 1, \"eca\": 0, \"bfs\": 1, \"bfd\": 771, \"arid\": true, \"bad\": [1]}");
-    seed("game_effects", "effect",
-         "{\"hit\": [{\"type\": \"image\", \"resPath\": \"dot.png\", \"id\": \"a\", \"sx\": 16, \"sy\": 8,"
-         " \"action\": [\"sequence\", [[\"fadeOut\", 0.5], [\"remove\", 0, false]]]},"
-         " {\"type\": \"animate\", \"name\": \"run\", \"beginNum\": 0, \"frames\": [0, 2, 3], \"time\": 1,"
-         " \"isRepeat\": true, \"params\": {\"color\": [255, 0, 0], \"blend\": [770, 771]}},"
-         " {\"type\": \"particle\", \"resPath\": \"game.json\", \"max\": 5, \"d\": -1, \"positionType\": 0}],"
-         " \"none\": []}");
-    seed("game_effects", "action",
-         "[\"spawn\", [[\"repeat\", [\"easeBackOut\", [\"bezierBy\", 1, [0, 0, 5, 5, 10, 0]]], 2],"
-         " [\"tintto\", 1, [300, 20, 5]], [\"animate\", 1, \"run\", 4], [\"shake\", 0.5, 3, 3]]]");
 }
 
-}  // namespace
+void armatureFiles() {
+    seed("armature_file", "hero",
+         R"({"armatures": [{"name": "hero", "bones": [{"name": "body", "x": 1, "y": 2, "rotation": 30},
+  {"name": "arm", "parent": "body", "z": 2, "scaleX": 2, "displays": [{"type": 0, "name": "arm.png"},
+  {"type": 1, "name": "hero"}, {"type": 2, "name": "spark"}]}]}],
+ "animations": [{"name": "hero", "movements": [{"name": "walk", "duration": 6, "durationTo": 2, "loop": true,
+  "bones": [{"name": "arm", "frames": [{"index": 0, "x": 1, "tween": true}, {"index": 3, "rotation": 90,
+  "displayIndex": 1, "event": "hit"}, {"index": 6, "scaleY": 0.5, "tween": false}]}]},
+  {"name": "jump", "duration": 0, "loop": false}]}],
+ "textures": [{"name": "arm", "width": 8, "height": 4, "pivotX": 0.5, "pivotY": 0.5,
+  "contours": [[{"x": 0, "y": 0}, {"x": 8, "y": 4}]]}]})");
+    seed("armature_file", "parent-later",
+         R"({"armatures": [{"name": "a", "bones": [{"name": "x", "parent": "y"}, {"name": "y"}]}]})");
+}
 
 // ---- material text ----
 
@@ -710,6 +694,39 @@ void materials() {
          "            }\n        }\n    }\n}\n");
 }
 
+void gameEffects() {
+    seed("game_effects", "particle",
+         "{\"img\": \"fx/dot.png\", \"max\": 50, \"d\": 2.5, \"mode\": 1, \"ptype\": 1, \"rate\": 10.5,"
+         " \"l\": 1, \"lv\": 0.25, \"ss\": 8, \"es\": 2, \"bsr\": 4, \"ber\": 40, \"brps\": 90,"
+         " \"scr\": 1, \"sca\": 1, \"eca\": 0, \"bfs\": 1, \"bfd\": 771, \"arid\": true, \"bad\": [1]}");
+    seed("game_effects", "effect",
+         "{\"hit\": [{\"type\": \"image\", \"resPath\": \"dot.png\", \"id\": \"a\", \"sx\": 16, \"sy\": 8,"
+         " \"action\": [\"sequence\", [[\"fadeOut\", 0.5], [\"remove\", 0, false]]]},"
+         " {\"type\": \"animate\", \"name\": \"run\", \"beginNum\": 0, \"frames\": [0, 2, 3], \"time\": 1,"
+         " \"isRepeat\": true, \"params\": {\"color\": [255, 0, 0], \"blend\": [770, 771]}},"
+         " {\"type\": \"particle\", \"resPath\": \"game.json\", \"max\": 5, \"d\": -1, \"positionType\": 0}],"
+         " \"none\": []}");
+    seed("game_effects", "action",
+         "[\"spawn\", [[\"repeat\", [\"easeBackOut\", [\"bezierBy\", 1, [0, 0, 5, 5, 10, 0]]], 2],"
+         " [\"tintto\", 1, [300, 20, 5]], [\"animate\", 1, \"run\", 4], [\"shake\", 0.5, 3, 3]]]");
+}
+
+void studioFiles() {
+    seed("studio_scene", "scene",
+         R"({"node": {"name": "root", "children": [{"class": "cc.Sprite", "actionTag": 1, "position": {"x": 1}},)"
+         R"({"class": "ccui.Widget", "color": {"r": 1}, "children": [{"class": "cc.Layer"}]}]},)"
+         R"("action": {"duration": 20, "timeSpeed": 2, "animations": [{"name": "a", "startIndex": 0, "endIndex": 9}],)"
+         R"("timelines": [{"actionTag": 1, "frames": [)"
+         R"({"kind": "PositionFrame", "frameIndex": 0, "tweenType": -1, "easingParams": [0, 0, 0.5, 0, 0.5, 1, 1, 1]},)"
+         R"({"kind": "PositionFrame", "frameIndex": 10, "position": {"x": 5, "y": 6}},)"
+         R"({"kind": "EventFrame", "frameIndex": 3, "event": "e"}, {"kind": "AlphaFrame", "alpha": 3},)"
+         R"({"kind": "InnerActionFrame", "innerActionType": 2}]}]}})");
+    seed("studio_scene", "gui", R"({"widget": {"class": "Widget", "options": {"a": [1]}, "children": [{"class": "X"}]}})");
+    seed("studio_scene", "wrong-kinds", R"({"node": {"children": {"x": 1}, "tag": "t"}, "action": []})");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s CORPUS-FOLDER\n", argv[0]);
@@ -722,7 +739,6 @@ int main(int argc, char** argv) {
     plists();
     spriteSheets();
     simulatorFiles();
-    studioFiles();
     zips();
     scripts();
     images();
@@ -738,7 +754,9 @@ int main(int argc, char** argv) {
     outlines();
     faces();
     httpParameters();
+    armatureFiles();
     materials();
     gameEffects();
+    studioFiles();
     return 0;
 }

@@ -119,7 +119,7 @@ TEST_F(TypedEventTest, AMouseListenerGetsTheEvent) {
 
 TEST_F(TypedEventTest, ArmatureEventsReachTheHandlerButItsResultDoesNot) {
     listen(HandlerType::ARMATURE_CALLBACK, "5");
-    durozstudio::Armature* armature = durozstudio::Armature::create("hero");
+    durozstudio::Armature* armature = durozstudio::Armature::create();
     durozstudio::Bone* bone = durozstudio::Bone::create("arm");
     ArmatureMovementEvent movement{armature, static_cast<int>(durozstudio::MovementEventType::COMPLETE), "walk"};
     ArmatureFrameEvent frame{bone, "hit", 3, 4};

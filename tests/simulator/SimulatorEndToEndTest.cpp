@@ -534,6 +534,51 @@ TEST_F(SimulatorEndToEnd, TheParticlesSampleShowsEachSystemWhereItBelongs) {
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }
 
+// The armature sample: its red body skin dances from one side of the
+// screen to the other, so captures find it left of the middle and right of
+// it; its movement and frame events reach the script.
+TEST_F(SimulatorEndToEnd, TheArmatureSampleShowsItsSkinsMoving) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    const std::string sample = std::string(DUROZ_TEST_DATA_DIR) + "/../../samples/armatures";
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, sample, "-write-debug-log", logPath, "-console", "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - armatures", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+
+    // The middle of the red pixels on the row through the body (design
+    // y 320, the GL area the window's bottom 640 rows); -1 when none.
+    const auto redMiddle = [](const ScreenImage& shown) {
+        const int row = shown.height - 1 - 320;
+        int first = -1, last = -1;
+        for (int x = 0; x < shown.width && x < 960; ++x) {
+            const uint32_t pixel = shown.at(x, row);
+            if ((pixel >> 16 & 0xffu) > 200 && (pixel >> 8 & 0xffu) < 60 && (pixel & 0xffu) < 60) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        return first < 0 ? -1 : (first + last) / 2;
+    };
+    bool left = false, right = false;
+    const bool both = pollUntil(kDeadline, [&] {
+        const ScreenImage shown = screen.capture(window);
+        if (!shown.empty() && shown.width >= 960 && shown.height >= 640) {
+            const int middle = redMiddle(shown);
+            left = left || (middle >= 0 && middle < 400);
+            right = right || middle > 560;
+        }
+        return left && right;
+    });
+    EXPECT_TRUE(both) << "left " << left << ", right " << right;
+    EXPECT_TRUE(waitForText(logPath, "[LUA-print] armatures sample: body turn", kDeadline)) << readWholeFile(logPath);
+    EXPECT_TRUE(waitForText(logPath, "[LUA-print] armatures sample: dance looped", kDeadline));
+
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
 // A TMX map under res/, drawn by both tile-map kinds ten times its size:
 // each tile shows at its cell's pixels.
 TEST_F(SimulatorEndToEnd, ATileMapShowsItsTilesAtTheirPixels) {

@@ -147,6 +147,16 @@ run_script_studio_scene)
     echo "$out"
     test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] studio_scene: ok$'
     ;;
+# An armature file played by the director's frames: the script ends the
+# run once its movement completed.
+run_script_armatures)
+    scratch=$(mktemp -d) && out=$(DUROZ_SCRATCH="$scratch" "$run" --frames 600 "$here/armatures.lua")
+    status=$?
+    rm -rf "$scratch"
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] armatures: ok$' &&
+        echo "$out" | grep -q 'walker.exported: only JSON armature files are read'
+    ;;
 run_script_*)
     checks_itself "${case_name#run_script_}"
     ;;
