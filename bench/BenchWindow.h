@@ -2,11 +2,13 @@
 // What the window benchmarks share: a 960 x 640 window of the simulator's
 // GL view, and frames run through the desktop's event loop with no wait
 // between them, timed after a warm-up.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,43 @@ inline bool parsePositive(const char* text, int* value) {
         return false;
     }
     *value = static_cast<int>(parsed);
+    return true;
+}
+
+// The options of a window benchmark: "--image PATH", "--frames F",
+// "--warmup W", and counts under the names it takes (each may repeat, in
+// order). False for any other word, a count that is not one, or a name
+// without its value.
+struct WindowOptions {
+    int frames = 600;
+    int warmup = 60;
+    std::string image;
+    std::map<std::string, std::vector<int>> counts;
+};
+
+inline bool parseWindowOptions(int argc, char** argv, const std::vector<std::string>& countNames,
+                               WindowOptions* options) {
+    if (argc % 2 == 0) {
+        return false;
+    }
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        int number = 0;
+        if (name == "--image") {
+            options->image = argv[i + 1];
+        } else if (!parsePositive(argv[i + 1], &number)) {
+            return false;
+        } else if (name == "--frames") {
+            options->frames = number;
+        } else if (name == "--warmup") {
+            options->warmup = number;
+        } else if (name.size() > 2 && std::find(countNames.begin(), countNames.end(), name.substr(2)) !=
+                                          countNames.end()) {
+            options->counts[name.substr(2)].push_back(number);
+        } else {
+            return false;
+        }
+    }
     return true;
 }
 

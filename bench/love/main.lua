@@ -19,7 +19,8 @@
 -- frames follow each other as those of bench_sprites do.
 --
 -- love bench/love tilemap DIR FRAMES WARMUP runs the map of bench_tilemaps
--- instead (tilemap.lua).
+-- instead (tilemap.lua); love bench/love grid SPRITES FRAMES WARMUP IMAGE
+-- the rippled node grid of bench_grids (grid.lua).
 
 local count, frames, warmup, imagePath, tiles, polygons
 local shapes = {}
@@ -44,6 +45,12 @@ local function describe(ms, drawCalls)
 end
 
 function love.load(args)
+    if args[1] == "grid" then
+        local grid = require("grid")
+        frames, warmup = grid.load(args, readImage)
+        love.update, love.draw, describe = grid.update, grid.draw, grid.describe
+        return
+    end
     if args[1] == "tilemap" then
         local tilemap = require("tilemap")
         frames, warmup = tilemap.load(args)

@@ -30,7 +30,7 @@ public:
     std::vector<unsigned int> shuffledOrder(unsigned int count);
 
 private:
-    std::mt19937 _engine;
+    std::minstd_rand _engine;
 };
 
 // An action that bends its target's picture through a grid. It runs on a

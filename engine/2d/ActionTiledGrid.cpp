@@ -1,5 +1,6 @@
 #include "engine/2d/ActionTiledGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/2d/NodeGrid.h"
@@ -36,6 +37,10 @@ void moveCorners(Quad3& quad, const Vec3& by) {
         corner[i] += by;
     }
 }
+
+// A time from 0 to 1, for counts made from it (update may be called from
+// scripts with any number); NaN is 0.
+float unitTime(float time) { return time > 0.0f ? std::min(time, 1.0f) : 0.0f; }
 
 // The tiles a grid size holds a side.
 unsigned int tilesAlong(float side) { return side >= 1.0f ? static_cast<unsigned int>(side) : 0u; }
@@ -161,6 +166,7 @@ void ShuffleTiles::startWithTarget(Node* target) {
 }
 
 void ShuffleTiles::update(float time) {
+    time = unitTime(time);
     TiledGrid3D* grid = tiledGrid();
     if (!grid) {
         return;
@@ -332,7 +338,7 @@ void TurnOffTiles::update(float time) {
     if (high == 0) {
         return;
     }
-    const size_t off = size_t(time * float(_tilesOrder.size()));
+    const size_t off = size_t(unitTime(time) * float(_tilesOrder.size()));
     for (size_t i = 0; i < _tilesOrder.size(); ++i) {
         const unsigned int t = _tilesOrder[i];
         const Vec2 pos(float(t / high), float(t % high));

@@ -152,6 +152,17 @@ TEST_F(GridActionsTest, AReusedGridGoesOnFromWhereTheLastEffectLeftIt) {
     EXPECT_TRUE(logs.contains("the grid to reuse is not active or not of the action's size"));
 }
 
+TEST_F(GridActionsTest, DurationsOfNothingNegativeOrNaNRunAsInstants) {
+    for (float duration : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        FlipX3D* flip = FlipX3D::create(duration);
+        ASSERT_NE(flip, nullptr);
+        flip->startWithTarget(node);
+        flip->step(0.0f);
+        EXPECT_TRUE(flip->isDone()) << duration;
+        expectVec3(grid3D()->getVertex(Vec2(0, 0)), Vec3(110, 20, 0), "mirrored at once");
+    }
+}
+
 TEST_F(GridActionsTest, GridActionsOnOtherNodesChangeNothing) {
     Node* plain = Node::create();
     Waves3D* waves = Waves3D::create(1, Size(4, 2), 1, 10);
@@ -233,6 +244,12 @@ TEST_F(GridActionsTest, FadeOutTestsRunInTheirDirections) {
     const Quad3 shrunk = tiled()->getTile(Vec2(0, 1));
     EXPECT_GT(shrunk.bl.y, tiled()->getOriginalTile(Vec2(0, 1)).bl.y) << "row 1 shrinks in height";
     EXPECT_EQ(shrunk.bl.x, tiled()->getOriginalTile(Vec2(0, 1)).bl.x);
+    // The Down kind shrinks as the Up kind does; the corner kinds towards the middle.
+    runAt(FadeOutDownTiles::create(1, Size(2, 4)), 0.0f)->transformTile(Vec2(1, 1), 0.5f);
+    EXPECT_EQ(tiled()->getTile(Vec2(1, 1)).bl.x, tiled()->getOriginalTile(Vec2(1, 1)).bl.x);
+    EXPECT_FLOAT_EQ(tiled()->getTile(Vec2(1, 1)).bl.y, tiled()->getOriginalTile(Vec2(1, 1)).bl.y + 5);
+    runAt(FadeOutBLTiles::create(1, Size(2, 4)), 0.0f)->transformTile(Vec2(1, 1), 0.5f);
+    EXPECT_FLOAT_EQ(tiled()->getTile(Vec2(1, 1)).bl.x, tiled()->getOriginalTile(Vec2(1, 1)).bl.x + 12.5f);
 }
 
 TEST_F(GridActionsTest, TurnOffTilesFollowsItsSeed) {

@@ -260,6 +260,32 @@ bool waitForText(const std::string& path, const std::string& text, std::chrono::
     return pollUntil(limit, [&] { return readWholeFile(path).find(text) != std::string::npos; });
 }
 
+// A pixel of the GL area, from its bottom left, and the colour it shows.
+struct ShownPoint {
+    int x;
+    int y;
+    uint32_t rgb;
+};
+
+// Captures the window until every point shows its colour or the time is
+// up, then expects each; the last capture.
+ScreenImage expectShownPoints(const ScreenReader& screen, unsigned long window, const std::vector<ShownPoint>& points) {
+    ScreenImage shown;
+    const auto shows = [&](const ShownPoint& p) { return nearPixel(shown.at(p.x, shown.height - 1 - p.y), p.rgb); };
+    pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && std::all_of(points.begin(), points.end(), shows);
+    });
+    EXPECT_FALSE(shown.empty());
+    if (!shown.empty()) {
+        for (const ShownPoint& p : points) {
+            EXPECT_TRUE(shows(p)) << p.x << "," << p.y << std::hex << " shows "
+                                  << shown.at(p.x, shown.height - 1 - p.y);
+        }
+    }
+    return shown;
+}
+
 class SimulatorEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -607,33 +633,64 @@ TEST_F(SimulatorEndToEnd, ATileMapShowsItsTilesAtTheirPixels) {
     const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-tiles", kDeadline);
     ASSERT_NE(window, 0u) << readWholeFile(logPath);
     // GL pixels from the bottom left of the area, which fills the window's foot.
-    const struct {
-        int x;
-        int y;
-        uint32_t rgb;
-    } cells[] = {
-        {40, 120, 0xff0000}, {120, 120, 0x00ff00}, {40, 40, 0x0000ff}, {120, 40, 0xffffff},
-        {280, 120, 0xff0000}, {360, 120, 0x00ff00}, {280, 40, 0x0000ff}, {360, 40, 0xffffff},
-    };
-    ScreenImage shown;
-    const auto allShown = [&] {
-        for (const auto& c : cells) {
-            if (!nearPixel(shown.at(c.x, shown.height - 1 - c.y), c.rgb)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    pollUntil(kDeadline, [&] {
-        shown = screen.capture(window);
-        return !shown.empty() && allShown();
-    });
-    ASSERT_FALSE(shown.empty());
-    for (const auto& c : cells) {
-        EXPECT_TRUE(nearPixel(shown.at(c.x, shown.height - 1 - c.y), c.rgb))
-            << c.x << "," << c.y << std::hex << " shows " << shown.at(c.x, shown.height - 1 - c.y);
-    }
+    expectShownPoints(screen, window,
+                      {
+                          {40, 120, 0xff0000}, {120, 120, 0x00ff00}, {40, 40, 0x0000ff}, {120, 40, 0xffffff},
+                          {280, 120, 0xff0000}, {360, 120, 0x00ff00}, {280, 40, 0x0000ff}, {360, 40, 0xffffff},
+                      });
     EXPECT_NE(readWholeFile(logPath).find("[LUA-print] tile map shown\n"), std::string::npos);
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// Two node grids of four coloured quadrants each, their effects frozen at
+// a moment: FlipX3D at its end on the left half of the window (mirrored),
+// FadeOutUpTiles of 4 x 4 tiles half way on the right (the bottom row gone,
+// the top rows whole).
+const char* const kGridEffectsGame = R"(
+local scene = cc.Scene:create()
+cc.Director:getInstance():setClearColor({r = 0, g = 0, b = 0, a = 1})
+cc.Director:getInstance():getScheduler():setTimeScale(0)
+cc.Director:getInstance():runWithScene(scene)
+local function quadrants(x0)
+    local node = cc.NodeGrid:create({x = x0, y = 0, width = 240, height = 320})
+    local colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}
+    for i, c in ipairs(colours) do
+        local layer = cc.LayerColor:create({r = c[1], g = c[2], b = c[3], a = 255}, 120, 160)
+        layer:setPosition(x0 + ((i - 1) % 2) * 120, math.floor((i - 1) / 2) * 160)
+        node:addChild(layer)
+    end
+    scene:addChild(node)
+    return node
+end
+local function frozen(node, effect, time)
+    effect:startWithTarget(node)
+    effect:update(time)
+    node:setUserObject(effect)
+end
+frozen(quadrants(0), cc.FlipX3D:create(1), 1)
+frozen(quadrants(240), cc.FadeOutUpTiles:create(1, {width = 4, height = 4}), 0.5)
+print('grid effects shown')
+)";
+
+TEST_F(SimulatorEndToEnd, GridEffectsFrozenAtAMomentShowOnScreen) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(kGridEffectsGame, "e2e-grids");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-grids", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+    expectShownPoints(screen, window,
+                      {
+                          // Mirrored: green bottom left, red bottom right, white over blue.
+                          {60, 40, 0x00ff00}, {180, 40, 0xff0000}, {60, 280, 0xffffff}, {180, 280, 0x0000ff},
+                          // The bottom row of tiles gone, the rows from the middle up whole.
+                          {300, 40, 0x000000}, {420, 40, 0x000000}, {300, 200, 0x0000ff}, {420, 280, 0xffffff},
+                      });
+    EXPECT_NE(readWholeFile(logPath).find("[LUA-print] grid effects shown\n"), std::string::npos);
     simulator.signal(SIGTERM);
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }

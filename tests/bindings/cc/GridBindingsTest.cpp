@@ -17,6 +17,12 @@ protected:
                       "; ng = cc.NodeGrid:create(R); t = cc.Texture2D:new()"),
                   "");
     }
+    // A running action and its target hold each other through the action
+    // manager: the actions go with the test.
+    void TearDown() override {
+        EXPECT_EQ(run("ng:stopAllActions(); if n then n:stopAllActions() end"), "");
+        CcBindingsFixture::TearDown();
+    }
 };
 
 TEST_F(GridBindings, GridFormsAndTheirMessages) {

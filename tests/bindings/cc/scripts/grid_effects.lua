@@ -56,6 +56,12 @@ stop:startWithTarget(flipped)
 stop:update(1)
 t.equal(shown(flipped), PLAIN, "after StopGrid")
 t.equal(shown(frozen(cc.FlipY3D:create(1), 1)), table.concat({BLUE, WHITE, RED, GREEN}, " "), "FlipY3D at its end")
+-- A reversed flip starts where the flip ends, and ends where it starts.
+local back = cc.FlipX3D:create(1):reverse()
+local reversed = frozen(back, 0)
+t.equal(shown(reversed), table.concat({GREEN, RED, WHITE, BLUE}, " "), "a reversed FlipX3D at its start")
+back:update(1)
+t.equal(shown(reversed), PLAIN, "a reversed FlipX3D at its end")
 
 -- FadeOutUpTiles half way: the bottom row gone, the top rows whole.
 local faded = frozen(cc.FadeOutUpTiles:create(1, {width = 4, height = 4}), 0.5)
