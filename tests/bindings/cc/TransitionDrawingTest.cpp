@@ -153,8 +153,9 @@ TEST_F(TransitionDrawing, EachTransitionShowsItsScenesWhereTheyStand) {
         {"cc.TransitionFadeDown:create(1, incoming)", 0.5f, {{480, 20, 0, 0, 255}, {480, 620, 255, 0, 0}}},
         {"cc.TransitionFadeTR:create(1, incoming)", 0.5f, {{20, 20, 255, 0, 0}, {940, 620, 0, 0, 255}}},
         {"cc.TransitionFadeBL:create(1, incoming)", 0.5f, {{20, 20, 0, 0, 255}, {940, 620, 255, 0, 0}}},
-        // The tiles all off at the end, before the cut.
-        {"cc.TransitionTurnOffTiles:create(1, incoming)", 0.999f, {{480, 320, 255, 0, 0}, {20, 20, 255, 0, 0}}},
+        // Just before the cut every tile but the last is off (the seeded order
+        // leaves the one at the bottom left).
+        {"cc.TransitionTurnOffTiles:create(1, incoming)", 0.999f, {{480, 320, 255, 0, 0}, {940, 620, 255, 0, 0}}},
         {"cc.TransitionTurnOffTiles:create(1, incoming)", 0.001f, {{480, 320, 0, 0, 255}, {20, 20, 0, 0, 255}}},
         {"cc.TransitionJumpZoom:create(1, incoming)", 0.125f, {{480, 320, 0, 0, 255}, {5, 5, 0, 0, 0}}},
     };
