@@ -58,7 +58,7 @@ public:
 
 private:
     ConnectWaitLayer() = default;
-    bool init();
+    bool init() override;
     bool hits(duroz2d::Touch* touch, duroz2d::Event* event) const;
 
     duroz2d::Image* _backgroundImage = nullptr;
