@@ -68,6 +68,7 @@ public:
     // server already listens or the socket cannot be bound.
     bool startListening(int port);
     int getListeningPort() const { return _listeningPort; }
+    bool isListening() const { return _listenFd >= 0; }
     // Closes the sockets, which wakes the threads, and joins them. The
     // server can listen again afterwards.
     void shutdown();

@@ -82,6 +82,29 @@ TEST(HTTPRequestTest, APostSendsItsValuesInKeyOrderAndTheAnswerIsRead) {
     request->release();
 }
 
+TEST(HTTPRequestTest, RawDataReplacesTheValuesAndFormsTravelAsParts) {
+    LoopbackHttpServer server;
+    Recorder raw;
+    HTTPRequest* request = HTTPRequest::createRequest(&raw, server.url("/echo").c_str(), HTTPRequest::kMethodGet);
+    request->retain();
+    request->addPOSTValue("dropped", "1");
+    request->setPOSTData("just=this");
+    ASSERT_TRUE(runToEnd(request, raw));
+    EXPECT_NE(raw.body.find("POST /echo"), std::string::npos);
+    EXPECT_EQ(raw.body.substr(raw.body.size() - 9), "just=this");
+    EXPECT_EQ(raw.body.find("dropped"), std::string::npos);
+    request->release();
+
+    Recorder form;
+    request = HTTPRequest::createRequest(&form, server.url("/echo").c_str(), HTTPRequest::kMethodPost);
+    request->retain();
+    request->addFormTextPart("field", "value one");
+    ASSERT_TRUE(runToEnd(request, form));
+    EXPECT_NE(form.body.find("Content-Type: multipart/form-data"), std::string::npos);
+    EXPECT_NE(form.body.find("name=\"field\"\r\n\r\nvalue one"), std::string::npos) << form.body;
+    request->release();
+}
+
 TEST(HTTPRequestTest, EndingsOfARequest) {
     LoopbackHttpServer server;
     struct Case {

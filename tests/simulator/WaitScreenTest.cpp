@@ -12,11 +12,13 @@
 #include "engine/platform/GLViewImpl.h"
 #include "simulator/ConfigJsonReader.h"
 #include "simulator/runtime/ConnectWaitLayer.h"
+#include "simulator/runtime/ConsoleCommand.h"
 #include "simulator/runtime/FileServer.h"
 #include "simulator/runtime/RuntimeEngine.h"
 #include "simulator/runtime/RuntimeProtocol.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixtures.h"
 
 using duroz2d::Director;
 using duroz2d::FileUtils;
@@ -58,6 +60,7 @@ protected:
         Director::getInstance()->stepFrame(0.0f);
     }
     ~WaitScreenTest() override {
+        ConsoleCommand::destroyInstance();
         RuntimeEngine::destroyInstance();
         FileServer::destroyInstance();
         ConfigJsonReader::destroyInstance();
@@ -210,6 +213,35 @@ TEST_F(WaitScreenTest, StudioFilesByTheirNames) {
         }
     }
     delete runtime;
+}
+
+TEST_F(WaitScreenTest, StartingTheRuntimeWithOrWithoutADebugger) {
+    TempDir project;
+    ProjectConfig config;
+    config.setScriptFile(project.write("main.csd", csdSource("Layer", 5, 6)));
+    RuntimeEngine* engine = RuntimeEngine::getInstance();
+    engine->applyProjectConfig(config);
+    engine->startRuntime();  // no debugger: the entry starts at once
+    Director::getInstance()->stepFrame(0.0f);
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildren().at(0)->getName(), "Root");
+    EXPECT_FALSE(Director::getInstance()->getConsole()->isListening());
+
+    ConfigJsonReader* reader = ConfigJsonReader::getInstance();
+    reader->setConsolePort(duroz2d::test::freeLoopbackPort());
+    reader->setUploadPort(duroz2d::test::freeLoopbackPort());
+    config.setDebuggerType(1);
+    engine->applyProjectConfig(config);
+    engine->startRuntime();  // a debugger: the wait screen and the tool's ports
+    Director::getInstance()->stepFrame(0.0f);
+    EXPECT_NE(dynamic_cast<ConnectWaitLayer*>(Director::getInstance()->getRunningScene()->getChildren().at(0)),
+              nullptr);
+    EXPECT_TRUE(Director::getInstance()->getConsole()->isListening());
+    EXPECT_TRUE(FileServer::getInstance()->isListening());
+
+    engine->shutdownRuntime();
+    EXPECT_FALSE(Director::getInstance()->getConsole()->isListening());
+    EXPECT_FALSE(FileServer::getInstance()->isListening());
+    EXPECT_EQ(engine->getCurrentRuntime(), nullptr);
 }
 
 }  // namespace
