@@ -409,7 +409,6 @@ bool FileServer::prepareFolders(const std::string& fileName) {
 void FileServer::writePackage(RecvBufStruct& package) {
     const runtime::FileSendProtos& message = package.message;
     const std::string& filePath = message.file_path();
-    setCurrentFileName(filePath);
     const bool first = message.package_index() == 1;
     if (first) {
         _writeFailedName.clear();
@@ -421,6 +420,7 @@ void FileServer::writePackage(RecvBufStruct& package) {
         queueResponse(package.connection, filePath, kOpenFailed, EACCES);
         return;
     }
+    setCurrentFileName(filePath);
     if (!prepareFolders(filePath)) {
         queueResponse(package.connection, filePath, kOpenFailed, errno ? errno : EACCES);
         return;
