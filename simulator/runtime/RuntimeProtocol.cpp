@@ -6,6 +6,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/studio/ActionTimeline.h"
+#include "engine/studio/ActionTimelineCache.h"
 #include "engine/studio/CSLoader.h"
 #include "simulator/ConfigJsonReader.h"
 
@@ -90,7 +92,7 @@ void RuntimeCCSImpl::loadCsdFile(const std::string& path) {
         return;
     }
     if (auto* timeline =
-            durozstudio::timeline::ActionTimelineCache::createActionWithFlatBuffersForSimulator(path)) {
+            durozstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersForSimulator(path)) {
         node->runAction(timeline);
         timeline->gotoFrameAndPlay(0);
     }
