@@ -5,6 +5,7 @@
 namespace desktop {
 
 class MenuBar;
+class TextEntry;
 
 struct Size {
     int width = 0;
@@ -106,6 +107,7 @@ public:
     virtual bool isOpen() const = 0;
 
     virtual MenuBar& menuBar() = 0;
+    virtual TextEntry& textEntry() = 0;
 };
 
 }  // namespace desktop

@@ -34,6 +34,7 @@ public:
     std::string getEntryFile() const { return _entryFile; }
     void setEntryFile(const std::string& entryFile) { _entryFile = entryFile; }
     bool isLandscape() const { return _isLandscape; }
+    void setLandscape(bool landscape) { _isLandscape = landscape; }
     bool isWindowTop() const { return _isWindowTop; }
 
     // The setters take only positive ports.

@@ -26,6 +26,8 @@
 #include "simulator/LanguageTable.h"
 #include "simulator/ScreenSizeCatalog.h"
 #include "simulator/player/PlayerMenuServiceWin.h"
+#include "simulator/player/PlayerEditBoxServiceWin.h"
+#include "simulator/player/PlayerTaskServiceWin.h"
 #include "simulator/player/PlayerWin.h"
 #include "simulator/runtime/RuntimeEngine.h"
 
@@ -60,6 +62,18 @@ player::PlayerMenuServiceWin* menuService() {
 }
 
 desktop::Desktop* currentDesktop() { return desktop::Desktop::getInstance(); }
+
+// The edit box lays its controls over the window's GL view; tasks run the
+// desktop's child processes on the engine's scheduler.
+void installPlayerServiceMakers() {
+    player::PlayerServiceMakers makers;
+    makers.editBox = [](desktop::Window* window) { return new player::PlayerEditBoxServiceWin(window); };
+    makers.task = [](desktop::Window*) {
+        desktop::Desktop* shell = currentDesktop();
+        return new player::PlayerTaskServiceWin(shell ? &shell->process() : nullptr);
+    };
+    player::PlayerWin::setServiceMakers(std::move(makers));
+}
 
 }  // namespace
 
@@ -200,6 +214,7 @@ bool SimulatorWin::prepareSimulator() {
     if (!createView(readScreenScale())) {
         return false;
     }
+    installPlayerServiceMakers();
     player::PlayerWin::createForWindow(_mainWindow, currentDesktop());
     _mainWindow->setAcceptsDrops(true);
 

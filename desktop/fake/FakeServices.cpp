@@ -1,5 +1,7 @@
 #include "desktop/fake/FakeServices.h"
 
+#include <algorithm>
+
 namespace desktop {
 namespace fake {
 
@@ -46,6 +48,43 @@ std::string FakeFileDialog::saveFile(const std::string& title, const std::string
 std::string FakeFileDialog::chooseDirectory(const std::string& title, const std::string& directory) {
     const std::vector<std::string> chosen = answer({"chooseDirectory", title, directory, {}});
     return chosen.empty() ? std::string() : chosen.front();
+}
+
+bool FakeChildProcess::start(const std::string& program, const std::vector<std::string>& arguments) {
+    _script->program = program;
+    _script->arguments = arguments;
+    _script->started = _script->startSucceeds;
+    return _script->startSucceeds;
+}
+
+size_t FakeChildProcess::readAvailable(std::string& into, size_t maxBytes) {
+    const size_t n = std::min(maxBytes, _script->output.size());
+    into.append(_script->output, 0, n);
+    _script->output.erase(0, n);
+    return n;
+}
+
+bool FakeChildProcess::poll(int* exitCode) {
+    if (_script->ended && exitCode) {
+        *exitCode = _script->exitCode;
+    }
+    return _script->ended;
+}
+
+void FakeChildProcess::kill() {
+    if (isRunning()) {
+        _script->killed = true;
+        _script->ended = true;
+        _script->exitCode = 128 + 9;
+    }
+}
+
+std::unique_ptr<ChildProcess> FakeProcess::createChildProcess() {
+    std::shared_ptr<FakeChildProcess::Script> script =
+        nextChild ? std::move(nextChild) : std::make_shared<FakeChildProcess::Script>();
+    nextChild.reset();
+    children.push_back(script);
+    return std::make_unique<FakeChildProcess>(script);
 }
 
 bool FakeProcess::startDetached(const std::string& program, const std::vector<std::string>& arguments) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,46 @@ public:
     int dpi = 96;
 };
 
+// A child that records how it was started and plays what the test put in
+// its script: the output, then the end with the exit code once `ended`.
+class FakeChildProcess : public ChildProcess {
+public:
+    struct Script {
+        bool startSucceeds = true;
+        std::string output;
+        bool ended = false;
+        int exitCode = 0;
+        // Filled by the child.
+        std::string program;
+        std::vector<std::string> arguments;
+        bool started = false;
+        bool killed = false;
+    };
+
+    explicit FakeChildProcess(std::shared_ptr<Script> script) : _script(std::move(script)) {}
+
+    bool start(const std::string& program, const std::vector<std::string>& arguments) override;
+    size_t readAvailable(std::string& into, size_t maxBytes) override;
+    bool poll(int* exitCode) override;
+    void kill() override;
+    bool isRunning() const override { return _script->started && !_script->ended; }
+
+private:
+    std::shared_ptr<Script> _script;
+};
+
 class FakeProcess : public Process {
 public:
     struct Started {
         std::string program;
         std::vector<std::string> arguments;
     };
+
+    // Every child made, with its script (a fresh one when the test put none
+    // in nextChild).
+    std::unique_ptr<ChildProcess> createChildProcess() override;
+    std::shared_ptr<FakeChildProcess::Script> nextChild;
+    std::vector<std::shared_ptr<FakeChildProcess::Script>> children;
 
     bool startDetached(const std::string& program, const std::vector<std::string>& arguments) override;
     std::string executablePath() const override { return executable; }

@@ -36,5 +36,34 @@ void FakeWindow::requestClose() {
     }
 }
 
+void FakeTextEntry::show(TextEntryKind kind, int x, int y, int width, int height) {
+    TextEntryState& shown = kind == TextEntryKind::SingleLine ? single : multi;
+    single.focused = multi.focused = false;
+    shown.visible = true;
+    shown.focused = true;
+    shown.x = x;
+    shown.y = y;
+    shown.width = width;
+    shown.height = height;
+}
+
+bool FakeTextEntry::setFont(const std::string& face, int pixelHeight) {
+    if (face.empty() || face == missingFace) {
+        return false;
+    }
+    for (TextEntryState* state : {&single, &multi}) {
+        state->fontFace = face;
+        state->fontPixelHeight = pixelHeight;
+    }
+    return true;
+}
+
+void FakeTextEntry::clearFont() {
+    for (TextEntryState* state : {&single, &multi}) {
+        state->fontFace.clear();
+        state->fontPixelHeight = 0;
+    }
+}
+
 }  // namespace fake
 }  // namespace desktop

@@ -1,9 +1,28 @@
 #pragma once
+#include "desktop/TextEntry.h"
 #include "desktop/Window.h"
 #include "desktop/fake/FakeMenuBar.h"
 
 namespace desktop {
 namespace fake {
+
+// Entry controls that keep what they were told.
+class FakeTextEntry : public TextEntry {
+public:
+    void show(TextEntryKind kind, int x, int y, int width, int height) override;
+    bool setFont(const std::string& face, int pixelHeight) override;
+    void clearFont() override;
+    int dotsPerInchY() const override { return dpi; }
+    TextEntryState state(TextEntryKind kind) const override {
+        return kind == TextEntryKind::SingleLine ? single : multi;
+    }
+
+    TextEntryState single;
+    TextEntryState multi;
+    int dpi = 96;
+    // Faces setFont refuses.
+    std::string missingFace = "NoSuchFace";
+};
 
 // A window without a screen: records what its owner asks of it. Tests play
 // the user through callbacks (callbacks.mousePressed(...), and so on).
@@ -29,6 +48,7 @@ public:
     void close() override;
     bool isOpen() const override { return open; }
     MenuBar& menuBar() override { return menus; }
+    TextEntry& textEntry() override { return entries; }
 
     // The user closes the window: asks closeRequested, or closes it.
     void requestClose();
@@ -36,6 +56,7 @@ public:
     WindowOptions options;
     WindowCallbacks callbacks;
     FakeMenuBar menus;
+    FakeTextEntry entries;
     Point place;
     double pixelRatio = 1.0;
     bool acceptsDrops = false;

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "desktop/posix/PosixChildProcess.h"
+
 namespace desktop {
 namespace qt {
 
@@ -15,6 +17,10 @@ bool QtProcess::startDetached(const std::string& program, const std::vector<std:
         list << QString::fromStdString(argument);
     }
     return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+std::unique_ptr<ChildProcess> QtProcess::createChildProcess() {
+    return std::make_unique<PosixChildProcess>();
 }
 
 std::string QtProcess::executablePath() const {

@@ -19,6 +19,7 @@
 
 #include "desktop/KeyCodes.h"
 #include "desktop/qt/QtMenuBar.h"
+#include "desktop/qt/QtTextEntry.h"
 
 namespace desktop {
 namespace qt {
@@ -252,6 +253,7 @@ QtWindow::QtWindow(const WindowOptions& options)
     }
     setTitle(options.title);
     setContentSize(options.width, options.height);
+    _textEntry = std::make_unique<QtTextEntry>(_window.get(), _container);
 }
 
 QtWindow::~QtWindow() {
@@ -428,6 +430,10 @@ bool QtWindow::acceptClose() {
         _closedHook();
     }
     return true;
+}
+
+TextEntry& QtWindow::textEntry() {
+    return *_textEntry;
 }
 
 }  // namespace qt

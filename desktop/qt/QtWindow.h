@@ -15,6 +15,7 @@ namespace desktop {
 namespace qt {
 
 class QtMenuBar;
+class QtTextEntry;
 class QtWindow;
 
 // The Qt format for the engine's context attributes: OpenGL 2.1 with the
@@ -83,6 +84,7 @@ public:
     void close() override;
     bool isOpen() const override;
     MenuBar& menuBar() override;
+    TextEntry& textEntry() override;
 
     // Shows the window; true when its GL context came up with it.
     bool show();
@@ -113,6 +115,7 @@ private:
     Size _reported{-1, -1};
     bool _acceptsDrops = false;
     std::unique_ptr<QtMenuBar> _menuBar;
+    std::unique_ptr<QtTextEntry> _textEntry;
     bool _resizable = false;
     bool _closing = false;
     bool _closed = false;

@@ -159,10 +159,19 @@ void Console::sendText(int fd, const std::string& text) {
 
 namespace {
 
-struct Client {
+// The descriptor of a client closes when the console's thread and every
+// command line it queued for the main thread have let go of it.
+struct ClientSocket {
+    explicit ClientSocket(int fd) : fd(fd) {}
+    ~ClientSocket() { close(fd); }
+    ClientSocket(const ClientSocket&) = delete;
+    ClientSocket& operator=(const ClientSocket&) = delete;
     int fd;
+};
+
+struct Client {
+    std::shared_ptr<ClientSocket> socket;
     std::string line;
-    bool overlong = false;  // the current line passed the limit: dropped up to its end
 };
 
 std::string trimmed(const std::string& text) {
@@ -182,7 +191,7 @@ void Console::serve(int listenFd, int wakeFd, Scheduler* scheduler) {
     for (;;) {
         std::vector<pollfd> polled{{wakeFd, POLLIN, 0}, {listenFd, POLLIN, 0}};
         for (const Client& client : clients) {
-            polled.push_back({client.fd, POLLIN, 0});
+            polled.push_back({client.socket->fd, POLLIN, 0});
         }
         if (poll(polled.data(), polled.size(), -1) < 0) {
             if (errno == EINTR) {
@@ -201,35 +210,33 @@ void Console::serve(int listenFd, int wakeFd, Scheduler* scheduler) {
                 continue;
             }
             Client& client = clients[i];
-            char buffer[1024];
-            const ssize_t n = recv(client.fd, buffer, sizeof(buffer), 0);
-            if (n <= 0) {
-                close(client.fd);
-                clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
-                continue;
-            }
-            for (ssize_t k = 0; k < n; ++k) {
+            char buffer[4096];
+            const ssize_t n = recv(client.socket->fd, buffer, sizeof(buffer), 0);
+            bool keep = n > 0;
+            for (ssize_t k = 0; keep && k < n; ++k) {
                 if (buffer[k] != '\n') {
-                    if (client.line.size() < kMaxLineLength) {
-                        client.line.push_back(buffer[k]);
-                    } else {
-                        client.overlong = true;
-                    }
+                    // A line longer than the limit ends the client.
+                    keep = client.line.size() < kMaxLineLength;
+                    client.line.push_back(buffer[k]);
                     continue;
                 }
                 const std::string line = trimmed(client.line);
-                const bool dropped = client.overlong;
                 client.line.clear();
-                client.overlong = false;
-                if (dropped || line.empty()) {
+                if (line.empty()) {
                     continue;
                 }
-                const int fd = client.fd;
-                scheduler->performFunctionInDurozThread([self, fd, line] {
+                const std::shared_ptr<ClientSocket> socket = client.socket;
+                scheduler->performFunctionInDurozThread([self, socket, line] {
                     if (Console* console = *self) {
-                        console->runLine(fd, line);
+                        console->_currentClient = socket;
+                        console->runLine(socket->fd, line);
+                        console->_currentClient.reset();
                     }
                 });
+            }
+            if (!keep) {
+                shutdown(client.socket->fd, SHUT_RD);
+                clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
         if (polled[1].revents & POLLIN) {
@@ -237,13 +244,11 @@ void Console::serve(int listenFd, int wakeFd, Scheduler* scheduler) {
             if (fd >= 0 && clients.size() >= kMaxClients) {
                 close(fd);
             } else if (fd >= 0) {
-                clients.push_back({fd, std::string()});
+                clients.push_back({std::make_shared<ClientSocket>(fd), std::string()});
             }
         }
     }
-    for (const Client& client : clients) {
-        close(client.fd);
-    }
+    clients.clear();
 }
 
 void Console::runLine(int fd, const std::string& line) {

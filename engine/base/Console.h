@@ -48,8 +48,15 @@ public:
     static constexpr size_t kMaxPendingLogLines = 256;
     // Clients served at once; a further one is closed as it connects.
     static constexpr size_t kMaxClients = 16;
-    // The longest command line; a longer one is dropped whole.
-    static constexpr size_t kMaxLineLength = 4096;
+    // The longest command line; a client that sends a longer one is closed.
+    static constexpr size_t kMaxLineLength = 64 * 1024;
+
+    // Keeps a client's descriptor open while held: a command that answers
+    // later holds its client, so the descriptor cannot be closed and reused
+    // by another client before the answer is written.
+    using ClientHold = std::shared_ptr<void>;
+    // The client whose command runs now; empty outside a command.
+    ClientHold holdCurrentClient() const { return _currentClient; }
 
     // Writes the whole text to a client; a client gone is ignored.
     static void sendText(int fd, const std::string& text);
@@ -98,6 +105,9 @@ private:
     // On the main thread: the command named first on the line runs with the
     // rest of the line, trimmed; an unknown name is answered with one line.
     void runLine(int fd, const std::string& line);
+
+    // The client whose line runs now on the main thread.
+    ClientHold _currentClient;
 
     // Null once the console is gone: what its thread queued for the main
     // thread then runs nothing.

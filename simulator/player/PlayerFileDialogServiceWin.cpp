@@ -27,6 +27,34 @@ std::vector<desktop::FileFilter> PlayerFileDialogServiceWin::buildFilters(const 
     return filters;
 }
 
+std::string PlayerFileDialogServiceWin::buildFilterString(const std::string& filter) {
+    const char zero = '\0';
+    if (filter.empty()) {
+        return std::string("All Files (*.*)") + zero + "*.*" + zero + zero;
+    }
+    std::string list;
+    size_t start = 0;
+    while (true) {
+        const size_t end = filter.find(';', start);
+        const std::string group = filter.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const size_t bar = group.find('|');
+        const std::string description = bar == std::string::npos ? group : group.substr(0, bar);
+        std::string extensions = bar == std::string::npos ? group : group.substr(bar + 1);
+        extensions = extensions.substr(0, extensions.find('|'));
+        for (char& c : extensions) {
+            if (c == ',') {
+                c = ';';
+            }
+        }
+        list += description + " (" + extensions + ")" + zero + extensions + zero;
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return list + zero;
+}
+
 std::string PlayerFileDialogServiceWin::openSingleFile(const std::string& title, const std::string& directory,
                                                        const std::string& filter) {
     return _dialog ? _dialog->openFile(title, directory, buildFilters(filter)) : std::string();

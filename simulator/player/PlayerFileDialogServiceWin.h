@@ -23,6 +23,13 @@ public:
     // empty one. Empty groups offer nothing.
     static std::vector<desktop::FileFilter> buildFilters(const std::string& filter);
 
+    // The filter as the dialog's list of pairs: for each ";"-group (empty
+    // ones and a last one after a trailing ";" included) the description,
+    // " (", the extensions, ")" and a zero, then the extensions and a zero,
+    // with "," made ";" in the extensions; one more zero ends the list. An
+    // empty filter lists "All Files (*.*)" with "*.*".
+    static std::string buildFilterString(const std::string& filter);
+
 private:
     desktop::FileDialog* _dialog;
 };

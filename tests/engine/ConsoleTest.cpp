@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,23 +18,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixtures.h"
 
 namespace duroz2d {
 namespace test {
 namespace {
 
-// A port nothing listens on at the moment.
-int freePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+int freePort() { return freeLoopbackPort(); }
 
 // The local address, as the kernel lists it, of the socket listening on the port.
 std::string listeningAddress(int port) {
@@ -103,13 +94,55 @@ TEST(ConsoleTest, ClientLinesRunTheirCommandsOnTheMainThread) {
              {"echo   two  words \r\n", "main:two  words\n"},
              {"echo\n", "main:\n"},
              {"nosuch thing\n", "Unknown command 'nosuch'.\n"},
-             // a line past 4 KiB is dropped whole; the next one runs
-             {std::string(5000, 'x') + "\necho after\n", "main:after\n"},
+             // long lines run whole
+             {"echo " + std::string(20000, 'x') + "\n", "main:" + std::string(20000, 'x') + "\n"},
          }) {
         sendAll(client, c.line);
         EXPECT_EQ(answerOf(client), c.answer) << c.line;
     }
+    // A line past 64 KiB closes its client; the console serves the others.
+    const int other = connectTo(port);
+    std::string overlong(Console::kMaxLineLength + 10, 'x');
+    send(client, overlong.data(), overlong.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(answerOf(client), "(closed)");
+    sendAll(other, "echo still\n");
+    EXPECT_EQ(answerOf(other), "main:still\n");
+    close(other);
     close(client);
+    console.stop();
+}
+
+// A client that leaves before its command ran keeps its descriptor until
+// the command has answered: the answer cannot reach another client that got
+// the same descriptor number.
+TEST(ConsoleTest, AClientGoneKeepsItsDescriptorUntilItsCommandsRan) {
+    Console console;
+    int heldFd = -1;
+    Console::ClientHold hold;
+    console.addCommand(Console::Command("later", "", [&](int fd, const std::string&) {
+        heldFd = fd;
+        hold = console.holdCurrentClient();
+    }));
+    console.addCommand(Console::Command("now", "", [](int fd, const std::string&) { Console::sendText(fd, "now\n"); }));
+    const int port = freePort();
+    ASSERT_TRUE(console.listenOnTCP(port));
+    const int first = connectTo(port);
+    sendAll(first, "later\n");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!hold && std::chrono::steady_clock::now() < end) {
+        Director::getInstance()->getScheduler()->runFunctionsToBePerformedInDurozThread();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(hold);
+    close(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the console sees the client gone
+    const int second = connectTo(port);
+    sendAll(second, "now\n");
+    EXPECT_EQ(answerOf(second), "now\n");
+    EXPECT_NE(fcntl(heldFd, F_GETFD), -1);  // still the first client's
+    hold.reset();
+    EXPECT_EQ(fcntl(heldFd, F_GETFD), -1);
+    close(second);
     console.stop();
 }
 

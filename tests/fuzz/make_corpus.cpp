@@ -238,6 +238,21 @@ void simulatorFiles() {
          "-workdir rel -entry src/main.lua -resolution 1234567x2000000 -position 1500000,-3000000 "
          "-search-path a;; -first-search-path ;b; -debugger studio -portrait");
     seed("command_line", "quotes", "-workdir \"/odd \\\"name\\\"/\" -search-path \"/x\\\"y/;;/z/\" -landscape");
+
+    // A file server connection: one package of "a.txt" holding "hi", then a
+    // compressed one-byte file.
+    const std::string first("\x0a\x05" "a.txt" "\x10\x01\x18\x01\x20\x02\x28\x00\x30\x07", 17);
+    const std::string zipped("\x78\x9c\x4b\x05\x00\x00\x66\x00\x66", 9);  // zlib of "e"
+    const std::string second("\x0a\x05" "b.txt" "\x10\x01\x18\x01\x20\x09\x28\x01\x48\x01", 17);
+    auto frame = [](const std::string& message, const std::string& content) {
+        return std::string("RuntimeSend:\x01\x00", 14) + static_cast<char>(message.size()) + '\0' + message +
+               content;
+    };
+    seed("file_transfer", "two-files", frame(first, "hi") + frame(second, zipped));
+    seed("file_transfer", "escape", frame(std::string("\x0a\x04" "../x" "\x10\x01\x18\x01\x20\x00\x28\x00", 14), ""));
+    seed("console_request", "getversion", "{\"cmd\":\"getversion\",\"seq\":7}");
+    seed("console_request", "remove", "{\"cmd\":\"remove\",\"files\":[\"a.txt\",\"../../keep.txt\"]}");
+    seed("console_request", "workdir", "{\"cmd\":\"workdir\",\"path\":\"/w/\",\"seq\":[1,{\"a\":null}]}");
 }
 
 // ---- zip archives ----

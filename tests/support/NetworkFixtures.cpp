@@ -179,6 +179,23 @@ bool LoopbackHttpServer::waitForRequests(size_t count) {
     return _acceptor.changed().wait_for(lock, kDeadline, [&] { return _requests >= count; });
 }
 
+int freeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+size_t LoopbackHttpServer::requestCount() {
+    std::lock_guard<std::mutex> lock(_acceptor.mutex());
+    return _requests;
+}
+
 void LoopbackHttpServer::serve(int connection) {
     std::string request;
     size_t expected = std::string::npos;

@@ -89,6 +89,8 @@ public:
     // Waits until that many requests have been read in all; false when
     // they have not after a generous deadline.
     bool waitForRequests(size_t count);
+    // The requests read so far.
+    size_t requestCount();
 
 private:
     void serve(int connection);
@@ -101,6 +103,9 @@ private:
 };
 
 extern const char* const kRefusedTarget;
+
+// A loopback port nothing listens on at the moment.
+int freeLoopbackPort();
 
 // count bytes of a fixed pattern that runs through every byte value.
 std::string patternBytes(size_t count);

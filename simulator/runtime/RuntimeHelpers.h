@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Helpers the remote runtime's pieces share.
+
+// Receives exactly count bytes into destination. False, with what arrived
+// so far left in the buffer, when the peer closes the connection, the
+// socket reports an error or its receive timeout passes.
+bool recvExactly(int socket, void* destination, uint32_t count);
+// Sends exactly count bytes; false when the peer is gone or the socket
+// reports an error. A peer gone never raises SIGPIPE.
+bool sendAll(int socket, const void* source, uint32_t count);
+
+// Replaces every occurrence, left to right; the search goes on behind each
+// replacement, so a replacement holding the searched text is not replaced
+// again. Returns the text.
+std::string& replaceEvery(std::string& text, const std::string& searched, const std::string& replacement);
+
+// The remote runtime's version, as the console and the wait screen tell it.
+const char* runtimeVersionString();
