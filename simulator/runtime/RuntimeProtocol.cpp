@@ -1,6 +1,6 @@
 #include "simulator/runtime/RuntimeProtocol.h"
 
-#include <tinyxml2.h>
+#include <rapidjson/document.h>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -31,26 +31,20 @@ void showAsScene(duroz2d::Node* node) {
 }
 
 // A skeleton or node file is centred: such scenes have their origin at the
-// middle of what they show.
+// middle of what they show. The file's "type" says which it is.
 bool wantsCentre(const std::string& path) {
     const std::string text = duroz2d::FileUtils::getInstance()->getStringFromFile(path);
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (text.empty() || document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject()) {
         return false;
     }
-    const tinyxml2::XMLElement* root = document.RootElement();
-    const tinyxml2::XMLElement* first = root ? root->FirstChildElement() : nullptr;
-    if (!first || std::string(first->Name()) != "PropertyGroup") {
+    const auto type = document.FindMember("type");
+    if (type == document.MemberEnd() || !type->value.IsString()) {
         return false;
     }
-    for (const tinyxml2::XMLAttribute* attribute = first->FirstAttribute(); attribute;
-         attribute = attribute->Next()) {
-        if (std::string(attribute->Name()) == "Type") {
-            const std::string type = attribute->Value();
-            return type == "Skeleton" || type == "Node";
-        }
-    }
-    return false;
+    const std::string name = type->value.GetString();
+    return name == "Skeleton" || name == "Node";
 }
 
 }  // namespace
@@ -87,12 +81,12 @@ void RuntimeCCSImpl::loadCsdFile(const std::string& path) {
     duroz2d::log("%s", dashes);
     duroz2d::log("LOAD Duroz Studio FILE (.csd): %s", path.c_str());
     duroz2d::log("%s", dashes);
-    duroz2d::Node* node = duroz2d::CSLoader::getInstance()->createNodeWithFlatBuffersForSimulator(path);
+    // A .csd here is the editor runtime's scene file form, node and timeline.
+    duroz2d::Node* node = duroz2d::CSLoader::createNode(path);
     if (!node) {
         return;
     }
-    if (auto* timeline =
-            durozstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersForSimulator(path)) {
+    if (auto* timeline = duroz2d::CSLoader::createTimeline(path)) {
         node->runAction(timeline);
         timeline->gotoFrameAndPlay(0);
     }

@@ -31,23 +31,11 @@ using duroz2d::test::TempDir;
 namespace {
 
 std::string csdSource(const std::string& type, float x, float y) {
-    return R"(<GameFile>
-  <PropertyGroup Name="main" Type=")" + type + R"(" ID="1" Version="3.10" />
-  <Content ctype="GameProjectContent">
-    <Content>
-      <Animation Duration="30" Speed="1.0" />
-      <ObjectData Name="Root" Tag="7" ctype="GameNodeObjectData">
-        <Size X="100" Y="50" />
-        <Position X=")" + std::to_string(x) + R"(" Y=")" + std::to_string(y) + R"(" />
-        <Children>
-          <AbstractNodeData Name="child" Tag="8" ctype="SpriteObjectData">
-            <Position X="10" Y="20" />
-          </AbstractNodeData>
-        </Children>
-      </ObjectData>
-    </Content>
-  </Content>
-</GameFile>)";
+    return R"({"type": ")" + type + R"(",
+  "node": {"name": "Root", "tag": 7, "contentSize": {"width": 100, "height": 50},
+           "position": {"x": )" + std::to_string(x) + R"(, "y": )" + std::to_string(y) + R"(},
+           "children": [{"name": "child", "tag": 8, "position": {"x": 10, "y": 20}}]},
+  "action": {"duration": 30, "timelines": []}})";
 }
 
 class WaitScreenTest : public ::testing::Test {
@@ -71,8 +59,16 @@ protected:
         RuntimeEngine::getInstance()->showConnectWaitLayer();
         Director::getInstance()->stepFrame(0.0f);
         duroz2d::Scene* scene = Director::getInstance()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<ConnectWaitLayer*>(scene->getChildren().at(0))
-                                                      : nullptr;
+        if (!scene) {
+            return nullptr;
+        }
+        // A scene's first child is its default camera.
+        for (duroz2d::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<ConnectWaitLayer*>(child)) {
+                return layer;
+            }
+        }
+        return nullptr;
     }
 
     void touch(bool began, float x, float y) {
@@ -166,8 +162,9 @@ TEST_F(WaitScreenTest, ThePlayButtonPressesAndStartsTheStudioProject) {
     Director::getInstance()->stepFrame(0.0f);
     EXPECT_TRUE(logs.contains("LOAD Duroz Studio FILE (.csd): " + csd));
     duroz2d::Scene* scene = Director::getInstance()->getRunningScene();
-    ASSERT_EQ(scene->getChildren().size(), 1u);
-    duroz2d::Node* root = scene->getChildren().at(0);
+    // The scene's default camera, then the file's root.
+    ASSERT_EQ(scene->getChildren().size(), 2u);
+    duroz2d::Node* root = scene->getChildren().back();
     EXPECT_EQ(root->getName(), "Root");
     EXPECT_EQ(root->getTag(), 7);
     EXPECT_EQ(root->getContentSize(), Director::getInstance()->getVisibleSize());
@@ -190,10 +187,12 @@ TEST_F(WaitScreenTest, StudioFilesByTheirNames) {
     };
     for (const Case& c : std::vector<Case>{
              {"layer.csd", csdSource("Layer", 5, 6), true, Vec2(5, 6), "LOAD Duroz Studio FILE (.csd): "},
-             {"node.csd.csb", csdSource("Node", 5, 6), true, Vec2(640, 400), "LOAD Duroz Studio FILE (.csd): "},  // centred
+             {"node.csd", csdSource("Node", 5, 6), true, Vec2(640, 400), "LOAD Duroz Studio FILE (.csd): "},  // centred
+             // Named as a source file, but the loader reads no binary export.
+             {"node.csd.csb", csdSource("Node", 5, 6), false, Vec2(), "the editor's binary export is not read"},
              {"main.csb.bak", "binary", false, Vec2(), "LOAD Duroz Studio FILE (.csb): "},
-             {"broken.csd", "<GameFile><unclosed", false, Vec2(), "CSLoader: "},
-             {"missing.csd", "", false, Vec2(), "CSLoader: cannot read "},
+             {"broken.csd", "{\"node\": {", false, Vec2(), "CSLoader: "},
+             {"missing.csd", "", false, Vec2(), "no such file"},
              {"readme.txt", "text", false, Vec2(), ""},
          }) {
         const std::string path = c.content.empty() ? project.path() + c.file : project.write(c.file, c.content);
@@ -209,7 +208,7 @@ TEST_F(WaitScreenTest, StudioFilesByTheirNames) {
         }
         EXPECT_EQ(after != before, c.loads) << c.file;
         if (c.loads) {
-            EXPECT_EQ(after->getChildren().at(0)->getPosition(), c.position) << c.file;
+            EXPECT_EQ(after->getChildren().back()->getPosition(), c.position) << c.file;
         }
     }
     delete runtime;
@@ -223,7 +222,7 @@ TEST_F(WaitScreenTest, StartingTheRuntimeWithOrWithoutADebugger) {
     engine->applyProjectConfig(config);
     engine->startRuntime();  // no debugger: the entry starts at once
     Director::getInstance()->stepFrame(0.0f);
-    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildren().at(0)->getName(), "Root");
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildren().back()->getName(), "Root");
     EXPECT_FALSE(Director::getInstance()->getConsole()->isListening());
 
     ConfigJsonReader* reader = ConfigJsonReader::getInstance();
@@ -233,7 +232,7 @@ TEST_F(WaitScreenTest, StartingTheRuntimeWithOrWithoutADebugger) {
     engine->applyProjectConfig(config);
     engine->startRuntime();  // a debugger: the wait screen and the tool's ports
     Director::getInstance()->stepFrame(0.0f);
-    EXPECT_NE(dynamic_cast<ConnectWaitLayer*>(Director::getInstance()->getRunningScene()->getChildren().at(0)),
+    EXPECT_NE(dynamic_cast<ConnectWaitLayer*>(Director::getInstance()->getRunningScene()->getChildren().back()),
               nullptr);
     EXPECT_TRUE(Director::getInstance()->getConsole()->isListening());
     EXPECT_TRUE(FileServer::getInstance()->isListening());
