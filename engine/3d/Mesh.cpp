@@ -180,7 +180,8 @@ void Mesh::execute(const Mat4& transform, const Vec4& color, unsigned int lightM
     renderer->addDrawnBatches(1);
     renderer->addDrawnVertices(static_cast<ptrdiff_t>(_indices.size()));
     GL::disable(GL_CULL_FACE);
-    GL::depthMask(true);
+    // Back to the renderer's own depth state for what draws next.
+    GL::depthMask(renderer->getDepthTest());
     if (!renderer->getDepthTest()) {
         GL::disable(GL_DEPTH_TEST);
     }

@@ -82,12 +82,9 @@ GLProgram* meshProgram(bool textured, bool lit) {
     if (GLProgram* program = cache->getGLProgram(key)) {
         return program;
     }
-    std::string defines;
-    if (textured) {
-        defines += "#define TEXTURED\n";
-    }
+    std::string defines = textured ? "TEXTURED;" : "";
     if (lit) {
-        defines += "#define LIT\n";
+        defines += "LIT";
     }
     GLProgram* program = GLProgram::createWithByteArrays(kMeshVertex, kMeshFragment, defines);
     if (program) {

@@ -419,6 +419,8 @@ void Terrain::execute(const Mat4& transform) {
     renderer->addDrawnVertices(static_cast<ptrdiff_t>(_indices.size()));
     GL::disable(GL_CULL_FACE);
     GL::bindTexture2DN(0, 0);
+    // Back to the renderer's own depth state for what draws next.
+    GL::depthMask(renderer->getDepthTest());
     if (!renderer->getDepthTest()) {
         GL::disable(GL_DEPTH_TEST);
     }
