@@ -25,11 +25,12 @@ const char* kTerrainVertex = R"(
 attribute vec4 a_position;
 attribute vec3 a_normal;
 attribute vec2 a_texCoord;
+uniform mat4 u_model;
 varying vec2 v_texCoord;
 varying vec3 v_normal;
 void main() {
     v_texCoord = a_texCoord;
-    v_normal = a_normal;
+    v_normal = mat3(u_model[0].xyz, u_model[1].xyz, u_model[2].xyz) * a_normal;
     gl_Position = CC_MVPMatrix * a_position;
 }
 )";
@@ -386,6 +387,7 @@ void Terrain::execute(const Mat4& transform) {
     GL::blendFunc(GL_ONE, GL_ZERO);
     program->use();
     program->setUniformsForBuiltins(transform);
+    program->setUniformLocationWithMatrix4fv(program->getUniformLocation("u_model"), transform.m, 1);
     const int amount = std::min(std::clamp(_terrainData._detailMapAmount, 0, kMaxDetailMaps), _maxDetailMapAmount);
     int detailCount = 0;
     float sizes[kMaxDetailMaps] = {};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/3d/Sprite3D.h"
+#include "engine/3d/Terrain.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -134,6 +135,37 @@ TEST_F(Sprite3DRenderTest, BackFacesAreCulledUnlessCullingIsOff) {
     draw(root);
     EXPECT_EQ(at(16, 32).b, 0);
     EXPECT_EQ(at(48, 32).b, 255);
+}
+
+// A flat 4 x 4 height map turned to face the viewer: lit head-on it is
+// white, and its skirts and chunks leave no gap.
+TEST_F(Sprite3DRenderTest, ATerrainFacingItsLightShowsFullyLit) {
+    test::PngSpec flat;
+    flat.width = 4;
+    flat.height = 4;
+    flat.colorType = 0;
+    flat.samples.assign(16, 0);
+    const std::vector<unsigned char> png = test::encodePng(flat);
+    Terrain::TerrainData data;
+    data._heightMapSrc = dir.write("flat.png", std::string(png.begin(), png.end()));
+    data._mapScale = 10;
+    data._chunkSize = Size(2, 2);
+    Terrain* terrain = Terrain::create(data);
+    ASSERT_NE(terrain, nullptr);
+    terrain->setPosition3D(Vec3(32, 32, 0));
+    terrain->setRotation3D(Vec3(90, 0, 0));
+    terrain->setLightDir(Vec3(0, 0, -1));
+    Node* root = Node::create();
+    root->addChild(terrain);
+    draw(root);
+    // 30 units across: from 17 to 47 on both axes.
+    for (const auto& [x, y] : {std::pair{32, 32}, {20, 20}, {44, 44}, {20, 44}}) {
+        const Color4B p = at(x, y);
+        EXPECT_GE(p.r, 250) << x << "," << y;
+        EXPECT_GE(p.g, 250) << x << "," << y;
+    }
+    EXPECT_EQ(at(5, 32).r, 0);
+    EXPECT_EQ(at(32, 58).r, 0);
 }
 
 }  // namespace
