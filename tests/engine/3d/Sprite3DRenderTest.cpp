@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/3d/BillBoard.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Terrain.h"
 #include "engine/base/AutoreleasePool.h"
@@ -166,6 +167,31 @@ TEST_F(Sprite3DRenderTest, ATerrainFacingItsLightShowsFullyLit) {
     }
     EXPECT_EQ(at(5, 32).r, 0);
     EXPECT_EQ(at(32, 58).r, 0);
+}
+
+// Under a parent turned almost edge-on, a plain sprite is a sliver; a
+// billboard parallel to the view plane still shows its whole face.
+TEST_F(Sprite3DRenderTest, ABillboardFacesTheViewWhateverItsParentsTurn) {
+    const std::vector<unsigned char> png = test::encodeSolidRgbaPng(4, 4, 255, 0, 0, 255);
+    const std::string image = dir.write("red.png", std::string(png.begin(), png.end()));
+    Node* root = Node::create();
+    for (float x : {16.0f, 48.0f}) {
+        Node* turned = Node::create();
+        turned->setPosition3D(Vec3(x, 32, 0));
+        turned->setRotation3D(Vec3(0, 80, 0));
+        root->addChild(turned);
+        Sprite* face = x < 32 ? Sprite::create(image) : BillBoard::create(image, BillBoard::Mode::VIEW_PLANE_ORIENTED);
+        ASSERT_NE(face, nullptr);
+        face->setScale(5);
+        turned->addChild(face);
+    }
+    draw(root);
+    EXPECT_EQ(at(16, 32).r, 255);  // the sliver's middle
+    EXPECT_EQ(at(23, 32).r, 0);    // a 20-pixel sprite turned 80 degrees is under 4 wide
+    EXPECT_EQ(at(48, 32).r, 255);
+    EXPECT_EQ(at(56, 32).r, 255);  // the billboard's full width
+    EXPECT_EQ(at(56, 40).r, 255);
+    EXPECT_EQ(at(60, 32).r, 0);
 }
 
 }  // namespace
