@@ -194,5 +194,24 @@ TEST_F(Sprite3DRenderTest, ABillboardFacesTheViewWhateverItsParentsTurn) {
     EXPECT_EQ(at(60, 32).r, 0);
 }
 
+// Half-transparent squares blend back to front whatever their order in the
+// scene, without hiding each other in the depth buffer.
+TEST_F(Sprite3DRenderTest, TransparentModelsBlendFromTheFarthest) {
+    dir.write("front.obj", "v -0.5 -0.5 0\nv 0.5 -0.5 0\nv 0.5 0.5 0\nv -0.5 0.5 0\nf 1 2 3 4\n");
+    Node* root = Node::create();
+    Sprite3D* nearer = model("front.obj", Color3B::BLUE, 20, Vec3(32, 32, 10));
+    Sprite3D* farther = model("front.obj", Color3B::RED, 20, Vec3(32, 32, -10));
+    nearer->setOpacity(128);
+    farther->setOpacity(128);
+    root->addChild(nearer);
+    root->addChild(farther);
+    draw(root);
+    // Red half over black, then blue half over that.
+    const Color4B p = at(32, 32);
+    EXPECT_NEAR(p.r, 64, 3);
+    EXPECT_EQ(p.g, 0);
+    EXPECT_NEAR(p.b, 128, 3);
+}
+
 }  // namespace
 }  // namespace duroz2d
