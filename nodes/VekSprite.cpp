@@ -13,6 +13,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "nodes/FrameNames.h"
 #include "nodes/VekTextureLoader.h"
 
 namespace duroz2d {
@@ -46,11 +47,6 @@ struct NineSliceIndices {
 const NineSliceIndices kNineSliceIndices;
 
 const VekSprite::CustomPoint kDefaultCorners[4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {1, 0, 1, 0}, {1, 1, 1, 1}};
-
-std::string lastPathPart(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
 
 VekSprite::CustomPoint between(const VekSprite::CustomPoint& p, const VekSprite::CustomPoint& q, float position,
                                float texture) {

@@ -35,6 +35,22 @@ bool luaToNativeObject(lua_State* L, int lo, const char* type, T** outValue, con
     return true;
 }
 
+// An array argument whose length the argument before it gives, read as
+// luaToNativeObject reads an object. A null array is refused while that
+// count is 1 or more: no setter is handed null with values to read.
+template <class T>
+bool luaToCountedArray(lua_State* L, int lo, const char* type, T** outValue, const char* funcName) {
+    T* array = nullptr;
+    if (!luaToNativeObject(L, lo, type, &array, funcName)) {
+        return false;
+    }
+    if (!array && lo > 1 && lua_tonumber(L, lo - 1) >= 1) {
+        return false;
+    }
+    *outValue = array;
+    return true;
+}
+
 // Pushes one value: nil for a null object; a Ref-derived object's pinned
 // proxy (named after its run-time class where registered, else `type`);
 // any other object as a plain tolua++ usertype named by luaTypeNameOf.

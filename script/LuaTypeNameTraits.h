@@ -38,7 +38,7 @@ constexpr const char* defaultLuaTypeName() {
 
 namespace duroz2d {
 class AABB; class Animate3D; class Animation3D; class AttachNode; class BillBoard; class Bone3D;
-class Bundle3D; class CSLoader; class FontAtlas; class Mat4; class Mesh; class MeshIndexData; class MeshSkin;
+class Bundle3D; class FontAtlas; class Mat4; class Mesh; class MeshIndexData; class MeshSkin;
 class OBB; class PointArray; class Quaternion; class Renderer; class Skeleton3D; class Skybox; class Sprite3D;
 class Sprite3DCache; class Sprite3DMaterial; class Terrain; class TextureAtlas; class TextureCube;
 class VRIRenderer; class Vec2; class Vec3; class Vec4; class VertexAttribBinding;
@@ -65,30 +65,14 @@ class VekShaderNode; class VekSprite; class VekSpriteBatchNode; class VekTextFie
 }  // namespace duroz2d::brinmar
 
 namespace durozstudio {
-class ActionFrame; class ActionManagerEx; class ActionNode; class ActionObject; class AnimationData;
-class Armature; class ArmatureAnimation; class ArmatureData; class ArmatureDataManager;
-class ArmatureDisplayData; class BaseData; class BatchNode; class Bone; class BoneData;
-class ColliderDetector; class ComAttribute; class ComAudio; class ComController; class ComExtensionData;
-class ComRender; class ContourData; class CustomGUIReader; class DecorativeDisplay; class DisplayData;
-class DisplayManager; class FrameData; class GUIReader; class MovementBoneData; class MovementData;
-class ParticleDisplayData; class SceneReader; class Skin; class SpriteDisplayData; class TextureData;
-class Tween;
+class ActionNode; class ColliderDetector; class CustomGUIReader; class DecorativeDisplay;
 }  // namespace durozstudio
-
-namespace durozstudio::timeline {
-class ActionTimeline; class ActionTimelineData; class ActionTimelineNode; class AlphaFrame;
-class AnchorPointFrame; class BlendFuncFrame; class BoneNode; class ColorFrame; class EventFrame; class Frame;
-class InnerActionFrame; class PlayableFrame; class PositionFrame; class RotationFrame;
-class RotationSkewFrame; class ScaleFrame; class SkeletonNode; class SkewFrame; class TextureFrame;
-class Timeline; class VisibleFrame; class ZOrderFrame;
-}  // namespace durozstudio::timeline
 
 // The native click delegate of "ButtonNode:setCallback".
 class ButtonDelegate;
 
 DUROZ_LUA_TYPE_NAME(duroz2d::AABB, "cc.AABB");
 DUROZ_LUA_TYPE_NAME(duroz2d::Bone3D, "cc.Bone3D");
-DUROZ_LUA_TYPE_NAME(duroz2d::CSLoader, "cc.CSLoader");
 DUROZ_LUA_TYPE_NAME(duroz2d::FontAtlas, "cc.FontAtlas");
 DUROZ_LUA_TYPE_NAME(duroz2d::Mat4, "cc.Mat4");
 DUROZ_LUA_TYPE_NAME(duroz2d::MeshIndexData, "cc.MeshIndexData");
@@ -136,63 +120,10 @@ DUROZ_LUA_TYPE_NAME(duroz2d::ui::TextAtlas, "ccui.TextAtlas");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::TextBMFont, "ccui.TextBMFont");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::TextField, "ccui.TextField");
 DUROZ_LUA_TYPE_NAME(duroz2d::ui::VBox, "ccui.VBox");
-DUROZ_LUA_TYPE_NAME(durozstudio::ActionFrame, "ccs.ActionFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::ActionManagerEx, "ccs.ActionManagerEx");
 DUROZ_LUA_TYPE_NAME(durozstudio::ActionNode, "ccs.ActionNode");
-DUROZ_LUA_TYPE_NAME(durozstudio::ActionObject, "ccs.ActionObject");
-DUROZ_LUA_TYPE_NAME(durozstudio::AnimationData, "ccs.AnimationData");
-DUROZ_LUA_TYPE_NAME(durozstudio::Armature, "ccs.Armature");
-DUROZ_LUA_TYPE_NAME(durozstudio::ArmatureAnimation, "ccs.ArmatureAnimation");
-DUROZ_LUA_TYPE_NAME(durozstudio::ArmatureData, "ccs.ArmatureData");
-DUROZ_LUA_TYPE_NAME(durozstudio::ArmatureDataManager, "ccs.ArmatureDataManager");
-DUROZ_LUA_TYPE_NAME(durozstudio::ArmatureDisplayData, "ccs.ArmatureDisplayData");
-DUROZ_LUA_TYPE_NAME(durozstudio::BaseData, "ccs.BaseData");
-DUROZ_LUA_TYPE_NAME(durozstudio::BatchNode, "ccs.BatchNode");
-DUROZ_LUA_TYPE_NAME(durozstudio::Bone, "ccs.Bone");
-DUROZ_LUA_TYPE_NAME(durozstudio::BoneData, "ccs.BoneData");
 DUROZ_LUA_TYPE_NAME(durozstudio::ColliderDetector, "ccs.ColliderDetector");
-DUROZ_LUA_TYPE_NAME(durozstudio::ComAttribute, "ccs.ComAttribute");
-DUROZ_LUA_TYPE_NAME(durozstudio::ComAudio, "ccs.ComAudio");
-DUROZ_LUA_TYPE_NAME(durozstudio::ComController, "ccs.ComController");
-DUROZ_LUA_TYPE_NAME(durozstudio::ComExtensionData, "ccs.ComExtensionData");
-DUROZ_LUA_TYPE_NAME(durozstudio::ComRender, "ccs.ComRender");
-DUROZ_LUA_TYPE_NAME(durozstudio::ContourData, "ccs.ContourData");
 DUROZ_LUA_TYPE_NAME(durozstudio::CustomGUIReader, "ccs.CustomGUIReader");
 DUROZ_LUA_TYPE_NAME(durozstudio::DecorativeDisplay, "ccs.DecorativeDisplay");
-DUROZ_LUA_TYPE_NAME(durozstudio::DisplayData, "ccs.DisplayData");
-DUROZ_LUA_TYPE_NAME(durozstudio::DisplayManager, "ccs.DisplayManager");
-DUROZ_LUA_TYPE_NAME(durozstudio::FrameData, "ccs.FrameData");
-DUROZ_LUA_TYPE_NAME(durozstudio::GUIReader, "ccs.GUIReader");
-DUROZ_LUA_TYPE_NAME(durozstudio::MovementBoneData, "ccs.MovementBoneData");
-DUROZ_LUA_TYPE_NAME(durozstudio::MovementData, "ccs.MovementData");
-DUROZ_LUA_TYPE_NAME(durozstudio::ParticleDisplayData, "ccs.ParticleDisplayData");
-DUROZ_LUA_TYPE_NAME(durozstudio::SceneReader, "ccs.SceneReader");
-DUROZ_LUA_TYPE_NAME(durozstudio::Skin, "ccs.Skin");
-DUROZ_LUA_TYPE_NAME(durozstudio::SpriteDisplayData, "ccs.SpriteDisplayData");
-DUROZ_LUA_TYPE_NAME(durozstudio::TextureData, "ccs.TextureData");
-DUROZ_LUA_TYPE_NAME(durozstudio::Tween, "ccs.Tween");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::ActionTimeline, "ccs.ActionTimeline");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::ActionTimelineData, "ccs.ActionTimelineData");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::ActionTimelineNode, "ccs.ActionTimelineNode");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::AlphaFrame, "ccs.AlphaFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::AnchorPointFrame, "ccs.AnchorPointFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::BlendFuncFrame, "ccs.BlendFuncFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::BoneNode, "ccs.BoneNode");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::ColorFrame, "ccs.ColorFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::EventFrame, "ccs.EventFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::Frame, "ccs.Frame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::InnerActionFrame, "ccs.InnerActionFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::PlayableFrame, "ccs.PlayableFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::PositionFrame, "ccs.PositionFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::RotationFrame, "ccs.RotationFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::RotationSkewFrame, "ccs.RotationSkewFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::ScaleFrame, "ccs.ScaleFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::SkeletonNode, "ccs.SkeletonNode");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::SkewFrame, "ccs.SkewFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::TextureFrame, "ccs.TextureFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::Timeline, "ccs.Timeline");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::VisibleFrame, "ccs.VisibleFrame");
-DUROZ_LUA_TYPE_NAME(durozstudio::timeline::ZOrderFrame, "ccs.ZOrderFrame");
 DUROZ_LUA_TYPE_NAME(::ButtonDelegate, "ButtonDelegate");
 
 // duroz2d::RenderState::StateBlock, a nested class, is named

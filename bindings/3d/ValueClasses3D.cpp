@@ -8,6 +8,7 @@
 
 #include <tolua++.h>
 
+#include "engine/3d/AABB.h"
 #include "engine/3d/OBB.h"
 #include "engine/3d/Ray.h"
 #include "engine/3d/Sprite3D.h"
@@ -20,12 +21,9 @@ using namespace duroz2d;
 
 namespace {
 
+const char* const kAABB = "cc.AABB";
 const char* const kOBB = "cc.OBB";
 
-// ---- cc.AABB (with the engine's box class) ----
-
-OBB* obbAroundBox(lua_State*, int, const char*) { return nullptr; }
-int lua_duroz2dx_3d_AABB_registerClass(lua_State*) { return 1; }
 
 const char* const kRay = "cc.Ray";
 
@@ -101,6 +99,161 @@ DUROZ_VEC3_VARIABLE(OBB, zAxis, kOBB)
 DUROZ_VEC3_VARIABLE(OBB, extents, kOBB)
 DUROZ_VEC3_VARIABLE(Ray, origin, kRay)
 DUROZ_VEC3_VARIABLE(Ray, direction, kRay)
+
+// ---- cc.AABB ----
+
+DUROZ_VEC3_VARIABLE(AABB, min, kAABB)
+DUROZ_VEC3_VARIABLE(AABB, max, kAABB)
+
+int lua_duroz2dx_3d_AABB_collect(lua_State* L) { return collect<AABB>(L); }
+
+int lua_duroz2dx_3d_AABB_constructor(lua_State* L) {
+    const int argc = lua_gettop(L) - 1;
+    if (argc == 2) {
+        Vec3 min;
+        Vec3 max;
+        if (luaToVec3(L, 2, &min, "cc.AABB:AABB") && luaToVec3(L, 3, &max, "cc.AABB:AABB")) {
+            return pushOwned(L, new AABB(min, max), kAABB);
+        }
+    }
+    if (argc == 0) {
+        return pushOwned(L, new AABB(), kAABB);
+    }
+    return wrongCount(L, "cc.AABB:AABB", argc, 0);
+}
+
+int lua_duroz2dx_3d_AABB_reset(lua_State* L) {
+    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_reset");
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 0) {
+        return wrongCount(L, "cc.AABB:reset", argc, 0);
+    }
+    self->reset();
+    lua_settop(L, 1);
+    return 1;
+}
+
+int lua_duroz2dx_3d_AABB_set(lua_State* L) {
+    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_set");
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 2) {
+        return wrongCount(L, "cc.AABB:set", argc, 2);
+    }
+    Vec3 min;
+    Vec3 max;
+    const bool minRead = luaToVec3(L, 2, &min, "cc.AABB:set");
+    const bool maxRead = luaToVec3(L, 3, &max, "cc.AABB:set");
+    if (minRead && maxRead) {
+        self->set(min, max);
+    }
+    return 0;
+}
+
+int lua_duroz2dx_3d_AABB_transform(lua_State* L) {
+    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_transform");
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 1) {
+        return wrongCount(L, "cc.AABB:transform", argc, 1);
+    }
+    Mat4 matrix;
+    if (luaToMat4(L, 2, &matrix, "cc.AABB:transform")) {
+        self->transform(matrix);
+    }
+    return 0;
+}
+
+int lua_duroz2dx_3d_AABB_getCenter(lua_State* L) {
+    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_getCenter");
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 0) {
+        return wrongCount(L, "cc.AABB:getCenter", argc, 0);
+    }
+    vec3ToLua(L, self->getCenter());
+    return 1;
+}
+
+int lua_duroz2dx_3d_AABB_isEmpty(lua_State* L) {
+    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_isEmpty");
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 0) {
+        return wrongCount(L, "cc.AABB:isEmpty", argc, 0);
+    }
+    tolua_pushboolean(L, self->isEmpty());
+    return 1;
+}
+
+// No Lua class is a Vec3 object: only nil reaches the storage arguments,
+// and with no storage to write or read the call is a failed conversion.
+int lua_duroz2dx_3d_AABB_getCorners(lua_State* L) {
+    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_getCorners");
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 1) {
+        return wrongCount(L, "cc.AABB:getCorners", argc, 1);
+    }
+    Vec3* corners = nullptr;
+    if (luaToNativeObject(L, 2, "cc.Vec3", &corners, "cc.AABB:getCorners") && corners) {
+        self->getCorners(corners);
+    }
+    return 0;
+}
+
+int lua_duroz2dx_3d_AABB_updateMinMax(lua_State* L) {
+    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_updateMinMax");
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 2) {
+        return wrongCount(L, "cc.AABB:updateMinMax", argc, 2);
+    }
+    Vec3* points = nullptr;
+    int32_t count = 0;
+    const bool pointsRead = luaToNativeObject(L, 2, "cc.Vec3", &points, "cc.AABB:updateMinMax");
+    const bool countRead = luaToSsize(L, 3, &count, "cc.AABB:updateMinMax");
+    if (pointsRead && countRead && points) {
+        self->updateMinMax(points, count);
+    }
+    return 0;
+}
+
+int lua_duroz2dx_3d_AABB_containPoint(lua_State* L) {
+    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_containPoint");
+    const int argc = lua_gettop(L) - 1;
+    if (argc != 1) {
+        return wrongCount(L, "cc.AABB:containPoint", argc, 1);
+    }
+    Vec3 point;
+    if (!luaToVec3(L, 2, &point, "cc.AABB:containPoint")) {
+        return 0;
+    }
+    tolua_pushboolean(L, self->containPoint(point));
+    return 1;
+}
+
+// The OBB around the box at `index`; null when it is no box (nil included).
+OBB* obbAroundBox(lua_State* L, int index, const char* debugName) {
+    AABB* box = nullptr;
+    if (!luaToNativeObject(L, index, kAABB, &box, debugName) || !box) {
+        return nullptr;
+    }
+    return new OBB(*box);
+}
+
+void registerAABB(lua_State* L) {
+    tolua_usertype(L, kAABB);
+    tolua_cclass(L, "AABB", kAABB, "", lua_duroz2dx_3d_AABB_collect);
+    tolua_beginmodule(L, "AABB");
+    tolua_variable(L, "_min", lua_duroz2dx_3d_get_AABB_min, lua_duroz2dx_3d_set_AABB_min);
+    tolua_variable(L, "_max", lua_duroz2dx_3d_get_AABB_max, lua_duroz2dx_3d_set_AABB_max);
+    tolua_function(L, "new", lua_duroz2dx_3d_AABB_constructor);
+    tolua_function(L, "reset", lua_duroz2dx_3d_AABB_reset);
+    tolua_function(L, "set", lua_duroz2dx_3d_AABB_set);
+    tolua_function(L, "transform", lua_duroz2dx_3d_AABB_transform);
+    tolua_function(L, "getCenter", lua_duroz2dx_3d_AABB_getCenter);
+    tolua_function(L, "isEmpty", lua_duroz2dx_3d_AABB_isEmpty);
+    tolua_function(L, "getCorners", lua_duroz2dx_3d_AABB_getCorners);
+    tolua_function(L, "updateMinMax", lua_duroz2dx_3d_AABB_updateMinMax);
+    tolua_function(L, "containPoint", lua_duroz2dx_3d_AABB_containPoint);
+    tolua_endmodule(L);
+    finishClassRegistration<AABB>(L, "AABB", kAABB);
+}
 
 // ---- cc.OBB ----
 
@@ -337,7 +490,15 @@ void registerRay(lua_State* L) {
 
 }  // namespace
 
-void duroz2d::pushSpriteBox(lua_State* L, Sprite3D*) { lua_pushnil(L); }
+void duroz2d::pushSpriteBox(lua_State* L, Sprite3D* sprite) {
+    // The sprite's own box: no collector, Lua never deletes it.
+    tolua_pushusertype(L, const_cast<AABB*>(&sprite->getAABB()), kAABB);
+}
+
+int lua_duroz2dx_3d_AABB_registerClass(lua_State* L) {
+    registerAABB(L);
+    return 1;
+}
 
 int lua_duroz2dx_3d_OBB_registerClass(lua_State* L) {
     registerOBB(L);

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "bindings/cc/ActionsCamera.bind.h"
+#include "bindings/cc/ActionsGrid.bind.h"
 #include "bindings/cc/Application.bind.h"
 #include "bindings/cc/GLView.bind.h"
 #include "bindings/cc/Label.bind.h"
 #include "bindings/cc/ManualExtensions.h"
 #include "bindings/cc/TextureCache.bind.h"
 #include "engine/2d/ActionCamera.h"
+#include "engine/2d/ActionGrid.h"
 #include "engine/2d/Label.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/Application.h"
@@ -53,6 +55,10 @@ int pushReverse(lua_State* L, const char* luaTypeName, const char* wrapper, cons
 int tolua_duroz2dx_ActionCamera_reverse(lua_State* L) {
     return pushReverse<ActionCamera>(L, "cc.ActionCamera", "tolua_duroz2dx_ActionCamera_reverse",
                                      "cc.ActionCamera:reverse");
+}
+
+int tolua_duroz2dx_GridAction_reverse(lua_State* L) {
+    return pushReverse<GridAction>(L, "cc.GridAction", "tolua_duroz2dx_GridAction_reverse", "cc.GridAction:reverse");
 }
 
 int lua_duroz2dx_OrbitCamera_sphericalRadius(lua_State* L) {

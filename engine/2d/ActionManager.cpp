@@ -146,6 +146,11 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     return nullptr;
 }
 
+Vector<Action*> ActionManager::getActionsOfTarget(const Node* target) const {
+    Element* element = find(target);
+    return element ? element->actions : Vector<Action*>();
+}
+
 ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Element* element = find(target);
     return element ? element->actions.size() : 0;

@@ -45,6 +45,9 @@ public:
     void removeActionsByFlags(unsigned int flags, Node* target);
 
     Action* getActionByTag(int tag, const Node* target) const;
+    // The target's actions in the order they were started; empty for a
+    // target without any.
+    Vector<Action*> getActionsOfTarget(const Node* target) const;
     // Paused actions count too.
     ssize_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/Camera.h"
 #include "engine/2d/Component.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -1106,10 +1107,17 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     for (; index < _children.size() && _children.at(index)->_localZOrder < 0; ++index) {
         visitChild(index);
     }
-    draw(renderer, _modelViewTransform, parentFlags);
+    if (isVisitableByVisitingCamera()) {
+        draw(renderer, _modelViewTransform, parentFlags);
+    }
     for (; index < _children.size(); ++index) {
         visitChild(index);
     }
+}
+
+bool Node::isVisitableByVisitingCamera() const {
+    const Camera* camera = Camera::getVisitingCamera();
+    return !camera || (static_cast<unsigned int>(camera->getCameraFlag()) & _cameraMask) != 0;
 }
 
 void Node::updateTransform() {

@@ -333,6 +333,9 @@ public:
     // Which cameras see the node (bit per camera flag, 1 for the default).
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
     virtual unsigned short getCameraMask() const { return _cameraMask; }
+    // Whether the camera whose pass is drawn has its flag in the node's
+    // mask; true outside a camera pass.
+    bool isVisitableByVisitingCamera() const;
 
     // The program the node draws with, through its program state.
     virtual GLProgram* getGLProgram() const;

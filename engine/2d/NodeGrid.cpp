@@ -1,6 +1,7 @@
 #include "engine/2d/NodeGrid.h"
 
 #include "engine/2d/GridBase.h"
+#include "engine/renderer/Renderer.h"
 
 namespace duroz2d {
 
@@ -48,6 +49,19 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         return;
     }
     _modelViewTransform = parentTransform * getNodeToParentTransform();
+    // The grid the drawing goes through is the one active now: the commands
+    // keep it, and this node, alive until they have run.
+    GridBase* grid = renderer && _grid && _grid->isActive() ? _grid : nullptr;
+    if (grid) {
+        renderer->retainUntilRendered(this);
+        renderer->retainUntilRendered(grid);
+        _groupCommand.init(_globalZOrder);
+        renderer->addCommand(&_groupCommand);
+        renderer->pushGroup(_groupCommand.getRenderQueueID());
+        _gridBeginCommand.init(_globalZOrder);
+        _gridBeginCommand.func = [grid] { grid->beforeDraw(); };
+        renderer->addCommand(&_gridBeginCommand);
+    }
     sortAllChildren();
     ssize_t i = 0;
     for (; i < _children.size() && _children.at(i)->getLocalZOrder() < 0; ++i) {
@@ -60,6 +74,12 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     draw(renderer, _modelViewTransform, parentFlags);
     for (; i < _children.size(); ++i) {
         _children.at(i)->visit(renderer, _modelViewTransform, parentFlags);
+    }
+    if (grid) {
+        _gridEndCommand.init(_globalZOrder);
+        _gridEndCommand.func = [grid, this] { grid->afterDraw(this); };
+        renderer->addCommand(&_gridEndCommand);
+        renderer->popGroup();
     }
 }
 

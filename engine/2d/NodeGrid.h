@@ -1,14 +1,17 @@
 #pragma once
 
 #include "engine/2d/Node.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GroupCommand.h"
 
 namespace duroz2d {
 
 class GridBase;
 
-// A node that draws its children and its target; with a grid set they are
-// to be drawn through the grid. Grids draw nothing yet: one set is kept
-// and handed back, and the drawing is the plain one.
+// A node that draws its children and its target; with an active grid set
+// they are drawn into the grid's texture, which the grid then draws as its
+// mesh. The grid rect is where a grid action lays its grid (empty: the
+// whole window).
 class NodeGrid : public Node {
 public:
     static NodeGrid* create();
@@ -29,6 +32,9 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
 private:
+    GroupCommand _groupCommand;
+    CustomCommand _gridBeginCommand;
+    CustomCommand _gridEndCommand;
     Node* _gridTarget = nullptr;
     GridBase* _grid = nullptr;
     Rect _gridRect;

@@ -214,6 +214,10 @@ void ParticleSystemQuad::updateParticleQuads() {
             }
             break;
     }
+    blankDeadBatchQuads(quads);
+}
+
+void ParticleSystemQuad::blankDeadBatchQuads(V3F_C4B_T2F_Quad* quads) {
     if (_batchNode) {
         // The batch node draws every slot: the dead particles' go blank.
         if (_batchQuadsWritten > _particleCount) {

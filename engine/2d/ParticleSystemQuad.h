@@ -64,6 +64,9 @@ public:
 protected:
     // The texture coordinates of the rectangle (in points), for every quad.
     void initTexCoordsWithRect(const Rect& rect, bool rotated);
+    // In a batch node: the quads that the last update wrote past the live
+    // particles go blank. Every update of the quads ends with it.
+    void blankDeadBatchQuads(V3F_C4B_T2F_Quad* quads);
     // The quad of the particle at the position.
     void setQuad(V3F_C4B_T2F_Quad& quad, size_t index, const Vec2& position) const;
 

@@ -163,5 +163,72 @@ float bezieratFunction(float a, float b, float c, float d, float t) {
     return u * u * u * a + 3.0f * t * u * u * b + 3.0f * t * t * u * c + t * t * t * d;
 }
 
+namespace {
+
+// The y of the cubic Bezier (0,0) (x1,y1) (x2,y2) (1,1) at the x `time`,
+// found by bisection on the curve's parameter (x rises monotonically for
+// control points inside 0..1).
+float customEasing(float time, const float* p, int count) {
+    float x1 = 0, y1 = 0, x2 = 1, y2 = 1;
+    if (count >= 8) {
+        x1 = p[2]; y1 = p[3]; x2 = p[4]; y2 = p[5];
+    } else if (count >= 4) {
+        x1 = p[0]; y1 = p[1]; x2 = p[2]; y2 = p[3];
+    } else {
+        return time;
+    }
+    float lo = 0.0f, hi = 1.0f, t = time;
+    for (int i = 0; i < 30; ++i) {
+        t = (lo + hi) * 0.5f;
+        if (bezieratFunction(0.0f, x1, x2, 1.0f, t) < time) {
+            lo = t;
+        } else {
+            hi = t;
+        }
+    }
+    return bezieratFunction(0.0f, y1, y2, 1.0f, t);
+}
+
+}  // namespace
+
+float tweenTo(float time, TweenType type, const float* easingParams, int paramCount) {
+    const float period = easingParams && paramCount > 0 ? easingParams[0] : 0.3f;
+    switch (type) {
+    case CUSTOM_EASING: return customEasing(time, easingParams, easingParams ? paramCount : 0);
+    case Linear: return linear(time);
+    case Sine_EaseIn: return sineEaseIn(time);
+    case Sine_EaseOut: return sineEaseOut(time);
+    case Sine_EaseInOut: return sineEaseInOut(time);
+    case Quad_EaseIn: return quadraticIn(time);
+    case Quad_EaseOut: return quadraticOut(time);
+    case Quad_EaseInOut: return quadraticInOut(time);
+    case Cubic_EaseIn: return cubicEaseIn(time);
+    case Cubic_EaseOut: return cubicEaseOut(time);
+    case Cubic_EaseInOut: return cubicEaseInOut(time);
+    case Quart_EaseIn: return quartEaseIn(time);
+    case Quart_EaseOut: return quartEaseOut(time);
+    case Quart_EaseInOut: return quartEaseInOut(time);
+    case Quint_EaseIn: return quintEaseIn(time);
+    case Quint_EaseOut: return quintEaseOut(time);
+    case Quint_EaseInOut: return quintEaseInOut(time);
+    case Expo_EaseIn: return expoEaseIn(time);
+    case Expo_EaseOut: return expoEaseOut(time);
+    case Expo_EaseInOut: return expoEaseInOut(time);
+    case Circ_EaseIn: return circEaseIn(time);
+    case Circ_EaseOut: return circEaseOut(time);
+    case Circ_EaseInOut: return circEaseInOut(time);
+    case Elastic_EaseIn: return elasticEaseIn(time, period);
+    case Elastic_EaseOut: return elasticEaseOut(time, period);
+    case Elastic_EaseInOut: return elasticEaseInOut(time, period);
+    case Back_EaseIn: return backEaseIn(time);
+    case Back_EaseOut: return backEaseOut(time);
+    case Back_EaseInOut: return backEaseInOut(time);
+    case Bounce_EaseIn: return bounceEaseIn(time);
+    case Bounce_EaseOut: return bounceEaseOut(time);
+    case Bounce_EaseInOut: return bounceEaseInOut(time);
+    default: return linear(time);
+    }
+}
+
 }  // namespace tweenfunc
 }  // namespace duroz2d

@@ -56,5 +56,29 @@ float easeInOut(float time, float rate);
 // A cubic Bezier through the four values.
 float bezieratFunction(float a, float b, float c, float d, float t);
 
+// The curves by number, as the editor's key frames name them.
+enum TweenType {
+    CUSTOM_EASING = -1,  // a Bezier through the easing parameters
+    Linear = 0,
+    Sine_EaseIn, Sine_EaseOut, Sine_EaseInOut,
+    Quad_EaseIn, Quad_EaseOut, Quad_EaseInOut,
+    Cubic_EaseIn, Cubic_EaseOut, Cubic_EaseInOut,
+    Quart_EaseIn, Quart_EaseOut, Quart_EaseInOut,
+    Quint_EaseIn, Quint_EaseOut, Quint_EaseInOut,
+    Expo_EaseIn, Expo_EaseOut, Expo_EaseInOut,
+    Circ_EaseIn, Circ_EaseOut, Circ_EaseInOut,
+    Elastic_EaseIn, Elastic_EaseOut, Elastic_EaseInOut,
+    Back_EaseIn, Back_EaseOut, Back_EaseInOut,
+    Bounce_EaseIn, Bounce_EaseOut, Bounce_EaseInOut,
+    TWEEN_EASING_MAX = 10000
+};
+
+// The eased fraction of `time` (0..1) by the curve `type`. CUSTOM_EASING
+// reads the control points x1, y1, x2, y2 (four values after the start
+// point's pair, 8 in all: the editor's form, or 4: the inner points only)
+// from `easingParams`; the elastic curves take their period from the first
+// parameter (0.3 without). An unknown type is linear.
+float tweenTo(float time, TweenType type, const float* easingParams, int paramCount = 0);
+
 }  // namespace tweenfunc
 }  // namespace duroz2d

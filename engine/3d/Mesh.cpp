@@ -4,6 +4,9 @@
 
 #include "engine/3d/MeshPrograms.h"
 #include "engine/3d/ObjModel.h"
+#include "engine/3d/Sprite3DMaterial.h"
+#include "engine/renderer/Pass.h"
+#include "engine/renderer/Technique.h"
 #include "engine/base/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -35,6 +38,22 @@ Mesh::~Mesh() {
     if (_glProgramState) {
         _glProgramState->release();
     }
+    if (_material) {
+        _material->release();
+    }
+}
+
+void Mesh::setMaterial(Material* material) {
+    if (material == _material) {
+        return;
+    }
+    if (material) {
+        material->retain();
+    }
+    if (_material) {
+        _material->release();
+    }
+    _material = material;
 }
 
 const MeshVertexAttrib& Mesh::getMeshVertexAttribute(int index) {
@@ -123,51 +142,16 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
     renderer->addCommand(&_command);
 }
 
-void Mesh::execute(const Mat4& transform, const Vec4& color, unsigned int lightMask, bool depthWrite) {
-    if (!GL::isContextCurrent()) {
-        return;
-    }
-    const bool textured = _texture && hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    const bool normals = hasVertexAttrib(GLProgram::VERTEX_ATTRIB_NORMAL);
-    MeshLighting lighting;
-    if (normals) {
-        collectMeshLighting(lightMask, &lighting);
-    }
-    GLProgram* program = meshProgram(textured, normals && lighting.lit);
-    if (!program) {
-        return;
-    }
-    GL::enable(GL_DEPTH_TEST);
-    GL::depthFunc(GL_LEQUAL);
-    GL::depthMask(depthWrite);
-    if (_cullFaceEnabled) {
-        GL::enable(GL_CULL_FACE);
-        glCullFace(_cullFace);
-    } else {
-        GL::disable(GL_CULL_FACE);
-    }
-    const BlendFunc blend = _transparent ? (_blendSet ? _blendFunc : BlendFunc::ALPHA_NON_PREMULTIPLIED)
-                                         : BlendFunc::DISABLE;
-    GL::blendFunc(blend.src, blend.dst);
-    program->use();
-    program->setUniformsForBuiltins(transform);
-    const Vec4 tint(color.x * _diffuseColor.r, color.y * _diffuseColor.g, color.z * _diffuseColor.b,
-                    color.w * _diffuseColor.a);
-    applyMeshUniforms(program, tint, lighting, transform);
-    if (textured) {
-        GL::bindTexture2DN(0, _texture->getName());
-    }
+void Mesh::pointAttribs(bool textured) {
     uint32_t enabled = 0;
-    const auto stride = static_cast<GLsizei>(getVertexSizeInBytes());
-    size_t offset = 0;
     for (const MeshVertexAttrib& attrib : _attribs) {
         if (attrib.vertexAttrib != GLProgram::VERTEX_ATTRIB_TEX_COORD || textured) {
             enabled |= 1u << attrib.vertexAttrib;
         }
-        offset += static_cast<size_t>(attrib.attribSizeBytes);
     }
     GL::enableVertexAttribs(enabled);
-    offset = 0;
+    const auto stride = static_cast<GLsizei>(getVertexSizeInBytes());
+    size_t offset = 0;
     for (const MeshVertexAttrib& attrib : _attribs) {
         if (enabled & (1u << attrib.vertexAttrib)) {
             GL::vertexAttribPointer(static_cast<GLuint>(attrib.vertexAttrib), attrib.size, attrib.type, false, stride,
@@ -175,10 +159,66 @@ void Mesh::execute(const Mat4& transform, const Vec4& color, unsigned int lightM
         }
         offset += static_cast<size_t>(attrib.attribSizeBytes);
     }
+}
+
+void Mesh::drawTriangles() {
     GL::drawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT, _indices.data());
     Renderer* renderer = Director::getInstance()->getRenderer();
     renderer->addDrawnBatches(1);
     renderer->addDrawnVertices(static_cast<ptrdiff_t>(_indices.size()));
+}
+
+void Mesh::execute(const Mat4& transform, const Vec4& color, unsigned int lightMask, bool depthWrite) {
+    if (!GL::isContextCurrent()) {
+        return;
+    }
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    auto* builtIn = dynamic_cast<Sprite3DMaterial*>(_material);
+    Technique* technique = _material && !(builtIn && builtIn->isBuiltIn()) ? _material->getTechnique() : nullptr;
+    GL::enable(GL_DEPTH_TEST);
+    GL::depthFunc(GL_LEQUAL);
+    GL::depthMask(depthWrite);
+    if (_cullFaceEnabled) {
+        GL::enable(GL_CULL_FACE);
+        GL::cullFace(_cullFace);
+    } else {
+        GL::disable(GL_CULL_FACE);
+    }
+    const BlendFunc blend = _transparent ? (_blendSet ? _blendFunc : BlendFunc::ALPHA_NON_PREMULTIPLIED)
+                                         : BlendFunc::DISABLE;
+    GL::blendFunc(blend.src, blend.dst);
+    if (technique) {
+        // A material of its own: each pass with its program and states.
+        for (Pass* pass : technique->getPasses()) {
+            pass->bind(transform);
+            if (_texture && hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD) && !pass->getTexture()) {
+                GL::bindTexture2DN(0, _texture->getName());
+            }
+            pointAttribs(hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD));
+            drawTriangles();
+            pass->unbind();
+        }
+    } else {
+        const bool wantsTexture = !builtIn || builtIn->isTextured();
+        const bool wantsLight = !builtIn || builtIn->isLit();
+        const bool textured = wantsTexture && _texture && hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+        MeshLighting lighting;
+        if (wantsLight && hasVertexAttrib(GLProgram::VERTEX_ATTRIB_NORMAL)) {
+            collectMeshLighting(lightMask, &lighting);
+        }
+        if (GLProgram* program = meshProgram(textured, lighting.lit)) {
+            program->use();
+            program->setUniformsForBuiltins(transform);
+            const Vec4 tint(color.x * _diffuseColor.r, color.y * _diffuseColor.g, color.z * _diffuseColor.b,
+                            color.w * _diffuseColor.a);
+            applyMeshUniforms(program, tint, lighting, transform);
+            if (textured) {
+                GL::bindTexture2DN(0, _texture->getName());
+            }
+            pointAttribs(textured);
+            drawTriangles();
+        }
+    }
     GL::disable(GL_CULL_FACE);
     // Back to the renderer's own depth state for what draws next.
     GL::depthMask(renderer->getDepthTest());

@@ -13,6 +13,7 @@
 namespace duroz2d {
 
 class GLProgramState;
+class Material;
 class MeshIndexData;
 class MeshSkin;
 class Renderer;
@@ -67,6 +68,11 @@ public:
     MeshIndexData* getMeshIndexData() const { return _meshIndexData; }
 
 
+    // Retained. A built-in 3D sprite material draws with the engine's mesh
+    // programs; any other draws each pass of its current technique.
+    void setMaterial(Material* material);
+    Material* getMaterial() const { return _material; }
+
     void setCullFaceEnabled(bool enabled) { _cullFaceEnabled = enabled; }
     void setCullFace(GLenum face) { _cullFace = face; }
 
@@ -80,6 +86,8 @@ public:
 
 private:
     void execute(const Mat4& transform, const Vec4& color, unsigned int lightMask, bool depthWrite);
+    void pointAttribs(bool textured);
+    void drawTriangles();
 
     std::string _name;
     std::vector<float> _vertices;
@@ -100,6 +108,7 @@ private:
     GLProgramState* _glProgramState = nullptr;
     MeshSkin* _skin = nullptr;
     MeshIndexData* _meshIndexData = nullptr;
+    Material* _material = nullptr;
     CustomCommand _command;
 };
 

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/2d/Light.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 
@@ -115,8 +118,45 @@ void applyMeshUniforms(GLProgram* program, const Vec4& color, const MeshLighting
                                        MeshLighting::kMaxPoint);
 }
 
-// The scene's lights arrive with the light nodes; until a scene holds one,
-// lit meshes draw at their full colour.
-void collectMeshLighting(unsigned int /*lightMask*/, MeshLighting* lighting) { *lighting = MeshLighting(); }
+void collectMeshLighting(unsigned int lightMask, MeshLighting* lighting) {
+    *lighting = MeshLighting();
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return;
+    }
+    for (BaseLight* light : scene->getLights()) {
+        if (!light->isEnabled() || (static_cast<unsigned int>(light->getLightFlag()) & lightMask) == 0) {
+            continue;
+        }
+        const Color3B& c = light->getDisplayedColor();
+        const Vec3 color = Vec3(c.r, c.g, c.b) * (light->getIntensity() / 255.0f);
+        lighting->lit = true;
+        switch (light->getLightType()) {
+            case LightType::AMBIENT:
+                lighting->ambient += color;
+                break;
+            case LightType::DIRECTIONAL:
+                if (lighting->directionalCount < MeshLighting::kMaxDirectional) {
+                    const int i = lighting->directionalCount++;
+                    lighting->directionalDirection[i] = static_cast<DirectionLight*>(light)->getDirectionInWorld();
+                    lighting->directionalColor[i] = color;
+                }
+                break;
+            case LightType::POINT:
+            case LightType::SPOT:
+                if (lighting->pointCount < MeshLighting::kMaxPoint) {
+                    const int i = lighting->pointCount++;
+                    const Mat4 world = light->getNodeToWorldTransform();
+                    lighting->pointPosition[i] = Vec3(world.m[12], world.m[13], world.m[14]);
+                    lighting->pointColor[i] = color;
+                    const float range = light->getLightType() == LightType::POINT
+                                            ? static_cast<PointLight*>(light)->getRange()
+                                            : static_cast<SpotLight*>(light)->getRange();
+                    lighting->pointRangeInverse[i] = range > 0.0f ? 1.0f / range : 0.0f;
+                }
+                break;
+        }
+    }
+}
 
 }  // namespace duroz2d

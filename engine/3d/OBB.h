@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/3d/AABB.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
 
@@ -11,6 +12,7 @@ public:
     OBB();
     // The box around the axis-aligned box from min to max.
     OBB(const Vec3& boxMin, const Vec3& boxMax);
+    explicit OBB(const AABB& aabb) : OBB(aabb._min, aabb._max) {}
     // The box around the points, along their covariance axes; the default
     // box for no points.
     OBB(const Vec3* verts, int num);

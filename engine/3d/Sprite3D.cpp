@@ -4,11 +4,15 @@
 
 #include "engine/3d/ObjModel.h"
 #include "engine/3d/Skeleton3D.h"
+#include "engine/3d/Sprite3DMaterial.h"
+#include "engine/2d/Light.h"
+#include "engine/2d/Scene.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/base/AsyncTaskPool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace duroz2d {
@@ -144,7 +148,68 @@ bool Sprite3D::initFrom(const std::shared_ptr<const ObjModelData>& data) {
         }
         _meshes.pushBack(mesh);
     }
+    generateMaterials(false);
     return true;
+}
+
+void Sprite3D::generateMaterials(bool useLight) {
+    using Type = Sprite3DMaterial::MaterialType;
+    for (Mesh* mesh : _meshes) {
+        const bool textured = mesh->getTexture() && mesh->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+        const Type type = useLight ? (textured ? Type::DIFFUSE : Type::DIFFUSE_NOTEX)
+                                   : (textured ? Type::UNLIT : Type::UNLIT_NOTEX);
+        mesh->setMaterial(Sprite3DMaterial::createBuiltInMaterial(type, false));
+    }
+    _materialLit = useLight;
+}
+
+void Sprite3D::genMaterial(bool useLight) {
+    generateMaterials(useLight);
+    _autoMaterial = false;
+}
+
+void Sprite3D::setMaterial(Material* material) {
+    for (Mesh* mesh : _meshes) {
+        mesh->setMaterial(material);
+    }
+    _autoMaterial = false;
+}
+
+void Sprite3D::setMaterial(Material* material, int meshIndex) {
+    if (Mesh* mesh = _meshes.at(meshIndex)) {
+        mesh->setMaterial(material);
+        _autoMaterial = false;
+    }
+}
+
+Material* Sprite3D::getMaterial(int meshIndex) const {
+    Mesh* mesh = _meshes.at(meshIndex);
+    return mesh ? mesh->getMaterial() : nullptr;
+}
+
+bool Sprite3D::sceneLightsReach() const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return false;
+    }
+    for (BaseLight* light : scene->getLights()) {
+        if (light->isEnabled() && (static_cast<unsigned int>(light->getLightFlag()) & _lightMask) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const AABB& Sprite3D::getAABB() const {
+    Vec3 min;
+    Vec3 max;
+    getWorldBox(&min, &max);
+    if (_meshes.empty()) {
+        _aabb.reset();
+    } else {
+        _aabb.set(min, max);
+    }
+    return _aabb;
 }
 
 void Sprite3D::setTexture(const std::string& texFile) {
@@ -154,6 +219,9 @@ void Sprite3D::setTexture(const std::string& texFile) {
 void Sprite3D::setTexture(Texture2D* texture) {
     for (Mesh* mesh : _meshes) {
         mesh->setTexture(texture);
+    }
+    if (_autoMaterial) {
+        generateMaterials(_materialLit);
     }
 }
 
@@ -223,6 +291,12 @@ void Sprite3D::getWorldBox(Vec3* min, Vec3* max) const {
 }
 
 void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (_autoMaterial) {
+        const bool lit = sceneLightsReach();
+        if (lit != _materialLit) {
+            generateMaterials(lit);
+        }
+    }
     const Color3B& color = getDisplayedColor();
     const Vec4 tint(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, getDisplayedOpacity() / 255.0f);
     for (Mesh* mesh : _meshes) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/2d/Node.h"
+#include "engine/3d/AABB.h"
 #include "engine/3d/Mesh.h"
 #include "engine/base/Protocols.h"
 #include "engine/base/Vector.h"
@@ -11,6 +12,7 @@
 namespace duroz2d {
 
 class AttachNode;
+class Material;
 class Skeleton3D;
 class Texture2D;
 struct ObjModelData;
@@ -63,6 +65,19 @@ public:
 
     // The meshes' box through the world transform.
     void getWorldBox(Vec3* min, Vec3* max) const;
+    // The same, as the sprite's own box: valid while the sprite lives, and
+    // worked out again by every call.
+    const AABB& getAABB() const;
+
+    // Every mesh's material, or one mesh's (an index outside the meshes
+    // changes nothing); retained by the meshes.
+    void setMaterial(Material* material);
+    void setMaterial(Material* material, int meshIndex);
+    // Null outside the meshes.
+    Material* getMaterial(int meshIndex) const;
+    // Gives every mesh the built-in material its layout wants: diffuse lit
+    // with useLight, else unlit; textured where the mesh has a texture.
+    void genMaterial(bool useLight = false);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
@@ -72,6 +87,13 @@ private:
     BlendFunc _blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     unsigned int _lightMask = 0xffffffffu;
     bool _forceDepthWrite = false;
+    mutable AABB _aabb;
+    // The built-in materials follow the scene's lights until a script sets
+    // a material of its own.
+    bool _autoMaterial = true;
+    bool _materialLit = false;
+    void generateMaterials(bool useLight);
+    bool sceneLightsReach() const;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Sprite3D);
 

@@ -383,7 +383,7 @@ void Terrain::execute(const Mat4& transform) {
     GL::depthFunc(GL_LEQUAL);
     GL::depthMask(true);
     GL::enable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    GL::cullFace(GL_BACK);
     GL::blendFunc(GL_ONE, GL_ZERO);
     program->use();
     program->setUniformsForBuiltins(transform);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/Camera.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
@@ -334,6 +335,13 @@ void Director::renderScenes() {
     _lastDrawnVertices = _renderer->getDrawnVertices();
     _renderer->clearDrawStats();
     pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    // A scene of several cameras draws each camera's pass while it renders:
+    // the frame is presented and cleared before. Otherwise visiting only
+    // queues commands, and the buffer is touched after the visits.
+    const bool sceneDraws = _runningScene && _runningScene->drawsCameraByCamera();
+    if (sceneDraws) {
+        startDrawing();
+    }
     if (_runningScene) {
         _runningScene->render(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), nullptr);
     }
@@ -343,10 +351,9 @@ void Director::renderScenes() {
     if (_displayStats) {
         showStats();
     }
-    // Visiting only queues commands; the buffer is touched from here on.
-    presentPendingFrame();
-    _renderer->setClearColor(_clearColor);
-    _renderer->clear();
+    if (!sceneDraws) {
+        startDrawing();
+    }
     _renderer->render();
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     // A task queued by a task runs after the following frame.
@@ -402,6 +409,12 @@ void Director::showStats() {
     }
     _statsLabel->setPosition(getVisibleOrigin());
     _statsLabel->visit(_renderer.get(), getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
+}
+
+void Director::startDrawing() {
+    presentPendingFrame();
+    _renderer->setClearColor(_clearColor);
+    _renderer->clear();
 }
 
 void Director::presentPendingFrame() {
@@ -504,10 +517,19 @@ void Director::setContentScaleFactor(float scaleFactor) {
 float Director::getZEye() const { return getWinSize().height / 1.1566f; }
 
 void Director::setViewport() {
+    Size size = getWinSize();
+    experimental::Viewport viewport;
+    viewport.width = size.width;
+    viewport.height = size.height;
     if (_openGLView) {
-        Size size = getWinSize();
         _openGLView->setViewPortInPoints(0, 0, size.width, size.height);
+        const Rect& rect = _openGLView->getViewPortRect();
+        viewport.left = rect.origin.x;
+        viewport.bottom = rect.origin.y;
+        viewport.width = rect.size.width;
+        viewport.height = rect.size.height;
     }
+    Camera::setDefaultViewport(viewport);
 }
 
 void Director::setGLDefaultValues() {

@@ -221,6 +221,8 @@ private:
     void setNextScene();
     void renderScenes();
     void presentPendingFrame();
+    // Presents the frame drawn before and clears for the new one.
+    void startDrawing();
     void purgeScenes();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     std::vector<Mat4>* projectionStack(size_t index);

@@ -73,3 +73,19 @@ constexpr bool refIsAtOffsetZero() {
 #define DUROZ_SAFE_RETAIN(p) do { if (p) { (p)->retain(); } } while (0)
 #define DUROZ_SAFE_RELEASE(p) do { if (p) { (p)->release(); } } while (0)
 #define DUROZ_SAFE_RELEASE_NULL(p) do { if (p) { (p)->release(); (p) = nullptr; } } while (0)
+
+namespace duroz2d {
+
+// Makes `held` the object given: the new one retained, the one before
+// released; the same object again changes nothing.
+template <class T>
+void assignRetained(T*& held, T* object) {
+    if (object == held) {
+        return;
+    }
+    DUROZ_SAFE_RETAIN(object);
+    DUROZ_SAFE_RELEASE(held);
+    held = object;
+}
+
+}  // namespace duroz2d

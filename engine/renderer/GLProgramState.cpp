@@ -231,7 +231,10 @@ void GLProgramState::applyAttributes(bool applyAttribFlags) {
             continue;
         }
         GLint index = attrib ? static_cast<GLint>(attrib->index) : GLProgram::getFixedAttribIndex(name);
-        if (index >= 0) {
+        if (index >= 0 && value.bufferOffset) {
+            GL::vertexAttribBufferOffset(static_cast<GLuint>(index), value.size, value.type, value.normalized,
+                                         value.stride, reinterpret_cast<uintptr_t>(value.pointer));
+        } else if (index >= 0) {
             GL::vertexAttribPointer(static_cast<GLuint>(index), value.size, value.type, value.normalized,
                                     value.stride, value.pointer);
         }
@@ -379,7 +382,14 @@ void GLProgramState::setVertexAttribPointer(const std::string& name, GLint size,
     value.normalized = normalized != 0;
     value.stride = stride;
     value.pointer = pointer;
+    value.bufferOffset = false;
     value.callback = nullptr;
+}
+
+void GLProgramState::setVertexAttribBufferOffset(const std::string& name, GLint size, GLenum type,
+                                                 GLboolean normalized, GLsizei stride, uintptr_t offset) {
+    setVertexAttribPointer(name, size, type, normalized, stride, reinterpret_cast<GLvoid*>(offset));
+    _attributes[name].bufferOffset = true;
 }
 
 void GLProgramState::setVertexAttribCallback(const std::string& name,

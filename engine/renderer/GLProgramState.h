@@ -74,6 +74,9 @@ struct VertexAttribValue {
     bool normalized = false;
     GLsizei stride = 0;
     const void* pointer = nullptr;
+    // The pointer is an offset into the array buffer bound when the state
+    // is applied, never an address of memory.
+    bool bufferOffset = false;
     std::function<void(VertexAttrib*)> callback;
 };
 
@@ -156,6 +159,10 @@ public:
     // Points an attribute, by name, at client memory.
     void setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
                                 GLsizei stride, GLvoid* pointer);
+    // Points an attribute at an offset into the array buffer bound when the
+    // state is applied; with none bound the attribute's array is off.
+    void setVertexAttribBufferOffset(const std::string& name, GLint size, GLenum type, GLboolean normalized,
+                                     GLsizei stride, uintptr_t offset);
     void setVertexAttribCallback(const std::string& name, const std::function<void(VertexAttrib*)>& callback);
     // The bits of the attributes that values are set for.
     uint32_t getVertexAttribsFlags() const;

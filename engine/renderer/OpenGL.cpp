@@ -504,6 +504,14 @@ void pointSize(float size) {
 
 GLenum getError() { return isContextCurrent() ? glGetError() : GL_NO_ERROR; }
 
+int maxTextureSize() {
+    GLint size = 0;
+    if (isContextCurrent()) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    }
+    return size;
+}
+
 // ---- Vertex data and draws ----
 
 void bindBuffer(GLenum target, GLuint buffer) {
@@ -522,6 +530,22 @@ void vertexAttribPointer(GLuint index, GLint size, GLenum type, bool normalized,
         t_clientArrays |= 1u << index;
     }
     glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride, pointer);
+}
+
+bool vertexAttribBufferOffset(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
+                              uintptr_t offset) {
+    if (!isContextCurrent()) {
+        return false;
+    }
+    GLint arrayBuffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    if (arrayBuffer == 0) {
+        glDisableVertexAttribArray(index);
+        return false;
+    }
+    glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+    return true;
 }
 
 void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positionSize, size_t colorOffset,
@@ -683,6 +707,38 @@ void clearStencil(GLint stencil) {
 }
 
 bool isEnabled(GLenum capability) { return isContextCurrent() && glIsEnabled(capability) == GL_TRUE; }
+
+void bindTextureCube(GLuint textureUnit, GLuint texture) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    if (glActiveTexture) {
+        glActiveTexture(GL_TEXTURE0 + textureUnit);
+    }
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+    if (glActiveTexture && textureUnit != 0) {
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+void texImageCubeFace(int face, int width, int height, GLenum format, GLenum type, const void* pixels) {
+    if (isContextCurrent() && face >= 0 && face < 6) {
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, static_cast<GLint>(format), width,
+                     height, 0, format, type, pixels);
+    }
+}
+
+void cullFace(GLenum mode) {
+    if (isContextCurrent()) {
+        glCullFace(mode);
+    }
+}
+
+void frontFace(GLenum mode) {
+    if (isContextCurrent()) {
+        glFrontFace(mode);
+    }
+}
 
 }  // namespace GL
 }  // namespace duroz2d

@@ -93,6 +93,8 @@ void clear(GLbitfield mask);
 void lineWidth(float width);
 void pointSize(float size);
 GLenum getError();
+// The largest side of a texture the GL takes (0 without a context).
+int maxTextureSize();
 
 // ---- Vertex data and draws ----
 void bindBuffer(GLenum target, GLuint buffer);
@@ -100,6 +102,11 @@ void bindBuffer(GLenum target, GLuint buffer);
 // offset into the bound array buffer. Arrays pointed at client memory are
 // turned off by the next drawArrays or drawElements, once it has drawn.
 void vertexAttribPointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, const void* pointer);
+// Points the attribute at an offset into the bound array buffer; with none
+// bound it turns the attribute's array off instead (an offset is no address
+// to read from) and says false.
+bool vertexAttribBufferOffset(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
+                              uintptr_t offset);
 // Enables the position, colour and texture coordinate arrays alone and
 // points them at interleaved client vertices: float positions of the size,
 // byte colours, float texture coordinates at their offsets.
@@ -138,6 +145,14 @@ void stencilMask(GLuint mask);
 void colorMask(bool r, bool g, bool b, bool a);
 void clearStencil(GLint stencil);
 bool isEnabled(GLenum capability);
+
+// Cube maps: the texture bound to the unit's cube target, and one face's
+// image (face 0 to 5: +x, -x, +y, -y, +z, -z) into the bound cube texture.
+void bindTextureCube(GLuint textureUnit, GLuint texture);
+void texImageCubeFace(int face, int width, int height, GLenum format, GLenum type, const void* pixels);
+// Which faces culling removes, and which winding faces the front.
+void cullFace(GLenum mode);
+void frontFace(GLenum mode);
 
 }  // namespace GL
 }  // namespace duroz2d

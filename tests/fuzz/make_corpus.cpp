@@ -4,6 +4,7 @@
 // Each seed is a small valid (or nearly valid) input that reaches deep into
 // its reader, so that a short run starts from the interesting paths.
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Base64.h"
 #include "engine/base/Value.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Plist.h"
@@ -214,6 +216,20 @@ void spriteSheets() {
 }
 
 // ---- JSON and the command line ----
+
+void studioFiles() {
+    seed("studio_scene", "scene",
+         R"({"node": {"name": "root", "children": [{"class": "cc.Sprite", "actionTag": 1, "position": {"x": 1}},)"
+         R"({"class": "ccui.Widget", "color": {"r": 1}, "children": [{"class": "cc.Layer"}]}]},)"
+         R"("action": {"duration": 20, "timeSpeed": 2, "animations": [{"name": "a", "startIndex": 0, "endIndex": 9}],)"
+         R"("timelines": [{"actionTag": 1, "frames": [)"
+         R"({"kind": "PositionFrame", "frameIndex": 0, "tweenType": -1, "easingParams": [0, 0, 0.5, 0, 0.5, 1, 1, 1]},)"
+         R"({"kind": "PositionFrame", "frameIndex": 10, "position": {"x": 5, "y": 6}},)"
+         R"({"kind": "EventFrame", "frameIndex": 3, "event": "e"}, {"kind": "AlphaFrame", "alpha": 3},)"
+         R"({"kind": "InnerActionFrame", "innerActionType": 2}]}]}})");
+    seed("studio_scene", "gui", R"({"widget": {"class": "Widget", "options": {"a": [1]}, "children": [{"class": "X"}]}})");
+    seed("studio_scene", "wrong-kinds", R"({"node": {"children": {"x": 1}, "tag": "t"}, "action": []})");
+}
 
 void simulatorFiles() {
     seed("config_json", "full",
@@ -491,7 +507,208 @@ void httpParameters() {
     seed("http_crypto", "one-byte", std::string("\x00\x00\x00\x00", 4) + "a");
 }
 
+
+// ---- TGA images ----
+
+std::string tgaHeader(int type, int width, int height, int bits, int descriptor) {
+    return std::string(1, '\0') + std::string(1, '\0') + std::string(1, static_cast<char>(type)) + std::string(5, '\0') +
+           le(0, 2) + le(0, 2) + le(static_cast<uint32_t>(width), 2) + le(static_cast<uint32_t>(height), 2) +
+           std::string(1, static_cast<char>(bits)) + std::string(1, static_cast<char>(descriptor));
+}
+
+void tgaImages() {
+    // 3 x 2, 24 bits, rows from the bottom, no footer.
+    std::string plain = tgaHeader(2, 3, 2, 24, 0);
+    for (int i = 0; i < 6; ++i) {
+        plain += std::string("\x10\x80\xF0", 3);
+    }
+    seed("image", "plain24.tga", plain);
+    // 4 x 1, 32 bits, top to bottom, run-length: a run of 3 and a raw pixel,
+    // with the version 2 footer.
+    std::string packed = tgaHeader(10, 4, 1, 32, 0x28);
+    packed += std::string("\x82\x00\x00\xFF\x80", 5) + std::string("\x00\xFF\x00\x40\x40", 5);
+    packed += le(0, 4) + le(0, 4) + "TRUEVISION-XFILE." + std::string(1, '\0');
+    seed("image", "rle32.tga", packed);
+}
+
+// ---- tile maps, property files, the store, JSON, particles ----
+
+void tileMaps() {
+    seed("tile_map", "map-csv-and-objects",
+         std::string(1, '\x00') +
+             "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"3\" height=\"2\" "
+             "tilewidth=\"16\" tileheight=\"16\">\n"
+             " <properties><property name=\"level\" value=\"1\"/></properties>\n"
+             " <tileset firstgid=\"1\" name=\"ground\" tilewidth=\"16\" tileheight=\"16\" spacing=\"1\" margin=\"2\">\n"
+             "  <image source=\"ground.png\" width=\"64\" height=\"64\"/>\n"
+             "  <tile id=\"2\"><properties><property name=\"solid\" value=\"true\"/></properties></tile>\n"
+             " </tileset>\n"
+             " <layer name=\"floor\" width=\"3\" height=\"2\" opacity=\"0.5\" offsetx=\"4\" offsety=\"8\">\n"
+             "  <data encoding=\"csv\">1,2,3,\n2147483652,0,1</data>\n"
+             " </layer>\n"
+             " <objectgroup name=\"things\"><object name=\"door\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>"
+             "<object x=\"0\" y=\"0\"><polygon points=\"0,0 4,0 4,4\"/></object></objectgroup>\n"
+             "</map>\n");
+    // The same cells as base64 of little-endian GIDs.
+    std::string cells;
+    for (uint32_t gid : {1u, 2u, 3u, 4u}) {
+        cells += le(gid, 4);
+    }
+    char* encoded = nullptr;
+    unsigned int encodedLength = 0;
+    base64Encode(cells.data(), static_cast<unsigned int>(cells.size()), &encoded, &encodedLength);
+    seed("tile_map", "map-base64",
+         std::string(1, '\x02') +
+             "<map version=\"1.0\" orientation=\"isometric\" width=\"2\" height=\"2\" tilewidth=\"32\" "
+             "tileheight=\"16\"><tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"16\"><image source=\"iso.png\" "
+             "width=\"64\" height=\"32\"/></tileset><layer name=\"l\" width=\"2\" height=\"2\"><data "
+             "encoding=\"base64\">" + std::string(encoded, encodedLength) + "</data></layer></map>");
+    delete[] encoded;
+    seed("tile_map", "tileset-file",
+         std::string(1, '\x01') +
+             "<?xml version=\"1.0\"?>\n<tileset name=\"outside\" tilewidth=\"8\" tileheight=\"8\" spacing=\"0\" "
+             "margin=\"0\">\n <image source=\"outside.png\" width=\"32\" height=\"32\"/>\n"
+             " <tile id=\"1\"><properties><property name=\"kind\" value=\"grass\"/></properties></tile>\n"
+             "</tileset>\n");
+}
+
+void propertyFiles() {
+    seed("properties", "material",
+         "// a material file\ntitle = Stone wall\nscale 2\n$shade = 0.5, 0.5, 0.5\nmaterial base\n{\n"
+         "    $shade = 1, 1, 1\n    tint = ${shade}\n    technique lit { pass one { blend = true } }\n}\n"
+         "/* a block */ material stone : base\n{\n    rows = 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1\n"
+         "    rotation = 0, 0, 1, 90\n    color = #ff800040\n    rgb = #00ff00\n    size = 3, 4\n}\n");
+}
+
+void storeFiles() {
+    seed("user_default", "entries",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n"
+         "    <entry key=\"name\" value=\"A &amp; B\"/>\n    <entry key=\"score\" value=\"1234567\"/>\n"
+         "    <entry key=\"ratio\" value=\"0.10000000000000001\"/>\n    <entry key=\"on\" value=\"true\"/>\n"
+         "</userDefaultRoot>\n");
+}
+
+void jsonTexts() {
+    seed("easy_json", "effect",
+         "{\"name\": \"burst\", \"count\": 12, \"scale\": -2.75, \"loop\": true, \"gone\": false, \"none\": null,\n"
+         " \"items\": [{\"type\": 1, \"pos\": [0, 4.5]}, {\"type\": 2, \"children\": [[], {}]}]}");
+}
+
+std::string gzipped(const std::string& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        fuzz::fail("cannot start a gzip stream");
+    }
+    std::string out(compressBound(static_cast<uLong>(bytes.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+        fuzz::fail("cannot gzip a seed");
+    }
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+void particleFiles() {
+    const std::string png = encodedImage(4, 4, true, ".png");
+    const std::string packed = gzipped(png);
+    char* encoded = nullptr;
+    unsigned int encodedLength = 0;
+    base64Encode(packed.data(), static_cast<unsigned int>(packed.size()), &encoded, &encodedLength);
+    ValueMap gravity;
+    for (const auto& [key, value] :
+         std::vector<std::pair<const char*, double>>{{"maxParticles", 30}, {"duration", -1}, {"particleLifespan", 1.5},
+                                                     {"angle", 90}, {"angleVariance", 20}, {"speed", 60},
+                                                     {"gravityx", 0}, {"gravityy", -40}, {"emitterType", 0},
+                                                     {"startParticleSize", 8}, {"finishParticleSize", 2},
+                                                     {"startColorRed", 1}, {"startColorAlpha", 1},
+                                                     {"blendFuncSource", 770}, {"blendFuncDestination", 1}}) {
+        gravity[key] = Value(value);
+    }
+    gravity["textureFileName"] = Value("embedded.png");
+    gravity["textureImageData"] = Value(std::string(encoded, encodedLength));
+    delete[] encoded;
+    seed("particle_file", "gravity-embedded", plistOf(gravity));
+    ValueMap radius = gravity;
+    radius["emitterType"] = Value(1.0);
+    radius["maxRadius"] = Value(40.0);
+    radius["minRadius"] = Value(4.0);
+    radius["rotatePerSecond"] = Value(90.0);
+    radius.erase("textureImageData");
+    seed("particle_file", "radius-missing-texture", plistOf(radius));
+}
+
+// ---- sounds ----
+
+void sounds() {
+    // 16-bit mono WAV at 8000 Hz, 64 frames of a ramp.
+    std::string pcm;
+    for (int i = 0; i < 64; ++i) {
+        pcm += le(static_cast<uint32_t>((i * 1024) & 0xFFFF), 2);
+    }
+    const std::string format = le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2);
+    seed("sound", "mono.wav",
+         "RIFF" + le(static_cast<uint32_t>(4 + 8 + format.size() + 8 + pcm.size()), 4) + "WAVE" + "fmt " +
+             le(static_cast<uint32_t>(format.size()), 4) + format + "data" + le(static_cast<uint32_t>(pcm.size()), 4) + pcm);
+}
+
+// ---- WebSocket frames as a server sends them ----
+
+std::string serverFrame(bool fin, int opcode, const std::string& payload) {
+    std::string head(1, static_cast<char>((fin ? 0x80 : 0) | opcode));
+    if (payload.size() < 126) {
+        head += static_cast<char>(payload.size());
+    } else {
+        head += static_cast<char>(126);
+        head += be(static_cast<uint32_t>(payload.size()), 2);
+    }
+    return head + payload;
+}
+
+void webSocketFrames() {
+    seed("websocket_frames", "text-and-close", serverFrame(true, 1, "hello") + serverFrame(true, 8, be(1000, 2) + "bye"));
+    seed("websocket_frames", "fragments-and-ping",
+         serverFrame(false, 1, "frag") + serverFrame(true, 9, "ping") + serverFrame(false, 0, "men") +
+             serverFrame(true, 0, "ted") + serverFrame(true, 2, std::string(300, '\x7F')));
+void gameEffects() {
+    seed("game_effects", "particle",
+         "{\"img\": \"fx/dot.png\", \"max\": 50, \"d\": 2.5, \"mode\": 1, \"ptype\": 1, \"rate\": 10.5,"
+         " \"l\": 1, \"lv\": 0.25, \"ss\": 8, \"es\": 2, \"bsr\": 4, \"ber\": 40, \"brps\": 90,"
+         " \"scr\": 1, \"sca\": 1, \"eca\": 0, \"bfs\": 1, \"bfd\": 771, \"arid\": true, \"bad\": [1]}");
+    seed("game_effects", "effect",
+         "{\"hit\": [{\"type\": \"image\", \"resPath\": \"dot.png\", \"id\": \"a\", \"sx\": 16, \"sy\": 8,"
+         " \"action\": [\"sequence\", [[\"fadeOut\", 0.5], [\"remove\", 0, false]]]},"
+         " {\"type\": \"animate\", \"name\": \"run\", \"beginNum\": 0, \"frames\": [0, 2, 3], \"time\": 1,"
+         " \"isRepeat\": true, \"params\": {\"color\": [255, 0, 0], \"blend\": [770, 771]}},"
+         " {\"type\": \"particle\", \"resPath\": \"game.json\", \"max\": 5, \"d\": -1, \"positionType\": 0}],"
+         " \"none\": []}");
+    seed("game_effects", "action",
+         "[\"spawn\", [[\"repeat\", [\"easeBackOut\", [\"bezierBy\", 1, [0, 0, 5, 5, 10, 0]]], 2],"
+         " [\"tintto\", 1, [300, 20, 5]], [\"animate\", 1, \"run\", 4], [\"shake\", 0.5, 3, 3]]]");
+}
+
 }  // namespace
+
+// ---- material text ----
+
+void materials() {
+    seed("material", "states",
+         "material stone\n{\n    renderState\n    {\n        blend = true\n        blendSrc = SRC_ALPHA\n"
+         "        blendDst = ONE_MINUS_SRC_ALPHA\n        depthFunc = LEQUAL\n    }\n"
+         "    technique lit\n    {\n        pass\n        {\n            renderState\n            {\n"
+         "                cullFace = true\n                cullFaceSide = FRONT\n                frontFace = CW\n"
+         "            }\n        }\n    }\n}\n");
+    seed("material", "shader",
+         "material glow : base\n{\n    technique\n    {\n        pass 0\n        {\n            shader\n"
+         "            {\n                vertexShader = a.vsh\n                fragmentShader = a.fsh\n"
+         "                defines = LIGHTS 2\n                u_color = 1, 0.5, 0.25, 1\n"
+         "                u_scale = 2\n                sampler u_texture\n                {\n"
+         "                    path = t.png\n                    wrapS = REPEAT\n                }\n"
+         "            }\n        }\n    }\n}\n");
+}
 
 // ---- Wavefront models ----
 
@@ -517,13 +734,24 @@ int main(int argc, char** argv) {
     plists();
     spriteSheets();
     simulatorFiles();
+    studioFiles();
     zips();
     scripts();
     images();
+    tgaImages();
+    tileMaps();
+    propertyFiles();
+    storeFiles();
+    jsonTexts();
+    particleFiles();
+    sounds();
+    webSocketFrames();
     bitmapFonts();
     outlines();
     faces();
     httpParameters();
+    materials();
+    gameEffects();
     wavefrontModels();
     return 0;
 }

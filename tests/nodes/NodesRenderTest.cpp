@@ -16,6 +16,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "nodes/VekLabel.h"
 #include "nodes/VekLabelFont.h"
+#include "nodes/VekParticleNode.h"
 #include "nodes/VekShaderNode.h"
 #include "nodes/VekSprite.h"
 #include "nodes/VekSpriteBatchNode.h"
@@ -254,6 +255,28 @@ TEST_F(NodesRenderTest, LabelGlyphsFallInsideTheirBox) {
     EXPECT_GT(brightest(*target, 8, 8, right, top), 200) << "glyphs in the box";
     EXPECT_LT(brightest(*target, right + 2, 0, 64, 64), 10) << "nothing right of it";
     EXPECT_LT(brightest(*target, 0, top + 2, 64, 64), 10) << "nothing above it";
+}
+
+TEST_F(NodesRenderTest, AParticleIsDrawnAtItsScaledPlaceInTheNodesColour) {
+    const std::string white = png("dot.png", test::encodeSolidRgbaPng(8, 8, 255, 255, 255, 255));
+    VekParticleNode* node = VekParticleNode::create(white, 1, -1);
+    ASSERT_NE(node, nullptr);
+    node->setPositionType(ParticleSystem::PositionType::GROUPED);
+    node->setPosition(16, 32);
+    node->setStartSize(8);
+    node->setEndSize(8);
+    node->setLife(100);
+    node->setStartColor(Color4F(1, 1, 1, 1));
+    node->setEndColor(Color4F(1, 1, 1, 1));
+    node->addParticles(1);
+    node->getParticleData().posx[0] = 8;
+    node->getParticleData().posy[0] = 0;
+    node->setPosValues(Vec2::ZERO, Vec2(2, 1));
+    node->setColor(Color3B(255, 0, 0));
+    node->updateParticleQuads();
+    render(node);
+    expectColor(target->pixel(32, 32), Color4B::RED);
+    expectColor(target->pixel(23, 32), Color4B::BLACK);  // not at its unscaled place
 }
 
 }  // namespace

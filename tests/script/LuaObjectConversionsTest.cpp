@@ -4,6 +4,7 @@
 
 #include "bindings/cc/GeneratedBindings.h"
 #include "bindings/ccexp/GeneratedBindings.h"
+#include "bindings/ccs/GeneratedBindings.h"
 #include "bindings/durozdenshion/SimpleAudioEngine.bind.h"
 #include "bindings/game_ui/GeneratedBindings.h"
 #include "script/LuaObjectConversions.h"

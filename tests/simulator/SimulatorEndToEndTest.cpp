@@ -593,6 +593,131 @@ TEST_F(SimulatorEndToEnd, ATileMapShowsItsTilesAtTheirPixels) {
     EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }
 
+// A scene file's sprite, moved by the file's timeline over two seconds:
+// the red square is seen at more than one place, further right each time,
+// and ends where the last key frame puts it.
+TEST_F(SimulatorEndToEnd, AStudioScenesTimelineMovesItsSpriteOnScreen) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    project.write("res/red.png", duroz2d::test::cellsPng(8, 8, {0xff0000}));
+    project.write("res/scene.json", R"({"node": {"children": [
+        {"class": "cc.Sprite", "texture": "red.png", "scaleX": 5, "scaleY": 5, "actionTag": 1,
+         "position": {"x": 60, "y": 160}}]},
+      "action": {"duration": 120, "timelines": [{"actionTag": 1, "frames": [
+        {"kind": "PositionFrame", "frameIndex": 0, "position": {"x": 60, "y": 160}},
+        {"kind": "PositionFrame", "frameIndex": 120, "position": {"x": 400, "y": 160}}]}]}})");
+    writeProject("local scene = cc.Scene:create()\n"
+                 "cc.Director:getInstance():runWithScene(scene)\n"
+                 "local root = cc.CSLoader:createNode('scene.json')\n"
+                 "scene:addChild(root)\n"
+                 "local timeline = cc.CSLoader:createTimeline('scene.json')\n"
+                 "root:runAction(timeline)\n"
+                 "timeline:gotoFrameAndPlay(0, false)\n"
+                 "print('studio scene shown')\n",
+                 "e2e-studio");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-studio", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+    // The mean x of the red pixels in each capture, as the square moves.
+    std::vector<double> places;
+    pollUntil(kDeadline, [&] {
+        ScreenImage shown = screen.capture(window);
+        double sum = 0;
+        size_t count = 0;
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                if (nearPixel(shown.at(x, y), 0xff0000)) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        if (count > 0 && (places.empty() || std::abs(sum / count - places.back()) > 1)) {
+            places.push_back(sum / count);
+        }
+        return !places.empty() && std::abs(places.back() - 400) < 3;
+    });
+    ASSERT_GE(places.size(), 2u) << readWholeFile(logPath);
+    for (size_t i = 1; i < places.size(); ++i) {
+        EXPECT_GT(places[i], places[i - 1]);
+    }
+    EXPECT_NEAR(places.back(), 400, 3);
+    EXPECT_NE(readWholeFile(logPath).find("[LUA-print] studio scene shown\n"), std::string::npos);
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
+// A second camera looks at a green quad turned about y, beside the 2D
+// scene's red square: the quad shows in perspective (its nearer edge the
+// taller) where the camera projects it, the middle of the view, and the
+// square as without cameras.
+const char* const kCameraGame = R"(
+local scene = cc.Scene:create()
+cc.Director:getInstance():runWithScene(scene)
+local square = cc.LayerColor:create({r = 255, g = 0, b = 0, a = 255}, 100, 100)
+square:setPosition(20, 110)
+scene:addChild(square)
+local quad = cc.LayerColor:create({r = 0, g = 255, b = 0, a = 255}, 100, 100)
+quad:setIgnoreAnchorPointForPosition(false)
+quad:setAnchorPoint({x = 0.5, y = 0.5})
+quad:setPosition(360, 160)
+quad:setRotation3D({x = 0, y = 50, z = 0})
+quad:setCameraMask(2)
+scene:addChild(quad)
+local camera = cc.Camera:createPerspective(60, 480 / 320, 1, 2000)
+camera:setCameraFlag(2)
+camera:setDepth(1)
+camera:setPosition3D({x = 360, y = 160, z = 300})
+camera:lookAt({x = 360, y = 160, z = 0})
+scene:addChild(camera)
+local middle = camera:projectGL({x = 360, y = 160, z = 0})
+print(string.format("end-to-end quad at %d %d", math.floor(middle.x + 0.5), math.floor(middle.y + 0.5)))
+)";
+
+TEST_F(SimulatorEndToEnd, ASecondCameraShowsARotatedQuadInPerspectiveBesideThe2DScene) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    writeProject(kCameraGame, "e2e-camera");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-camera", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+    ASSERT_TRUE(waitForText(logPath, "end-to-end quad at 240 160\n", kDeadline)) << readWholeFile(logPath);
+    // GL pixels from the bottom left of the area, which fills the window's foot.
+    ScreenImage shown;
+    const auto at = [&](int x, int y) { return shown.at(x, shown.height - 1 - y); };
+    const auto greenRun = [&](int x) {
+        int count = 0;
+        for (int y = 0; y < 320; ++y) {
+            count += nearPixel(at(x, y), 0x00ff00) ? 1 : 0;
+        }
+        return count;
+    };
+    pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && nearPixel(at(240, 160), 0x00ff00) && nearPixel(at(70, 160), 0xff0000);
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(nearPixel(at(70, 160), 0xff0000)) << std::hex << at(70, 160);
+    EXPECT_TRUE(nearPixel(at(240, 160), 0x00ff00)) << std::hex << at(240, 160);
+    // The default camera leaves the quad out: flat, it would cover x = 400.
+    EXPECT_FALSE(nearPixel(at(400, 160), 0x00ff00)) << std::hex << at(400, 160);
+    // Turned and seen from the camera, its near edge stands near x = 206,
+    // about 106 pixels high, its far edge near x = 266, about 82.
+    const int nearEdge = greenRun(212);
+    const int farEdge = greenRun(262);
+    EXPECT_GT(nearEdge, 95) << nearEdge;
+    EXPECT_LT(farEdge, 92) << farEdge;
+    EXPECT_GT(farEdge, 70) << farEdge;
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
+}
+
 // The game's touch nodes and text field in the window: the mouse is touch
 // 0 through the engine's dispatcher, the keyboard types into the field.
 const char* const kTouchNodesGame = R"(

@@ -67,6 +67,14 @@ run_app_scene_nodes)
         echo "$out" | grep -q '^\[LUA-print\] scene nodes sample: ready$' &&
         ! echo "$out" | grep -q 'LUA ERROR'
     ;;
+# The editor runtime's sample launched headless: its scene file's nodes
+# made in order and its timeline playing, without a Lua error.
+run_app_studio)
+    out=$("$app" --frames 3 "$here/../../samples/studio") &&
+        echo "$out" | grep -q '^\[LUA-print\] studio sample: made cc.Sprite ghost$' &&
+        echo "$out" | grep -q '^\[LUA-print\] studio sample: playing 120 frames$' &&
+        ! echo "$out" | grep -q 'LUA ERROR'
+    ;;
 # A project enciphered with its own key, named in its config.json, launches
 # with it; the key never reaches the output.
 run_app_project_key)
@@ -130,6 +138,14 @@ run_script_hand_written)
     status=$?
     echo "$out"
     test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] hand_written: ok$'
+    ;;
+# A scene file's timeline plays over half a second of frames.
+run_script_studio_scene)
+    scratch=$(mktemp -d) && out=$(DUROZ_SCRATCH="$scratch" "$run" --frames 45 "$here/studio_scene.lua")
+    status=$?
+    rm -rf "$scratch"
+    echo "$out"
+    test $status -eq 0 && echo "$out" | grep -q '^\[LUA-print\] studio_scene: ok$'
     ;;
 run_script_*)
     checks_itself "${case_name#run_script_}"

@@ -35,12 +35,10 @@ expect.equal(front:getMeshVertexAttribute(2).size, 2, "texture coordinates have 
 expect.equal(box:getMeshByName("back"):getVertexSizeInBytes(), 12, "the back has positions only")
 
 local aabb = box:getAABB()
-if aabb then
-    expect.equal(tolua.type(aabb), "cc.AABB", "the box is a cc.AABB")
-    expect.near(aabb._max.z, 3, "the box reaches z = 3")
-    box:setPosition3D({x = 10, y = 0, z = 0})
-    expect.near(box:getAABB()._min.x, 9, "the box follows the world transform")
-end
+expect.equal(tolua.type(aabb), "cc.AABB", "the box is a cc.AABB")
+expect.near(aabb._max.z, 3, "the box reaches z = 3")
+box:setPosition3D({x = 10, y = 0, z = 0})
+expect.near(box:getAABB()._min.x, 9, "the box follows the world transform")
 
 local triangles = cc.Bundle3D:getTrianglesList("box.obj")
 expect.equal(#triangles, 12, "two quads are four triangles")

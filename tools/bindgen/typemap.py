@@ -62,7 +62,8 @@ _ARGS = {
     "std::string": _value("std::string", "luaToStdString"),
     "char*": _value("std::string", "luaToStdString", "{v}.c_str()"),
     "Vec2": _value("Vec2", "luaToVec2"),
-    "Point": _value("Vec2", "luaToPoint"),
+    # the bridge's point reader takes no debug name: its failure line names no function
+    "Point": ArgForm("Vec2", "luaToPoint({L}, {i}, &{v})"),
     "Vec3": _value("Vec3", "luaToVec3"),
     "Vec4": _value("Vec4", "luaToVec4"),
     "Size": _value("Size", "luaToSize"),
@@ -86,6 +87,13 @@ _ARGS = {
     "std::map<std::string,std::string>": _value("std::map<std::string, std::string>", "luaToStringMap"),
     # a Lua function stored under a new handler id, anything else as 0
     "LUA_FUNCTION": _value("int", "luaToHandler"),
+    # a timeline's named range: {name, startIndex, endIndex} (bindings/ccs)
+    "timeline::AnimationInfo": _value("timeline::AnimationInfo", "luaToAnimationInfo"),
+    # vector arrays sized by the count argument before them: read as objects of Lua types that no
+    # class holds, so only nil converts, and nil only with a count below 1
+    "Vec2Array": ArgForm("const Vec2*", 'luaToCountedArray({L}, {i}, "cc.Vec2", &{v}, {d})'),
+    "Vec3Array": ArgForm("const Vec3*", 'luaToCountedArray({L}, {i}, "cc.Vec3", &{v}, {d})'),
+    "Vec4Array": ArgForm("const Vec4*", 'luaToCountedArray({L}, {i}, "cc.Vec4", &{v}, {d})'),
     # a script component's file name, refused when too short to adjust
     "ComponentLua::ScriptName": _value("std::string", "luaToComponentScriptName"),
 }
@@ -118,6 +126,7 @@ _RESULTS = {
     "ValueVector": ResultForm("valueVectorToLua({L}, {r});"),
     "std::vector<std::string>": ResultForm("stringVectorToLua({L}, {r});"),
     "std::vector<float>": ResultForm("floatVectorToLua({L}, {r});"),
+    "timeline::AnimationInfo": ResultForm("animationInfoToLua({L}, {r});"),
     "MeshVertexAttrib": ResultForm("meshVertexAttribToLua({L}, {r});"),
     # a namespace proxy that keeps the root of its receiver alive
     "Properties*": ResultForm("pushPropertiesNamespace({L}, {r});"),

@@ -2,8 +2,8 @@
 -- loaded in the background and tinted by the project's HSL shaders, a
 -- tile-mode batch, a shader node, labels of registered fonts, a scroll view
 -- of buttons that click, repeat while held and hand drags to the view, an
--- effect built of the game's own actions, and a text field that takes
--- typing.
+-- effect built of the game's own actions, effects of a game-effect file
+-- recycled through the pool, and a text field that takes typing.
 local director = cc.Director:getInstance()
 local SHOW_ALL = 2
 local view = director:getOpenGLView()
@@ -137,6 +137,34 @@ sequence:addChildAction(cc.DelayTime:create(1))
 sequence:addChildAction(ActionRemove:create(true))
 sequence:ready()
 mover:runAction(sequence)
+
+-- Effects of a game-effect file: a flash, a glowing animation and sparks,
+-- each running its JSON-built action, put on stage every 1.5 s and given
+-- back to the pool 1.2 s later. The animation's frames are the image's
+-- quarters.
+local frames = cc.SpriteFrameCache:getInstance()
+local texture = director:getTextureCache():addImage(IMAGE)
+for i = 0, 3 do
+    local rect = {x = (i % 2) * 8, y = math.floor(i / 2) * 8, width = 8, height = 8}
+    frames:addSpriteFrame(cc.SpriteFrame:createWithTexture(texture, rect), "glow" .. i .. ".png")
+end
+local pool = MemoryPool:getInstance()
+local maker = EffectMaker:getInstance()
+local burst = maker:registerGameEffect("fx/effects.json")
+local SPRITE_TAG, PARTICLE_TAG = -10000, -9999
+local function playBurst()
+    local layer = pool:createNode()
+    scene:addChild(layer)
+    maker:addGameEffect(layer, burst, "burst", 700, 420, 0)
+    for _, child in ipairs(layer:getChildren()) do
+        child:setTag(tolua.type(child) == "VekParticleNode" and PARTICLE_TAG or SPRITE_TAG)
+    end
+    layer:runAction(cc.Sequence:create(cc.DelayTime:create(1.2), cc.CallFunc:create(function()
+        pool:collectNode(layer, true)
+    end)))
+end
+playBurst()
+director:getScheduler():scheduleScriptFunc(playBurst, 1.5, false)
 
 -- A text field that takes the keyboard at once.
 local field = VekTextFieldTTF:create("type here", {width = 240, height = 32}, 0, "Arial", 22)

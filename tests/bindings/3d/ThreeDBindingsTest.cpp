@@ -274,6 +274,70 @@ TEST_F(ThreeDBindings, TheDescriptionReaderFillsEveryKeyByItsRules) {
     lua_pop(L, 1);
 }
 
+TEST_F(ThreeDBindings, MaterialsOfSpritesAndMeshes) {
+    ASSERT_EQ(run("s = cc.Sprite3D:create('cube.obj') m = s:getMesh()"), "");
+    expectValues({
+        {"rawget(cc.Sprite3DMaterial, 'new')", "nil"},
+        {"cc.Sprite3DMaterial:createBuiltInMaterial() == cc.Sprite3DMaterial", "true"},
+        {"tolua.type(cc.Sprite3DMaterial:createBuiltInMaterial(3, false))", "cc.Sprite3DMaterial"},
+        {"cc.Sprite3DMaterial:createBuiltInMaterial(3, false):getMaterialType()", "3"},
+        {"tolua.iskindof(cc.Sprite3DMaterial:createBuiltInMaterial(0, false), 'cc.Material')", "true"},
+        {"cc.Sprite3DMaterial:createBuiltInMaterial(6, false)", "nil"},
+        {"cc.Sprite3DMaterial:createWithFilename('missing.material')", "nil"},
+        {"cc.Sprite3DMaterial:releaseCachedMaterial() == cc.Sprite3DMaterial", "true"},
+        {"cc.Sprite3DMaterial:releaseBuiltInMaterial() == cc.Sprite3DMaterial", "true"},
+        {"cc.Sprite3DMaterial:createWithGLStateProgram(nil)", "nil"},
+        // The sprite's meshes start with the built-in unlit material of their layout.
+        {"s:getMaterial(0):getMaterialType()", "0"},
+        {"m:getMaterial():getMaterialType()", "0"},
+        {"s:getMaterial(5)", "nil"},
+        {"s:genMaterial(true) == s", "true"},
+        {"s:getMaterial(0):getMaterialType()", "3"},
+        {"s:genMaterial() == s", "true"},
+        {"s:getMaterial(0):getMaterialType()", "0"},
+        {"(function() local d = cc.Sprite3DMaterial:createBuiltInMaterial(4, false) s:setMaterial(d) "
+         "return s:getMaterial(0) == d end)()", "true"},
+        {"(function() local d = cc.Sprite3DMaterial:createBuiltInMaterial(1, false) s:setMaterial(d, 0) "
+         "return m:getMaterial() == d end)()", "true"},
+        {"m:setMaterial(nil) == m", "true"},
+        {"m:getMaterial()", "nil"},
+    });
+    expectRaised({
+        {"s:genMaterial(1)", "invalid arguments in function 'lua_duroz2dx_3d_Sprite3D_genMaterial'"},
+        {"cc.Sprite3DMaterial:createBuiltInMaterial(1)",
+         "cc.Sprite3DMaterial:createBuiltInMaterial has wrong number of arguments: 1, was expecting 2"},
+        {"cc.Sprite3DMaterial:createWithFilename()",
+         "cc.Sprite3DMaterial:createWithFilename has wrong number of arguments: 0, was expecting 1\n "},
+    });
+}
+
+TEST_F(ThreeDBindings, CubeTexturesAndSkyBoxes) {
+    ASSERT_EQ(run("faces = {'dot.png', 'dot.png', 'dot.png', 'dot.png', 'dot.png', 'dot.png'}"
+                  " cube = cc.TextureCube:create(unpack(faces))"),
+              "");
+    expectValues({
+        {"tolua.type(cube)", "cc.TextureCube"},
+        {"tolua.iskindof(cube, 'cc.Texture2D')", "true"},
+        {"cube:reloadTexture()", "true"},
+        {"cube:setTexParameters({minFilter = 9729, magFilter = 9729, wrapS = 33071, wrapT = 33071}) == cube", "true"},
+        {"cc.TextureCube:create('dot.png', 'dot.png', 'dot.png', 'dot.png', 'dot.png', 'skin.png') ~= nil", "true"},
+        {"cc.TextureCube:create('dot.png', 'dot.png', 'dot.png', 'dot.png', 'dot.png', 'missing.png')", "nil"},
+        {"tolua.type(cc.Skybox:create())", "cc.Skybox"},
+        {"tolua.type(cc.Skybox:create(unpack(faces)))", "cc.Skybox"},
+        {"cc.Skybox:create('a', 'b', 'c', 'd', 'e', 'f')", "nil"},
+        {"cc.Skybox:create():setTexture(cube) ~= nil", "true"},
+        {"cc.Skybox:create():reload() ~= nil", "true"},
+        {"cc.Skybox:new():init(unpack(faces))", "true"},
+        {"tolua.iskindof(cc.Skybox:create(), 'cc.Node')", "true"},
+    });
+    expectRaised({
+        {"cc.TextureCube:create('a', 'b', 'c', 'd', 'e')",
+         "cc.TextureCube:create has wrong number of arguments: 5, was expecting 6\n "},
+        {"cc.Skybox:create(1)", "cc.Skybox:create has wrong number of arguments: 1, was expecting 0"},
+        {"cc.Skybox:new():init()", "cc.Skybox:init has wrong number of arguments: 0, was expecting 6 \n"},
+    });
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d

@@ -82,6 +82,54 @@ TEST_F(ValueClasses, RaysHitBoxesAtADistance) {
     });
 }
 
+TEST_F(ValueClasses, BoxesKeepTheirCornersAndGrowAndMove) {
+    ASSERT_EQ(run("b = cc.AABB:new({x = -1, y = -2, z = -3}, {x = 1, y = 2, z = 3})"), "");
+    expectValues({
+        {"tolua.type(b)", "cc.AABB"},
+        {"b._max.z", "3"},
+        {"b:getCenter().y", "0"},
+        {"b:isEmpty()", "false"},
+        {"cc.AABB:new():isEmpty()", "true"},
+        {"b:containPoint({x = 0.5, y = 1, z = -2})", "true"},
+        {"b:containPoint({x = 2, y = 0, z = 0})", "false"},
+        {"select('#', b:set({x = 0, y = 0, z = 0}, {x = 2, y = 2, z = 2}))", "0"},
+        {"b._min.x .. ' ' .. b._max.x", "0 2"},
+        {"(function() b:transform({1,0,0,0, 0,1,0,0, 0,0,1,0, 10,0,0,1}) return b._min.x end)()", "10"},
+        {"(function() b._min = {x = -5, y = -5, z = -5} return b._min.y end)()", "-5"},
+        // No Lua value is a Vec3 object: the storage forms give nothing.
+        {"select('#', b:getCorners(nil))", "0"},
+        {"select('#', b:updateMinMax(nil, 3))", "0"},
+        {"b:reset() == b", "true"},
+        {"b:isEmpty()", "true"},
+        {"cc.OBB:new(cc.AABB:new({x = -1, y = -1, z = -1}, {x = 3, y = 1, z = 1}))._extents.x", "2"},
+        {"cc.OBB:new(cc.AABB:new({x = -1, y = -1, z = -1}, {x = 3, y = 1, z = 1}))._center.x", "1"},
+    });
+    expectRaised({
+        {"b._min = 5", "error in function 'lua_duroz2dx_3d_set_AABB_min'.\n     argument #2 is 'number'; 'table' "
+                       "expected.\n"},
+        {"b._max = 5", "error in function 'lua_duroz2dx_3d_set_AABB_max'.\n     argument #2 is 'number'; 'table' "
+                       "expected.\n"},
+        {"cc.AABB:new(1, 2)", "cc.AABB:AABB has wrong number of arguments: 2, was expecting 0 \n"},
+        {"b:set({})", "cc.AABB:set has wrong number of arguments: 1, was expecting 2 \n"},
+        {"b:updateMinMax(nil)", "cc.AABB:updateMinMax has wrong number of arguments: 1, was expecting 2 \n"},
+        {"b.reset(1)", "error in function 'lua_duroz2dx_3d_AABB_reset'.\n     argument #1 is 'number'; 'cc.AABB' "
+                       "expected.\n"},
+    });
+}
+
+TEST_F(ValueClasses, ASpritesBoxIsItsOwnAndFollowsIt) {
+    ASSERT_EQ(run("s = cc.Sprite3D:create('cube.obj') box = s:getAABB()"), "");
+    expectValues({
+        {"tolua.type(box)", "cc.AABB"},
+        {"box._max.x", "0.5"},
+        {"(function() s:setPosition3D({x = 10, y = 0, z = 0}) return s:getAABB()._min.x end)()", "9.5"},
+        // The same box, read again through the sprite.
+        {"box._min.x", "9.5"},
+        {"s:getAABB() == box", "true"},
+    });
+    expectRaised({{"s:getAABB(1)", "cc.Sprite3D:getAABB has wrong number of arguments: 1, was expecting 0 \n"}});
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d

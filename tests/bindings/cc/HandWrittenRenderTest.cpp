@@ -2,16 +2,10 @@
 
 #include <string>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "tests/bindings/cc/CcBindingsFixture.h"
+#include "tests/bindings/cc/FrameBindingsFixture.h"
 #include "tests/support/FileFixtures.h"
-#include "tests/support/FrameView.h"
-#include "tests/support/RenderTarget.h"
 
 namespace duroz2d {
 namespace test {
@@ -19,38 +13,7 @@ namespace {
 
 // Shapes and blend forms set from Lua, drawn into a 64 x 64 framebuffer
 // under Xvfb and read back at chosen pixels.
-class HandWrittenRender : public CcBindingsFixture {
-protected:
-    void SetUp() override {
-        if (const char* why = frame.unavailable()) {
-            GTEST_SKIP() << why;
-        }
-        CcBindingsFixture::SetUp();
-        target = &frame.target();
-        auto* view = new FrameView(64, 64);
-        view->setDesignResolutionSize(64, 64, ResolutionPolicy::SHOW_ALL);
-        director->setOpenGLView(view);
-        view->release();
-        director->setProjection(Director::Projection::_2D);
-        director->setClearColor(Color4F(0, 0, 0, 1));
-    }
-    void TearDown() override {
-        if (!target) {
-            return;
-        }
-        director->end();
-        director->mainLoop();
-        CcBindingsFixture::TearDown();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-        Director::destroyInstance();
-    }
-
-    OffscreenFrame frame{64, 64};
-    RenderTarget* target = nullptr;
-    Director* director = Director::getInstance();
-};
+class HandWrittenRender : public FrameBindingsFixture {};
 
 // A red triangle bottom left; a blue square with a green border top right; a
 // white point of size 6; a yellow layer blended (0, 1), which draws nothing,

@@ -108,6 +108,12 @@ TEST_F(SpecialNodeDrawingTest, EachNodeKindDrawsWhereItBelongs) {
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(dir.path() + "../special.png"));
 }
 
+// Node grids drawn through flat grids, and the grid effects frozen at
+// chosen times (scripts/grid_effects.lua).
+TEST_F(SpecialNodeDrawingTest, NodeGridsDrawThroughTheirGrids) {
+    ASSERT_EQ(eval("dofile('" + kData + "/cc/scripts/grid_effects.lua')"), "ok");
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d

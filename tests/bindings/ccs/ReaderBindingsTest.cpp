@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "engine/audio/SimpleAudioEngine.h"
+#include "tests/bindings/ccs/StudioBindingsFixture.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace duroz2d {
+namespace test {
+namespace {
+
+class ReaderBindings : public StudioBindingsFixture {
+protected:
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(scratch.path() / name, std::ios::binary) << text;
+    }
+
+    ScratchDirectory scratch;
+};
+
+TEST_F(ReaderBindings, ACustomReaderMakesItsWidgetsAndReceivesTheirOptions) {
+    write("ui.json", R"({"widget": {"class": "Widget", "name": "panel", "children": [
+        {"class": "Badge", "name": "b1", "options": {"text": "hi", "n": [1, 2]}},
+        {"class": "Badge", "name": "b2"},
+        {"class": "Bogus", "name": "gone", "children": [{"class": "Widget", "name": "under"}]}]}})");
+    ASSERT_EQ(run("made, props = 0, {}\n"
+                  "reader = ccs.CustomGUIReader:create('Badge', function() made = made + 1 return ccui.Widget:create() end,\n"
+                  "  function(cls, widget, json) props[#props + 1] = cls .. ' ' .. tolua.type(widget) .. ' ' .. json end)\n"
+                  "bogus = ccs.CustomGUIReader:create('Bogus', function() return 5 end, function() end)\n"
+                  "panel = ccs.GUIReader:getInstance():widgetFromJsonFile('ui.json')"),
+              "");
+    expectValues({
+        {"tolua.type(reader)", "ccs.CustomGUIReader"},
+        {"made", "2"},
+        {"props[1]", "Badge ccui.Widget {\"text\":\"hi\",\"n\":[1,2]}"},
+        {"props[2]", "Badge ccui.Widget {}"},
+        {"#props", "2"},
+        {"tolua.type(panel)", "ccui.Widget"},
+        {"panel:getChildrenCount()", "2"},
+        {"panel:getChildByName('b1'):getName()", "b1"},
+        {"panel:getChildByName('gone')", "nil"},
+    });
+    EXPECT_TRUE(logs.contains("class \"Bogus\" made no widget"));
+    expectRaised({
+        {"ccs.CustomGUIReader:create('X', print)", "ccs.CustomGUIReader:create has wrong number of arguments: 2, was expecting 3"},
+        {"ccs.CustomGUIReader:create('X', print, 1)", "error in function 'lua_duroz2dx_CustomGUIReader_create'.\n"
+                                                      "     argument #4 is 'number'; '[not function]' expected.\n"},
+        {"ccs.CustomGUIReader:create({}, print, print)",
+         "ccs.CustomGUIReader:create has wrong number of arguments: 3, was expecting 3"},
+    });
+}
+
+TEST_F(ReaderBindings, TheGUIReadersFunctions) {
+    write("bad.json", R"({"widget": {"class": "Widget", "options": 3}})");
+    expectValues({
+        {"rawequal(ccs.GUIReader:getInstance(), ccs.GUIReader:getInstance())", "true"},
+        {"ccs.GUIReader:getInstance():setFilePath('x/'):getFilePath()", "x/"},
+        {"ccs.GUIReader:getInstance():getVersionInteger('1.2.3.4')", "1234"},
+        {"ccs.GUIReader:getInstance():widgetFromBinaryFile('a.csb')", "nil"},
+        {"ccs.GUIReader:getInstance():widgetFromJsonFile('missing.json')", "nil"},
+        {"rawequal(ccs.GUIReader:destroyInstance(), ccs.GUIReader)", "true"},
+    });
+    // "options" of a class without a parse callback are not read.
+    expectValues({{"tolua.type(ccs.GUIReader:getInstance():widgetFromJsonFile('bad.json'))", "ccui.Widget"}});
+}
+
+TEST_F(ReaderBindings, TheSceneReaderKeepsItsLastTree) {
+    write("scene.json", R"({"node": {"tag": 1, "children": [{"tag": 7, "name": "seven"}]}})");
+    ASSERT_EQ(run("reader = ccs.SceneReader:getInstance() called = false\n"
+                  "root = reader:createNodeWithSceneFile('scene.json')"),
+              "");
+    expectValues({
+        {"rawequal(reader, ccs.SceneReader:getInstance())", "true"},
+        {"reader.retain", "nil"},
+        {"reader:getNodeByTag(7):getName()", "seven"},
+        {"reader:getNodeByTag(9)", "nil"},
+        {"reader:getAttachComponentType()", "0"},
+        {"tolua.type(reader:createNodeWithSceneFile('scene.json', 1))", "cc.Node"},
+        {"reader:getAttachComponentType()", "1"},
+        {"ccs.SceneReader:sceneReaderVersion()", "1.0.0.0"},
+        {"rawequal(reader:setTarget(function() called = true end), reader)", "true"},
+        {"called", "false"},
+    });
+    expectRaised({{"reader:setTarget()", "ccs.SceneReader:setTarget has wrong number of arguments: 0, was expecting 1 \n"}});
+    ASSERT_EQ(run("ccs.SceneReader:destroyInstance()"), "");
+    expectRaised({{"reader:getNodeByTag(7)", "invalid 'cobj' in function 'lua_duroz2dx_studio_SceneReader_getNodeByTag'"}});
+}
+
+TEST_F(ReaderBindings, ComponentsKeepWhatTheyAreGiven) {
+    write("attr.json", R"({"hp": 5, "speed": 1.5, "name": "hero", "boss": true})");
+    write("bad.json", R"({"hp": 5, "list": [1]})");
+    ASSERT_EQ(run("attr = ccs.ComAttribute:create()"), "");
+    expectValues({
+        {"attr:getInt('hp')", "0"},
+        {"attr:getInt('hp', 5)", "5"},
+        {"attr:parse('attr.json')", "true"},
+        {"attr:getInt('hp') .. attr:getFloat('speed') .. attr:getString('name') .. tostring(attr:getBool('boss'))",
+         "51.5herotrue"},
+        {"attr:parse('bad.json')", "false"},
+        {"attr:setString('k', 'v'):getString('k')", "v"},
+        {"attr:setBool('b', true):getBool('b')", "true"},
+        {"tolua.type(ccs.ComAttribute:createInstance())", "ccs.ComAttribute"},
+        {"tolua.type(ccs.ComAudio:createInstance())", "ccs.ComAudio"},
+        {"tolua.type(ccs.ComController:new())", "ccs.ComController"},
+        {"tolua.type(ccs.ComRender:create(nil, 'name'))", "ccs.ComRender"},
+        {"ccs.ComExtensionData:create():setActionTag(4):getActionTag()", "4"},
+        {"ccs.ComExtensionData:create():setCustomProperty('p'):getCustomProperty()", "p"},
+        {"ccs.ComAudio:create():setFile('a.wav'):getFile()", "a.wav"},
+        {"ccs.ComAudio:create()['end']", "nil"},
+    });
+    EXPECT_TRUE(logs.contains("bad.json: key \"list\" is not a number, a string or a boolean"));
+    expectValues({{"attr:getInt('hp')", "5"}});
+    expectRaised({
+        {"attr:getFloat('speed', 'fast')", "invalid arguments in function 'lua_duroz2dx_studio_ComAttribute_getFloat'"},
+        {"attr:getFloat()", "ccs.ComAttribute:getFloat has wrong number of arguments: 0, was expecting 1 \n"},
+        {"ccs.ComAudio:create():playEffect('a.wav', 'yes')",
+         "ccs.ComAudio:playEffect has wrong number of arguments: 2, was expecting 0 \n"},
+        {"ccs.ComAudio:create():stopBackgroundMusic('x')",
+         "ccs.ComAudio:stopBackgroundMusic has wrong number of arguments: 1, was expecting 1 \n"},
+        {"ccs.ComRender:create(1)", "ccs.ComRender:create has wrong number of arguments: 1, was expecting 0"},
+    });
+    // A component added to a node comes back as its own class.
+    ASSERT_EQ(run("node = cc.Node:create() node:addComponent(ccs.ComExtensionData:create())"), "");
+    expectValues({{"tolua.type(node:getComponent('ComExtensionData'))", "ccs.ComExtensionData"}});
+}
+
+TEST_F(ReaderBindings, ComAudioPlaysThroughTheAudioEngine) {
+    DurozDenshion::SimpleAudioEngine::clearRecordedCalls();
+    ASSERT_EQ(run("audio = ccs.ComAudio:create():setFile('missing.wav'):setLoop(true)\n"
+                  "audio:playBackgroundMusic() audio:pauseBackgroundMusic() audio:playEffect('missing.wav')\n"
+                  "audio:endToLua()"),
+              "");
+    const auto& calls = DurozDenshion::SimpleAudioEngine::recordedCalls();
+    auto has = [&calls](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has("playBackgroundMusic"));
+    EXPECT_TRUE(has("pauseBackgroundMusic"));
+    EXPECT_TRUE(has("playEffect missing.wav"));
+    EXPECT_TRUE(has("end"));
+    expectValues({{"audio:isLoop()", "true"}});
+}
+
+TEST_F(ReaderBindings, ActionFramesGiveTheirActions) {
+    ASSERT_EQ(run("move = ccs.ActionMoveFrame:new()\n"
+                  "move:setPosition({x = 10, y = 20})\n"
+                  "node = cc.Node:create()\n"
+                  "action = move:getAction(1)\n"
+                  "action:startWithTarget(node) action:update(1)"),
+              "");
+    expectValues({
+        {"tolua.type(action)", "cc.MoveTo"},
+        {"node:getPositionX() .. ',' .. node:getPositionY()", "10,20"},
+        {"tolua.type(ccs.ActionScaleFrame:new():getAction(1))", "cc.ScaleTo"},
+        {"tolua.type(ccs.ActionRotationFrame:new():getAction(1))", "cc.RotateTo"},
+        {"tolua.type(ccs.ActionRotationFrame:new():getAction(1, ccs.ActionFrame:new()))", "cc.RotateTo"},
+        {"tolua.type(ccs.ActionFadeFrame:new():getAction(1))", "cc.FadeTo"},
+        {"tolua.type(ccs.ActionTintFrame:new():getAction(1))", "cc.TintTo"},
+        {"ccs.ActionFrame:new():getAction(0.5)", "nil"},
+        {"ccs.ActionFrame:new():getAction(0.5, ccs.ActionFrame:new())", "nil"},
+        {"move:getFrameType() .. ',' .. move:setEasingType(2):getEasingType()", "0,2"},
+        {"ccs.ActionFadeFrame:new():getFrameIndex()", "0"},
+        // Easing types name the tween curves: each gives its ease around the action.
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(1):getAction(1))", "cc.EaseSineIn"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(24):getAction(1))", "cc.EaseElasticInOut"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(-1):getAction(1))", "cc.EaseBezierAction"},
+        {"tolua.type(ccs.ActionFadeFrame:new():setEasingType(99):getAction(1))", "cc.FadeTo"},
+    });
+    expectRaised({
+        {"ccs.ActionFrame:new():getFrameType(1)", "ccs.ActionFrame:getFrameType has wrong number of arguments: 1, was expecting 0 \n"},
+        {"ccs.ActionFrame:new():getAction(0.5, 's')",
+         "ccs.ActionFrame:getAction has wrong number of arguments: 2, was expecting 1 \n"},
+        {"ccs.ActionFrame:new():getAction(0.5, 1, 2)",
+         "ccs.ActionFrame:getAction has wrong number of arguments: 3, was expecting 1 \n"},
+        {"move:getAction(0.5, ccs.ActionFrame:new())",
+         "ccs.ActionMoveFrame:getAction has wrong number of arguments: 2, was expecting 1 \n"},
+        {"ccs.ActionFrame:new(1)", "ccs.ActionFrame:ActionFrame has wrong number of arguments: 1, was expecting 0 \n"},
+        {"ccs.ActionManagerEx.getInstance()", "error in function 'lua_duroz2dx_studio_ActionManagerEx_getInstance'.\n"
+                                              "     argument #1 is '[no object]'; 'ccs.ActionManagerEx' expected.\n"},
+    });
+}
+
+TEST_F(ReaderBindings, ActionObjectsAndTheirManager) {
+    ASSERT_EQ(run("object = ccs.ActionObject:new() manager = ccs.ActionManagerEx:getInstance()"), "");
+    expectValues({
+        {"rawequal(object:play(), object)", "true"},
+        {"object:isPlaying()", "true"},
+        {"rawequal(object:play(cc.CallFunc:new()), object)", "true"},
+        {"object:setName('walk'):getName()", "walk"},
+        {"object:setLoop(true):getLoop()", "true"},
+        {"object:setUnitTime(0.5):getUnitTime()", "0.5"},
+        {"rawequal(object:addActionNode(nil), object)", "true"},
+        {"manager:playActionByName('ui.json', 'walk')", "nil"},
+        {"rawequal(manager:releaseActions(), manager)", "true"},
+        {"manager:getStudioVersionNumber()", "0"},
+    });
+    expectRaised({
+        {"object:play(1, 2)", "ccs.ActionObject:play has wrong number of arguments: 2, was expecting 0 \n"},
+        {"object:addActionNode(cc.Node:create())",
+         "invalid arguments in function 'lua_duroz2dx_studio_ActionObject_addActionNode'"},
+        {"manager:playActionByName('ui.json', 'walk', 3)",
+         "ccs.ActionManagerEx:playActionByName has wrong number of arguments: 3, was expecting 2 \n"},
+        {"ccs.ActionManagerEx:getInstance(1)",
+         "ccs.ActionManagerEx:getInstance has wrong number of arguments: 1, was expecting 0\n "},
+    });
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace duroz2d
