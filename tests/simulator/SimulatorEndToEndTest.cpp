@@ -1050,9 +1050,10 @@ TEST(SimulatorCommandLine, WithoutADisplayOneLineSaysSoAndItExitsWithOne) {
     EXPECT_EQ(run.output, "no display: set DISPLAY or run under xvfb-run\n");
 }
 
-// A textured Wavefront cube turned in the director's perspective beside a
-// terrain, with a 2D sprite and label drawn over the 3D scene: each where
-// its projection puts it.
+// A textured Wavefront cube in the director's perspective beside a terrain,
+// lit by a light along -z, with a 2D sprite and label drawn over the 3D
+// scene: each where its projection puts it, the cube's front lit and the
+// side the eye sees past it, edge on to the light, dark.
 TEST_F(SimulatorEndToEnd, AModelAndATerrainDrawInPerspectiveUnderThe2DScene) {
     ScreenReader screen;
     ASSERT_TRUE(screen.connected());
@@ -1076,8 +1077,8 @@ TEST_F(SimulatorEndToEnd, AModelAndATerrainDrawInPerspectiveUnderThe2DScene) {
                  "local cube = cc.Sprite3D:create('cube.obj')\n"
                  "cube:setScale(100)\n"
                  "cube:setPosition3D({x = 120, y = 160, z = 0})\n"
-                 "cube:setRotation3D({x = 20, y = 30, z = 0})\n"
                  "scene:addChild(cube)\n"
+                 "scene:addChild(cc.DirectionLight:create({x = 0, y = 0, z = -1}, {r = 255, g = 255, b = 255}))\n"
                  "local ground = cc.Terrain:create({_heightMapSrc = 'ground.tga', _mapScale = 10,"
                  " _chunkSize = {width = 8, height = 8}})\n"
                  "ground:setPosition3D({x = 360, y = 160, z = 0})\n"
@@ -1105,8 +1106,9 @@ TEST_F(SimulatorEndToEnd, AModelAndATerrainDrawInPerspectiveUnderThe2DScene) {
         int y;
         uint32_t rgb;
     } spots[] = {
-        {"the cube's near faces", 120, 200, 0xff0000},
-        {"the cube below its centre", 120, 125, 0xff0000},
+        {"the cube's lit front", 120, 200, 0xff0000},
+        {"the front below its centre", 120, 125, 0xff0000},
+        {"the cube's right side, unlit", 168, 160, 0x000000},
         {"the 2D sprite over the cube", 120, 160, 0x00ff00},
         {"the terrain, lit head on", 360, 160, 0xffffff},
         {"the terrain's corner", 295, 95, 0xffffff},
