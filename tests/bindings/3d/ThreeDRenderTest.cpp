@@ -15,6 +15,7 @@
 #include "tests/bindings/3d/ThreeDBindingsFixture.h"
 #include "tests/bindings/cc/FrameBindingsFixture.h"
 #include "tests/support/FileFixtures.h"
+#include "tests/support/ImageFixtures.h"
 
 namespace duroz2d {
 namespace test {
@@ -124,6 +125,28 @@ TEST_F(ThreeDRender, ADirectionalLightBrightensTheFaceItPointsAt) {
     ASSERT_EQ(run("c:setLightMask(2)"), "");
     director->stepFrame(0.0f);
     EXPECT_GT(pixelAt("{x = 22, y = 32, z = 10}").r, 240);
+}
+
+// A sky box of six blue faces fills what the camera sees behind its cube,
+// however far the camera has moved.
+TEST_F(ThreeDRender, ASkyBoxFillsTheViewBehindTheModels) {
+    const std::vector<unsigned char> blue = encodeSolidRgbaPng(4, 4, 0, 0, 255, 255);
+    const std::string face = dir.write("sky.png", std::string(blue.begin(), blue.end()));
+    ASSERT_EQ(run("face = '" + face + "'" + R"(
+sky = cc.Skybox:create(face, face, face, face, face, face)
+sky:setCameraMask(2)
+scene:addChild(sky)
+cube({r = 255, g = 0, b = 0}, 10, {x = 32, y = 32, z = 0})
+cam:setPosition3D({x = 32, y = 32, z = 400})
+)"),
+              "");
+    director->stepFrame(0.0f);
+    EXPECT_EQ(target->pixel(32, 32).r, 255);
+    EXPECT_EQ(target->pixel(32, 32).b, 0);
+    for (const auto& [x, y] : {std::pair{2, 2}, {60, 60}, {2, 60}}) {
+        EXPECT_EQ(target->pixel(x, y).b, 255) << x << "," << y;
+        EXPECT_EQ(target->pixel(x, y).r, 0) << x << "," << y;
+    }
 }
 
 }  // namespace
