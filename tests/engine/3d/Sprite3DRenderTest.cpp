@@ -213,5 +213,55 @@ TEST_F(Sprite3DRenderTest, TransparentModelsBlendFromTheFarthest) {
     EXPECT_NEAR(p.b, 128, 3);
 }
 
+// With one detail map the terrain shows it; with an alpha map and two, the
+// alpha map's red and green channels weigh the first and the second.
+TEST_F(Sprite3DRenderTest, DetailMapsColourATerrainAsItsAlphaMapWeighsThem) {
+    const auto png = [this](const char* name, unsigned char r, unsigned char g, unsigned char b) {
+        const std::vector<unsigned char> bytes = test::encodeSolidRgbaPng(4, 4, r, g, b, 255);
+        return dir.write(name, std::string(bytes.begin(), bytes.end()));
+    };
+    test::PngSpec flat;
+    flat.width = 4;
+    flat.height = 4;
+    flat.colorType = 0;
+    flat.samples.assign(16, 0);
+    const std::vector<unsigned char> heights = test::encodePng(flat);
+    const std::string heightMap = dir.write("flat.png", std::string(heights.begin(), heights.end()));
+    const struct {
+        const char* name;
+        int amount;
+        bool alpha;
+        Color4B expected;
+    } cases[] = {
+        {"one detail map", 1, false, Color4B(0, 255, 0, 255)},
+        {"two, the alpha map's green picks the second", 2, true, Color4B(0, 0, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        frame.target().clear(Color4F(0, 0, 0, 1));
+        GL::clear(GL_DEPTH_BUFFER_BIT);
+        Terrain::TerrainData data;
+        data._heightMapSrc = heightMap;
+        data._mapScale = 10;
+        data._detailMapAmount = c.amount;
+        data._detailMaps[0] = Terrain::DetailMap(png("green.png", 0, 255, 0), 1);
+        data._detailMaps[1] = Terrain::DetailMap(png("blue.png", 0, 0, 255), 1);
+        if (c.alpha) {
+            data._alphaMapSrc = png("weights.png", 0, 255, 0);
+        }
+        Terrain* terrain = Terrain::create(data);
+        ASSERT_NE(terrain, nullptr) << c.name;
+        terrain->setPosition3D(Vec3(32, 32, 0));
+        terrain->setRotation3D(Vec3(90, 0, 0));
+        terrain->setLightDir(Vec3(0, 0, -1));
+        Node* root = Node::create();
+        root->addChild(terrain);
+        draw(root);
+        const Color4B p = at(32, 32);
+        EXPECT_NEAR(p.r, c.expected.r, 3) << c.name;
+        EXPECT_NEAR(p.g, c.expected.g, 3) << c.name;
+        EXPECT_NEAR(p.b, c.expected.b, 3) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace duroz2d
