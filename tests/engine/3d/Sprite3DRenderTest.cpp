@@ -88,6 +88,17 @@ protected:
 
     Color4B at(int x, int y) { return frame.target().pixel(x, y); }
 
+    // A black 4 x 4 grey image: a flat terrain.
+    std::string flatHeightMap() {
+        test::PngSpec flat;
+        flat.width = 4;
+        flat.height = 4;
+        flat.colorType = 0;
+        flat.samples.assign(16, 0);
+        const std::vector<unsigned char> png = test::encodePng(flat);
+        return dir.write("flat.png", std::string(png.begin(), png.end()));
+    }
+
     test::OffscreenFrame frame{64, 64};
     test::TempDir dir;
     Renderer renderer;
@@ -141,14 +152,8 @@ TEST_F(Sprite3DRenderTest, BackFacesAreCulledUnlessCullingIsOff) {
 // A flat 4 x 4 height map turned to face the viewer: lit head-on it is
 // white, and its skirts and chunks leave no gap.
 TEST_F(Sprite3DRenderTest, ATerrainFacingItsLightShowsFullyLit) {
-    test::PngSpec flat;
-    flat.width = 4;
-    flat.height = 4;
-    flat.colorType = 0;
-    flat.samples.assign(16, 0);
-    const std::vector<unsigned char> png = test::encodePng(flat);
     Terrain::TerrainData data;
-    data._heightMapSrc = dir.write("flat.png", std::string(png.begin(), png.end()));
+    data._heightMapSrc = flatHeightMap();
     data._mapScale = 10;
     data._chunkSize = Size(2, 2);
     Terrain* terrain = Terrain::create(data);
@@ -220,13 +225,7 @@ TEST_F(Sprite3DRenderTest, DetailMapsColourATerrainAsItsAlphaMapWeighsThem) {
         const std::vector<unsigned char> bytes = test::encodeSolidRgbaPng(4, 4, r, g, b, 255);
         return dir.write(name, std::string(bytes.begin(), bytes.end()));
     };
-    test::PngSpec flat;
-    flat.width = 4;
-    flat.height = 4;
-    flat.colorType = 0;
-    flat.samples.assign(16, 0);
-    const std::vector<unsigned char> heights = test::encodePng(flat);
-    const std::string heightMap = dir.write("flat.png", std::string(heights.begin(), heights.end()));
+    const std::string heightMap = flatHeightMap();
     const struct {
         const char* name;
         int amount;
