@@ -139,6 +139,8 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
     const Mat4 model = transform;
     const Vec4 tint = color;
     _command.func = [this, model, tint, lightMask, depthWrite]() { execute(model, tint, lightMask, depthWrite); };
+    // The command runs on this object when the queue is drawn.
+    renderer->retainUntilRendered(this);
     renderer->addCommand(&_command);
 }
 

@@ -111,6 +111,8 @@ void Skybox::draw(Renderer* renderer, const Mat4& /*transform*/, uint32_t flags)
     _command.setTransparent(false);
     _command.setSkipBatching(true);
     _command.func = [this, eyeTransform]() { execute(eyeTransform); };
+    // The command runs on this object when the queue is drawn.
+    renderer->retainUntilRendered(this);
     renderer->addCommand(&_command);
 }
 

@@ -371,6 +371,8 @@ void Terrain::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     _command.setSkipBatching(true);
     const Mat4 model = transform;
     _command.func = [this, model]() { execute(model); };
+    // The command runs on this object when the queue is drawn.
+    renderer->retainUntilRendered(this);
     renderer->addCommand(&_command);
 }
 
