@@ -73,3 +73,6 @@ endif()
 if(DUROZ_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Wavefront .obj and .mtl parsing for 3D sprites.
+pkg_check_modules(TINYOBJLOADER REQUIRED IMPORTED_TARGET tinyobjloader)

@@ -11,6 +11,7 @@
 #include "engine/base/Base64.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ResourcePath.h"
 
 namespace duroz2d {
 
@@ -121,18 +122,6 @@ const char* inflateExactly(const std::vector<unsigned char>& in, size_t expected
     }
     out->resize(expected);
     return nullptr;
-}
-
-bool isInside(const std::filesystem::path& path, const std::string& root) {
-    if (root.empty()) {
-        return false;
-    }
-    const std::string base = std::filesystem::path(root).lexically_normal().string();
-    const std::string text = path.string();
-    if (text.compare(0, base.size(), base) != 0) {
-        return false;
-    }
-    return base.back() == '/' || text.size() == base.size() || text[base.size()] == '/';
 }
 
 std::string folderOf(const std::string& path) {
@@ -309,23 +298,12 @@ std::string TMXMapInfo::resolveFile(const std::string& folder, const std::string
         log("TMXMapInfo: \"%s\" is refused: the files a map names are relative to it", name.c_str());
         return std::string();
     }
-    const std::string candidate = folder.empty() ? name : folder + "/" + name;
-    const std::string found = files->fullPathForFilename(candidate);
-    const std::filesystem::path path = std::filesystem::path(found.empty() ? candidate : found).lexically_normal();
-    bool inside = false;
-    if (path.is_absolute()) {
-        for (const std::string& root : files->getSearchPaths()) {
-            inside = inside || isInside(path, root);
-        }
-        inside = inside || isInside(path, files->getDefaultResourceRootPath());
-    } else {
-        inside = path.empty() || *path.begin() != "..";
-    }
-    if (!inside) {
+    const NamedResource resource = resolveNamedResource(folder, name);
+    if (!resource.inside) {
         log("TMXMapInfo: \"%s\" is refused: it leaves the resource folders", name.c_str());
         return std::string();
     }
-    return path.string();
+    return resource.path;
 }
 
 bool TMXMapInfo::parseTileset(const XMLElement* element, const std::string& folder) {

@@ -26,12 +26,16 @@ void RenderQueue::push_back(RenderCommand* command) {
         _negative.push_back(command);
     } else if (z > 0) {
         _positive.push_back(command);
+    } else if (command->is3D()) {
+        (command->isTransparent() ? _transparent3D : _opaque3D).push_back(command);
     } else {
         _zero.push_back(command);
     }
 }
 
-size_t RenderQueue::size() const { return _negative.size() + _zero.size() + _positive.size(); }
+size_t RenderQueue::size() const {
+    return _negative.size() + _opaque3D.size() + _transparent3D.size() + _zero.size() + _positive.size();
+}
 
 void RenderQueue::sort() {
     auto byGlobalOrder = [](const RenderCommand* a, const RenderCommand* b) {
@@ -39,10 +43,15 @@ void RenderQueue::sort() {
     };
     std::stable_sort(_negative.begin(), _negative.end(), byGlobalOrder);
     std::stable_sort(_positive.begin(), _positive.end(), byGlobalOrder);
+    // Farther first, so nearer transparent surfaces blend over them.
+    std::stable_sort(_transparent3D.begin(), _transparent3D.end(),
+                     [](const RenderCommand* a, const RenderCommand* b) { return a->getDepth() < b->getDepth(); });
 }
 
 void RenderQueue::clear() {
     _negative.clear();
+    _opaque3D.clear();
+    _transparent3D.clear();
     _zero.clear();
     _positive.clear();
 }
@@ -50,7 +59,7 @@ void RenderQueue::clear() {
 std::vector<RenderCommand*> RenderQueue::commands() const {
     std::vector<RenderCommand*> all;
     all.reserve(size());
-    for (const auto* part : {&_negative, &_zero, &_positive}) {
+    for (const auto* part : {&_negative, &_opaque3D, &_transparent3D, &_zero, &_positive}) {
         all.insert(all.end(), part->begin(), part->end());
     }
     return all;

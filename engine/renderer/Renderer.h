@@ -15,7 +15,9 @@ class RenderCommand;
 class TrianglesCommand;
 
 // The commands of one queue, in drawing order once sorted: global z below
-// 0, then 0 in arrival order, then above 0; equal orders keep arrival.
+// 0, then the 3D commands of global z 0 (the opaque ones in arrival order,
+// then the transparent ones back to front), then the other commands of 0 in
+// arrival order, then above 0; equal orders keep arrival.
 class RenderQueue {
 public:
     void push_back(RenderCommand* command);
@@ -27,6 +29,8 @@ public:
 
 private:
     std::vector<RenderCommand*> _negative;
+    std::vector<RenderCommand*> _opaque3D;
+    std::vector<RenderCommand*> _transparent3D;
     std::vector<RenderCommand*> _zero;
     std::vector<RenderCommand*> _positive;
 };

@@ -740,6 +740,18 @@ void studioFiles() {
     seed("studio_scene", "wrong-kinds", R"({"node": {"children": {"x": 1}, "tag": "t"}, "action": []})");
 }
 
+// ---- Wavefront models ----
+
+void wavefrontModels() {
+    seed("wavefront_model", "quad-and-polygon",
+         "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 0\nvt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\n"
+         "g quad\nf 1/1/1 2/2/1 3/3/1 4/1/1\ng five\nf -5 -4 -1 -3 -2\n");
+    seed("wavefront_model", "material",
+         "mtl newmtl red;Kd 1 0 0;map_Kd skin.png\n"
+         "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\no tri\nf 1 2 3\n");
+    seed("wavefront_model", "bad-index", "v 0 0 0\nv 1 0 0\nf 1 2 7\nf 1//4 2 3\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -773,5 +785,6 @@ int main(int argc, char** argv) {
     materials();
     gameEffects();
     studioFiles();
+    wavefrontModels();
     return 0;
 }

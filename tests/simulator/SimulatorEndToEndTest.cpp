@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/FileFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/ScreenReader.h"
 #include "tests/support/TmxFixtures.h"
 
@@ -1256,6 +1257,95 @@ TEST(SimulatorCommandLine, WithoutADisplayOneLineSaysSoAndItExitsWithOne) {
     const Finished run = runToEnd("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", scratch.path(), scratch);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(run.output, "no display: set DISPLAY or run under xvfb-run\n");
+}
+
+// A textured Wavefront cube in the director's perspective beside a terrain,
+// lit by a light along -z, with a 2D sprite and label drawn over the 3D
+// scene: each where its projection puts it, the cube's front lit and the
+// side the eye sees past it, edge on to the light, dark.
+TEST_F(SimulatorEndToEnd, AModelAndATerrainDrawInPerspectiveUnderThe2DScene) {
+    ScreenReader screen;
+    ASSERT_TRUE(screen.connected());
+    const auto png = [](unsigned char r, unsigned char g, unsigned char b) {
+        const std::vector<unsigned char> bytes = duroz2d::test::encodeSolidRgbaPng(4, 4, r, g, b, 255);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    project.write("res/skin.png", png(255, 0, 0));
+    project.write("res/badge.png", png(0, 255, 0));
+    project.write("res/ground.tga", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\x10\0\x10\0\x18\x20", 18) +
+                                        std::string(16 * 16 * 3, '\0'));
+    project.write("res/cube.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd skin.png\n");
+    project.write("res/cube.obj",
+                  "mtllib cube.mtl\nv -0.5 -0.5 0.5\nv 0.5 -0.5 0.5\nv 0.5 0.5 0.5\nv -0.5 0.5 0.5\n"
+                  "v -0.5 -0.5 -0.5\nv 0.5 -0.5 -0.5\nv 0.5 0.5 -0.5\nv -0.5 0.5 -0.5\n"
+                  "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\nvn 0 0 -1\nvn 1 0 0\nvn -1 0 0\nvn 0 1 0\nvn 0 -1 0\n"
+                  "usemtl skin\nf 1/1/1 2/2/1 3/3/1 4/4/1\nf 6/1/2 5/2/2 8/3/2 7/4/2\nf 2/1/3 6/2/3 7/3/3 3/4/3\n"
+                  "f 5/1/4 1/2/4 4/3/4 8/4/4\nf 4/1/5 3/2/5 7/3/5 8/4/5\nf 5/1/6 6/2/6 2/3/6 1/4/6\n");
+    writeProject("local scene = cc.Scene:create()\n"
+                 "cc.Director:getInstance():runWithScene(scene)\n"
+                 "local cube = cc.Sprite3D:create('cube.obj')\n"
+                 "cube:setScale(100)\n"
+                 "cube:setPosition3D({x = 120, y = 160, z = 0})\n"
+                 "scene:addChild(cube)\n"
+                 "scene:addChild(cc.DirectionLight:create({x = 0, y = 0, z = -1}, {r = 255, g = 255, b = 255}))\n"
+                 "local ground = cc.Terrain:create({_heightMapSrc = 'ground.tga', _mapScale = 10,"
+                 " _chunkSize = {width = 8, height = 8}})\n"
+                 "ground:setPosition3D({x = 360, y = 160, z = 0})\n"
+                 "ground:setRotation3D({x = 90, y = 0, z = 0})\n"
+                 "ground:setLightDir({x = 0, y = 0, z = -1})\n"
+                 "scene:addChild(ground)\n"
+                 "local badge = cc.Sprite:create('badge.png')\n"
+                 "badge:setScale(5)\n"
+                 "badge:setPosition(120, 160)\n"
+                 "scene:addChild(badge)\n"
+                 "local label = cc.Label:createWithSystemFont('3D', 'DejaVu Sans', 20)\n"
+                 "if label then label:setPosition(360, 300) scene:addChild(label) end\n"
+                 "print('3d scene shown', cube:getMeshCount(), ground:getTerrainSize().width)\n",
+                 "e2e-3d");
+    ChildProcess simulator({DUROZ_SIMULATOR_PROGRAM, project.path(), "-write-debug-log", logPath, "-console",
+                            "disable"},
+                           data.path());
+    ASSERT_TRUE(simulator.started());
+    const unsigned long window = waitForWindow(screen, "Duroz Simulator - e2e-3d", kDeadline);
+    ASSERT_NE(window, 0u) << readWholeFile(logPath);
+    // GL pixels from the bottom left of the area.
+    const struct {
+        const char* what;
+        int x;
+        int y;
+        uint32_t rgb;
+    } spots[] = {
+        {"the cube's lit front", 120, 200, 0xff0000},
+        {"the front below its centre", 120, 125, 0xff0000},
+        {"the cube's right side, unlit", 168, 160, 0x000000},
+        {"the 2D sprite over the cube", 120, 160, 0x00ff00},
+        {"the terrain, lit head on", 360, 160, 0xffffff},
+        {"the terrain's corner", 295, 95, 0xffffff},
+        {"nothing", 20, 20, 0x000000},
+        {"nothing past the terrain", 450, 160, 0x000000},
+    };
+    ScreenImage shown;
+    const auto allShown = [&] {
+        for (const auto& s : spots) {
+            if (!nearPixel(shown.at(s.x, shown.height - 1 - s.y), s.rgb)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    pollUntil(kDeadline, [&] {
+        shown = screen.capture(window);
+        return !shown.empty() && allShown();
+    });
+    ASSERT_FALSE(shown.empty());
+    for (const auto& s : spots) {
+        EXPECT_TRUE(nearPixel(shown.at(s.x, shown.height - 1 - s.y), s.rgb))
+            << s.what << " at " << s.x << "," << s.y << std::hex << " shows " << shown.at(s.x, shown.height - 1 - s.y);
+    }
+    EXPECT_NE(readWholeFile(logPath).find("[LUA-print] 3d scene shown\t1\t16\n"), std::string::npos)
+        << readWholeFile(logPath);
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(kDeadline), 0) << readWholeFile(logPath);
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ _RESULTS = {
     "std::vector<std::string>": ResultForm("stringVectorToLua({L}, {r});"),
     "std::vector<float>": ResultForm("floatVectorToLua({L}, {r});"),
     "timeline::AnimationInfo": ResultForm("animationInfoToLua({L}, {r});"),
+    "MeshVertexAttrib": ResultForm("meshVertexAttribToLua({L}, {r});"),
     # a namespace proxy that keeps the root of its receiver alive
     "Properties*": ResultForm("pushPropertiesNamespace({L}, {r});"),
     # the engine call has left its one result on the Lua stack itself

@@ -1,0 +1,232 @@
+#include "engine/3d/Mesh.h"
+
+#include <GL/glew.h>
+
+#include "engine/3d/MeshPrograms.h"
+#include "engine/3d/ObjModel.h"
+#include "engine/3d/Sprite3DMaterial.h"
+#include "engine/renderer/Pass.h"
+#include "engine/renderer/Technique.h"
+#include "engine/base/Director.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/OpenGL.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+
+namespace duroz2d {
+
+Mesh* Mesh::create(const ObjMeshData& data) {
+    auto* mesh = new Mesh();
+    mesh->_name = data.name;
+    mesh->_vertices = data.vertices;
+    mesh->_indices = data.indices;
+    mesh->_attribs = data.attribs;
+    mesh->_vertexSizeInFloats = data.vertexSizeInFloats;
+    mesh->_diffuseColor = data.diffuseColor;
+    mesh->calculateAABB();
+    mesh->autorelease();
+    return mesh;
+}
+
+Mesh::Mesh() = default;
+
+Mesh::~Mesh() {
+    if (_texture) {
+        _texture->release();
+    }
+    if (_glProgramState) {
+        _glProgramState->release();
+    }
+    if (_material) {
+        _material->release();
+    }
+}
+
+void Mesh::setMaterial(Material* material) {
+    if (material == _material) {
+        return;
+    }
+    if (material) {
+        material->retain();
+    }
+    if (_material) {
+        _material->release();
+    }
+    _material = material;
+}
+
+const MeshVertexAttrib& Mesh::getMeshVertexAttribute(int index) {
+    static const MeshVertexAttrib none;
+    if (index < 0 || static_cast<size_t>(index) >= _attribs.size()) {
+        return none;
+    }
+    return _attribs[static_cast<size_t>(index)];
+}
+
+bool Mesh::hasVertexAttrib(int vertexAttrib) const {
+    for (const MeshVertexAttrib& attrib : _attribs) {
+        if (attrib.vertexAttrib == vertexAttrib) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Mesh::calculateAABB() {
+    _boxMin = _boxMax = Vec3::ZERO;
+    if (_vertexSizeInFloats < 3) {
+        return;
+    }
+    bool first = true;
+    for (size_t at = 0; at + 2 < _vertices.size(); at += size_t(_vertexSizeInFloats)) {
+        const Vec3 p(_vertices[at], _vertices[at + 1], _vertices[at + 2]);
+        if (first) {
+            _boxMin = _boxMax = p;
+            first = false;
+            continue;
+        }
+        _boxMin.set(std::min(_boxMin.x, p.x), std::min(_boxMin.y, p.y), std::min(_boxMin.z, p.z));
+        _boxMax.set(std::max(_boxMax.x, p.x), std::max(_boxMax.y, p.y), std::max(_boxMax.z, p.z));
+    }
+}
+
+void Mesh::setTexture(Texture2D* texture) {
+    if (texture == _texture) {
+        return;
+    }
+    if (texture) {
+        texture->retain();
+    }
+    if (_texture) {
+        _texture->release();
+    }
+    _texture = texture;
+}
+
+void Mesh::setBlendFunc(const BlendFunc& blendFunc) {
+    _blendFunc = blendFunc;
+    _blendSet = true;
+}
+
+void Mesh::setGLProgramState(GLProgramState* glProgramState) {
+    if (glProgramState == _glProgramState) {
+        return;
+    }
+    if (glProgramState) {
+        glProgramState->retain();
+    }
+    if (_glProgramState) {
+        _glProgramState->release();
+    }
+    _glProgramState = glProgramState;
+}
+
+void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32_t flags, unsigned int lightMask,
+                const Vec4& color, bool forceDepthWrite) {
+    if (!renderer || !_visible || _indices.empty()) {
+        return;
+    }
+    const float alpha = color.w * _diffuseColor.a;
+    _transparent = alpha < 1.0f || (_blendSet && _blendFunc != BlendFunc::DISABLE &&
+                                     _blendFunc != BlendFunc::ALPHA_PREMULTIPLIED &&
+                                     _blendFunc != BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    const bool depthWrite = !_transparent || forceDepthWrite;
+    _command.init(globalZ, transform, flags);
+    _command.set3D(!_force2DQueue);
+    _command.setTransparent(_transparent);
+    _command.setSkipBatching(true);
+    const Mat4 model = transform;
+    const Vec4 tint = color;
+    _command.func = [this, model, tint, lightMask, depthWrite]() { execute(model, tint, lightMask, depthWrite); };
+    // The command runs on this object when the queue is drawn.
+    renderer->retainUntilRendered(this);
+    renderer->addCommand(&_command);
+}
+
+void Mesh::pointAttribs(bool textured) {
+    uint32_t enabled = 0;
+    for (const MeshVertexAttrib& attrib : _attribs) {
+        if (attrib.vertexAttrib != GLProgram::VERTEX_ATTRIB_TEX_COORD || textured) {
+            enabled |= 1u << attrib.vertexAttrib;
+        }
+    }
+    GL::enableVertexAttribs(enabled);
+    const auto stride = static_cast<GLsizei>(getVertexSizeInBytes());
+    size_t offset = 0;
+    for (const MeshVertexAttrib& attrib : _attribs) {
+        if (enabled & (1u << attrib.vertexAttrib)) {
+            GL::vertexAttribPointer(static_cast<GLuint>(attrib.vertexAttrib), attrib.size, attrib.type, false, stride,
+                                    reinterpret_cast<const char*>(_vertices.data()) + offset);
+        }
+        offset += static_cast<size_t>(attrib.attribSizeBytes);
+    }
+}
+
+void Mesh::drawTriangles() {
+    GL::drawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT, _indices.data());
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->addDrawnBatches(1);
+    renderer->addDrawnVertices(static_cast<ptrdiff_t>(_indices.size()));
+}
+
+void Mesh::execute(const Mat4& transform, const Vec4& color, unsigned int lightMask, bool depthWrite) {
+    if (!GL::isContextCurrent()) {
+        return;
+    }
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    auto* builtIn = dynamic_cast<Sprite3DMaterial*>(_material);
+    Technique* technique = _material && !(builtIn && builtIn->isBuiltIn()) ? _material->getTechnique() : nullptr;
+    GL::enable(GL_DEPTH_TEST);
+    GL::depthFunc(GL_LEQUAL);
+    GL::depthMask(depthWrite);
+    if (_cullFaceEnabled) {
+        GL::enable(GL_CULL_FACE);
+        GL::cullFace(_cullFace);
+    } else {
+        GL::disable(GL_CULL_FACE);
+    }
+    const BlendFunc blend = _transparent ? (_blendSet ? _blendFunc : BlendFunc::ALPHA_NON_PREMULTIPLIED)
+                                         : BlendFunc::DISABLE;
+    GL::blendFunc(blend.src, blend.dst);
+    if (technique) {
+        // A material of its own: each pass with its program and states.
+        for (Pass* pass : technique->getPasses()) {
+            pass->bind(transform);
+            if (_texture && hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD) && !pass->getTexture()) {
+                GL::bindTexture2DN(0, _texture->getName());
+            }
+            pointAttribs(hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD));
+            drawTriangles();
+            pass->unbind();
+        }
+    } else {
+        const bool wantsTexture = !builtIn || builtIn->isTextured();
+        const bool wantsLight = !builtIn || builtIn->isLit();
+        const bool textured = wantsTexture && _texture && hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+        MeshLighting lighting;
+        if (wantsLight && hasVertexAttrib(GLProgram::VERTEX_ATTRIB_NORMAL)) {
+            collectMeshLighting(lightMask, &lighting);
+        }
+        if (GLProgram* program = meshProgram(textured, lighting.lit)) {
+            program->use();
+            program->setUniformsForBuiltins(transform);
+            const Vec4 tint(color.x * _diffuseColor.r, color.y * _diffuseColor.g, color.z * _diffuseColor.b,
+                            color.w * _diffuseColor.a);
+            applyMeshUniforms(program, tint, lighting, transform);
+            if (textured) {
+                GL::bindTexture2DN(0, _texture->getName());
+            }
+            pointAttribs(textured);
+            drawTriangles();
+        }
+    }
+    GL::disable(GL_CULL_FACE);
+    // Back to the renderer's own depth state for what draws next.
+    GL::depthMask(renderer->getDepthTest());
+    if (!renderer->getDepthTest()) {
+        GL::disable(GL_DEPTH_TEST);
+    }
+}
+
+}  // namespace duroz2d

@@ -1,0 +1,115 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/3d/MeshVertexAttrib.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec3.h"
+#include "engine/math/Vec4.h"
+#include "engine/renderer/CustomCommand.h"
+
+namespace duroz2d {
+
+class GLProgramState;
+class Material;
+class MeshIndexData;
+class MeshSkin;
+class Renderer;
+class Texture2D;
+struct ObjMeshData;
+
+// One drawable part of a 3D model: an interleaved vertex array, its
+// triangles, its layout, a texture or colour, and the state it draws with.
+// Draws from client memory, so a mesh made on a worker thread holds no GL
+// object until the main thread draws it.
+class Mesh : public Ref {
+public:
+    static Mesh* create(const ObjMeshData& data);
+    Mesh();
+    ~Mesh() override;
+
+    const std::string& getName() const { return _name; }
+    void setName(const std::string& name) { _name = name; }
+
+    ssize_t getMeshVertexAttribCount() const { return static_cast<ssize_t>(_attribs.size()); }
+    // The attribute at `index`; an empty one outside the layout.
+    const MeshVertexAttrib& getMeshVertexAttribute(int index);
+    int getVertexSizeInBytes() const { return _vertexSizeInFloats * static_cast<int>(sizeof(float)); }
+    const std::vector<float>& getVertices() const { return _vertices; }
+    const std::vector<unsigned int>& getIndices() const { return _indices; }
+    bool hasVertexAttrib(int vertexAttrib) const;
+
+    // The box of the vertices, in the mesh's own space.
+    void calculateAABB();
+    const Vec3& getBoxMin() const { return _boxMin; }
+    const Vec3& getBoxMax() const { return _boxMax; }
+
+    void setVisible(bool visible) { _visible = visible; }
+    bool isVisible() const { return _visible; }
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return _texture; }
+    // The material's colour, multiplied with the texture or drawn alone.
+    void setDiffuseColor(const Color4F& color) { _diffuseColor = color; }
+    const Color4F& getDiffuseColor() const { return _diffuseColor; }
+    void setBlendFunc(const BlendFunc& blendFunc);
+    const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    void setForce2DQueue(bool force2D) { _force2DQueue = force2D; }
+    bool isForce2DQueue() const { return _force2DQueue; }
+
+    // Kept, not drawn with: the program state a script sets.
+    void setGLProgramState(GLProgramState* glProgramState);
+    GLProgramState* getGLProgramState() const { return _glProgramState; }
+    // A .obj mesh has no skin or separate index data: a null one clears.
+    void setSkin(MeshSkin* skin) { _skin = skin; }
+    MeshSkin* getSkin() const { return _skin; }
+    void setMeshIndexData(MeshIndexData* indexData) { _meshIndexData = indexData; }
+    MeshIndexData* getMeshIndexData() const { return _meshIndexData; }
+
+
+    // Retained. A built-in 3D sprite material draws with the engine's mesh
+    // programs; any other draws each pass of its current technique.
+    void setMaterial(Material* material);
+    Material* getMaterial() const { return _material; }
+
+    void setCullFaceEnabled(bool enabled) { _cullFaceEnabled = enabled; }
+    void setCullFace(GLenum face) { _cullFace = face; }
+
+    // Queues the mesh's command: depth tested, written unless it blends
+    // (or forceDepthWrite), through the visiting camera's view-projection.
+    void draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32_t flags, unsigned int lightMask,
+              const Vec4& color, bool forceDepthWrite);
+
+    // Whether the last draw found the mesh blending.
+    bool isTransparent() const { return _transparent; }
+
+private:
+    void execute(const Mat4& transform, const Vec4& color, unsigned int lightMask, bool depthWrite);
+    void pointAttribs(bool textured);
+    void drawTriangles();
+
+    std::string _name;
+    std::vector<float> _vertices;
+    std::vector<unsigned int> _indices;
+    std::vector<MeshVertexAttrib> _attribs;
+    int _vertexSizeInFloats = 0;
+    Vec3 _boxMin;
+    Vec3 _boxMax;
+    bool _visible = true;
+    Texture2D* _texture = nullptr;
+    Color4F _diffuseColor = Color4F::WHITE;
+    BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    bool _blendSet = false;
+    bool _force2DQueue = false;
+    bool _transparent = false;
+    bool _cullFaceEnabled = true;
+    GLenum _cullFace = 0x0405;  // GL_BACK
+    GLProgramState* _glProgramState = nullptr;
+    MeshSkin* _skin = nullptr;
+    MeshIndexData* _meshIndexData = nullptr;
+    Material* _material = nullptr;
+    CustomCommand _command;
+};
+
+}  // namespace duroz2d

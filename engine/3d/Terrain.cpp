@@ -1,0 +1,433 @@
+#include "engine/3d/Terrain.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Image.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/OpenGL.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+
+namespace duroz2d {
+
+namespace {
+
+constexpr int kFloatsPerVertex = 8;
+
+const char* kTerrainVertex = R"(
+attribute vec4 a_position;
+attribute vec3 a_normal;
+attribute vec2 a_texCoord;
+uniform mat4 u_model;
+varying vec2 v_texCoord;
+varying vec3 v_normal;
+void main() {
+    v_texCoord = a_texCoord;
+    v_normal = mat3(u_model[0].xyz, u_model[1].xyz, u_model[2].xyz) * a_normal;
+    gl_Position = CC_MVPMatrix * a_position;
+}
+)";
+
+const char* kTerrainFragment = R"(
+uniform sampler2D u_alphaMap;
+uniform sampler2D u_detail0;
+uniform sampler2D u_detail1;
+uniform sampler2D u_detail2;
+uniform sampler2D u_detail3;
+uniform float u_detailSize[4];
+uniform int u_detailCount;
+uniform int u_hasAlphaMap;
+uniform vec3 u_lightDir;
+varying vec2 v_texCoord;
+varying vec3 v_normal;
+void main() {
+    vec4 color = vec4(1.0);
+    if (u_detailCount > 0) {
+        vec4 d0 = texture2D(u_detail0, v_texCoord * u_detailSize[0]);
+        if (u_hasAlphaMap == 1 && u_detailCount > 1) {
+            vec4 blend = texture2D(u_alphaMap, v_texCoord);
+            color = d0 * blend.r + texture2D(u_detail1, v_texCoord * u_detailSize[1]) * blend.g;
+            if (u_detailCount > 2) {
+                color += texture2D(u_detail2, v_texCoord * u_detailSize[2]) * blend.b;
+            }
+            if (u_detailCount > 3) {
+                color += texture2D(u_detail3, v_texCoord * u_detailSize[3]) * blend.a;
+            }
+        } else {
+            color = d0;
+        }
+    }
+    float light = 0.25 + 0.75 * max(dot(normalize(v_normal), -normalize(u_lightDir)), 0.0);
+    gl_FragColor = vec4(color.rgb * light, 1.0);
+}
+)";
+
+GLProgram* terrainProgram() {
+    const char* key = "duroz.terrain";
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    if (GLProgram* program = cache->getGLProgram(key)) {
+        return program;
+    }
+    GLProgram* program = GLProgram::createWithByteArrays(kTerrainVertex, kTerrainFragment);
+    if (program) {
+        cache->addGLProgram(program, key);
+    }
+    return program;
+}
+
+// The luminance of one pixel, 0 to 255.
+float luminance(const unsigned char* pixel, int bytesPerPixel) {
+    if (bytesPerPixel < 3) {
+        return pixel[0];
+    }
+    return 0.299f * pixel[0] + 0.587f * pixel[1] + 0.114f * pixel[2];
+}
+
+bool chunkSideValid(float side) {
+    return std::isfinite(side) && side >= 1.0f && side <= Terrain::kMaxChunkSide && side == std::floor(side);
+}
+
+}  // namespace
+
+Terrain* Terrain::create(TerrainData& parameter, CrackFixedType fixedType) {
+    auto* terrain = new Terrain();
+    if (terrain->initWithTerrainData(parameter, fixedType)) {
+        terrain->autorelease();
+        return terrain;
+    }
+    delete terrain;
+    return nullptr;
+}
+
+Terrain::Terrain() = default;
+
+Terrain::~Terrain() {
+    setTextureSlot(&_alphaMap, nullptr);
+    setTextureSlot(&_lightMap, nullptr);
+    for (Texture2D*& texture : _detailTextures) {
+        setTextureSlot(&texture, nullptr);
+    }
+}
+
+void Terrain::setTextureSlot(Texture2D** slot, Texture2D* texture) {
+    if (texture) {
+        texture->retain();
+    }
+    if (*slot) {
+        (*slot)->release();
+    }
+    *slot = texture;
+}
+
+bool Terrain::initWithTerrainData(TerrainData& parameter, CrackFixedType fixedType) {
+    if (!chunkSideValid(parameter._chunkSize.width) || !chunkSideValid(parameter._chunkSize.height)) {
+        log("Terrain: a chunk size of %g x %g is refused: each side is a whole number from 1 to %d",
+            parameter._chunkSize.width, parameter._chunkSize.height, kMaxChunkSide);
+        return false;
+    }
+    if (!std::isfinite(parameter._mapScale) || parameter._mapScale <= 0.0f || !std::isfinite(parameter._mapHeight)) {
+        log("Terrain: a map scale of %g and a map height of %g are refused: the scale must be above 0",
+            parameter._mapScale, parameter._mapHeight);
+        return false;
+    }
+    _terrainData = parameter;
+    _crackFixedType = fixedType;
+    return Node::init() && initProperties() && initHeightMap(_terrainData._heightMapSrc) && initTextures();
+}
+
+bool Terrain::initProperties() {
+    _maxDetailMapAmount = kMaxDetailMaps;
+    return true;
+}
+
+bool Terrain::initHeightMap(const std::string& heightMap) {
+    if (heightMap.empty()) {
+        log("Terrain: no height map is named");
+        return false;
+    }
+    auto* image = new Image();
+    const bool read = image->initWithImageFile(heightMap);
+    const int width = read ? image->getWidth() : 0;
+    const int height = read ? image->getHeight() : 0;
+    const int bytesPerPixel = read ? image->getBitPerPixel() / 8 : 0;
+    bool ok = false;
+    if (!read) {
+        log("Terrain: the height map \"%s\" cannot be read", heightMap.c_str());
+    } else if (width < 2 || height < 2 || width > kMaxHeightMapSide || height > kMaxHeightMapSide) {
+        log("Terrain: the height map \"%s\" of %d x %d pixels is refused: each side is 2 to %d pixels",
+            heightMap.c_str(), width, height, kMaxHeightMapSide);
+    } else if (bytesPerPixel < 1 || bytesPerPixel > 4 ||
+               image->getDataLen() < static_cast<ssize_t>(width) * height * bytesPerPixel) {
+        log("Terrain: the height map \"%s\" has no plain pixels to read", heightMap.c_str());
+    } else {
+        _imageWidth = width;
+        _imageHeight = height;
+        _heights.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        const unsigned char* data = image->getData();
+        for (size_t i = 0; i < _heights.size(); ++i) {
+            _heights[i] = luminance(data + i * static_cast<size_t>(bytesPerPixel), bytesPerPixel) / 255.0f *
+                          _terrainData._mapHeight;
+        }
+        const auto range = std::minmax_element(_heights.begin(), _heights.end());
+        _minHeight = *range.first;
+        _maxHeight = *range.second;
+        _terrainData._heightMapSrc = heightMap;
+        buildGeometry();
+        ok = true;
+    }
+    image->release();
+    return ok;
+}
+
+bool Terrain::initTextures() {
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    setTextureSlot(&_alphaMap, nullptr);
+    if (!_terrainData._alphaMapSrc.empty()) {
+        setTextureSlot(&_alphaMap, textures->addImage(_terrainData._alphaMapSrc));
+    }
+    const int amount = std::clamp(_terrainData._detailMapAmount, 0, kMaxDetailMaps);
+    for (int i = 0; i < kMaxDetailMaps; ++i) {
+        const std::string& source = _terrainData._detailMaps[i]._detailMapSrc;
+        setTextureSlot(&_detailTextures[i], i < amount && !source.empty() ? textures->addImage(source) : nullptr);
+    }
+    return true;
+}
+
+void Terrain::resetHeightMap(const std::string& heightMap) { initHeightMap(heightMap); }
+
+void Terrain::reload() {
+    initHeightMap(_terrainData._heightMapSrc);
+    initTextures();
+}
+
+float Terrain::heightAt(int x, int y) const {
+    x = std::clamp(x, 0, _imageWidth - 1);
+    y = std::clamp(y, 0, _imageHeight - 1);
+    return _heights[static_cast<size_t>(y) * static_cast<size_t>(_imageWidth) + static_cast<size_t>(x)];
+}
+
+float Terrain::getImageHeight(int pixelX, int pixelY) const {
+    if (pixelX < 0 || pixelY < 0 || pixelX >= _imageWidth || pixelY >= _imageHeight) {
+        return 0.0f;
+    }
+    return heightAt(pixelX, pixelY);
+}
+
+Vec3 Terrain::getNormal(int pixelX, int pixelY) const {
+    if (_heights.empty()) {
+        return Vec3(0.0f, 1.0f, 0.0f);
+    }
+    const float step = 2.0f * _terrainData._mapScale;
+    const float dx = (heightAt(pixelX + 1, pixelY) - heightAt(pixelX - 1, pixelY)) / step;
+    const float dz = (heightAt(pixelX, pixelY + 1) - heightAt(pixelX, pixelY - 1)) / step;
+    return Vec3(-dx, 1.0f, -dz).getNormalized();
+}
+
+Vec2 Terrain::convertToTerrainSpace(const Vec2& worldSpace) const {
+    Vec3 local(worldSpace.x, 0.0f, worldSpace.y);
+    getWorldToNodeTransform().transformPoint(&local);
+    const float scale = _terrainData._mapScale;
+    return Vec2(local.x / scale + (_imageWidth - 1) * 0.5f, local.z / scale + (_imageHeight - 1) * 0.5f);
+}
+
+float Terrain::getHeight(float x, float z, Vec3* normal) const {
+    const Vec2 image = convertToTerrainSpace(Vec2(x, z));
+    if (_heights.empty() || !(image.x >= 0.0f) || !(image.y >= 0.0f) || image.x > _imageWidth - 1 ||
+        image.y > _imageHeight - 1) {
+        if (normal) {
+            normal->set(0.0f, 1.0f, 0.0f);
+        }
+        return 0.0f;
+    }
+    const int i = static_cast<int>(image.x);
+    const int j = static_cast<int>(image.y);
+    const float u = image.x - i;
+    const float v = image.y - j;
+    const float top = heightAt(i, j) * (1 - u) + heightAt(i + 1, j) * u;
+    const float bottom = heightAt(i, j + 1) * (1 - u) + heightAt(i + 1, j + 1) * u;
+    const float local = top * (1 - v) + bottom * v;
+    const float scale = _terrainData._mapScale;
+    Vec3 point((image.x - (_imageWidth - 1) * 0.5f) * scale, local, (image.y - (_imageHeight - 1) * 0.5f) * scale);
+    const Mat4 world = getNodeToWorldTransform();
+    world.transformPoint(&point);
+    if (normal) {
+        const Vec3 n00 = getNormal(i, j), n10 = getNormal(i + 1, j), n01 = getNormal(i, j + 1),
+                   n11 = getNormal(i + 1, j + 1);
+        Vec3 n = (n00 * (1 - u) + n10 * u) * (1 - v) + (n01 * (1 - u) + n11 * u) * v;
+        world.transformVector(&n);
+        *normal = n.getNormalized();
+    }
+    return point.y;
+}
+
+float Terrain::getHeight(const Vec2& pos, Vec3* normal) const { return getHeight(pos.x, pos.y, normal); }
+
+int Terrain::getChunkCount() const {
+    if (_imageWidth < 2) {
+        return 0;
+    }
+    const int across = static_cast<int>(_terrainData._chunkSize.width);
+    const int down = static_cast<int>(_terrainData._chunkSize.height);
+    return ((_imageWidth - 2) / across + 1) * ((_imageHeight - 2) / down + 1);
+}
+
+void Terrain::setLODDistance(float lod1, float lod2, float lod3) {
+    _lodDistance[0] = lod1;
+    _lodDistance[1] = lod2;
+    _lodDistance[2] = lod3;
+}
+
+void Terrain::setMaxDetailMapAmount(int maxValue) { _maxDetailMapAmount = std::clamp(maxValue, 0, kMaxDetailMaps); }
+
+void Terrain::setDetailMap(unsigned int index, DetailMap detailMap) {
+    if (index >= static_cast<unsigned int>(kMaxDetailMaps)) {
+        log("Terrain: detail map %u is refused: a terrain has %d slots", index, kMaxDetailMaps);
+        return;
+    }
+    _terrainData._detailMaps[index] = detailMap;
+    setTextureSlot(&_detailTextures[index], detailMap._detailMapSrc.empty()
+                                                 ? nullptr
+                                                 : Director::getInstance()->getTextureCache()->addImage(
+                                                       detailMap._detailMapSrc));
+}
+
+void Terrain::setAlphaMap(Texture2D* newAlphaMapTexture) { setTextureSlot(&_alphaMap, newAlphaMapTexture); }
+
+void Terrain::setLightMap(const std::string& fileName) {
+    setTextureSlot(&_lightMap, Director::getInstance()->getTextureCache()->addImage(fileName));
+}
+
+void Terrain::setSkirtHeightRatio(float ratio) {
+    _terrainData._skirtHeightRatio = ratio;
+    if (!_heights.empty()) {
+        buildGeometry();
+    }
+}
+
+void Terrain::buildGeometry() {
+    const int w = _imageWidth;
+    const int h = _imageHeight;
+    const float scale = _terrainData._mapScale;
+    _vertices.clear();
+    _indices.clear();
+    _vertices.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) * kFloatsPerVertex);
+    auto addVertex = [&](int x, int y, float lower) {
+        const Vec3 n = getNormal(x, y);
+        _vertices.insert(_vertices.end(), {(x - (w - 1) * 0.5f) * scale, heightAt(x, y) - lower,
+                                           (y - (h - 1) * 0.5f) * scale, n.x, n.y, n.z,
+                                           static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1)});
+        return static_cast<unsigned int>(_vertices.size() / kFloatsPerVertex - 1);
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            addVertex(x, y, 0.0f);
+        }
+    }
+    auto at = [w](int x, int y) { return static_cast<unsigned int>(y * w + x); };
+    auto quad = [this](unsigned int a, unsigned int b, unsigned int c, unsigned int d) {
+        // a b / c d, counter-clockwise seen from above (+y)
+        _indices.insert(_indices.end(), {a, c, b, b, c, d});
+    };
+    const int across = static_cast<int>(_terrainData._chunkSize.width);
+    const int down = static_cast<int>(_terrainData._chunkSize.height);
+    const float skirt = _terrainData._skirtHeightRatio * scale;
+    for (int cy = 0; cy < h - 1; cy += down) {
+        for (int cx = 0; cx < w - 1; cx += across) {
+            const int ex = std::min(cx + across, w - 1);
+            const int ey = std::min(cy + down, h - 1);
+            for (int y = cy; y < ey; ++y) {
+                for (int x = cx; x < ex; ++x) {
+                    quad(at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1));
+                }
+            }
+            // Skirts hang from the chunk's edges, so a neighbour drawn at
+            // another level leaves no gap to see through.
+            for (int x = cx; x < ex; ++x) {
+                quad(addVertex(x, cy, skirt), addVertex(x + 1, cy, skirt), at(x, cy), at(x + 1, cy));
+                quad(at(x, ey), at(x + 1, ey), addVertex(x, ey, skirt), addVertex(x + 1, ey, skirt));
+            }
+            for (int y = cy; y < ey; ++y) {
+                quad(at(cx, y), at(cx, y + 1), addVertex(cx, y, skirt), addVertex(cx, y + 1, skirt));
+                quad(addVertex(ex, y, skirt), addVertex(ex, y + 1, skirt), at(ex, y), at(ex, y + 1));
+            }
+        }
+    }
+}
+
+void Terrain::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (_indices.empty()) {
+        return;
+    }
+    _command.init(getGlobalZOrder(), transform, flags);
+    _command.set3D(true);
+    _command.setTransparent(false);
+    _command.setSkipBatching(true);
+    const Mat4 model = transform;
+    _command.func = [this, model]() { execute(model); };
+    // The command runs on this object when the queue is drawn.
+    renderer->retainUntilRendered(this);
+    renderer->addCommand(&_command);
+}
+
+void Terrain::execute(const Mat4& transform) {
+    GLProgram* program = GL::isContextCurrent() ? terrainProgram() : nullptr;
+    if (!program) {
+        return;
+    }
+    GL::enable(GL_DEPTH_TEST);
+    GL::depthFunc(GL_LEQUAL);
+    GL::depthMask(true);
+    GL::enable(GL_CULL_FACE);
+    GL::cullFace(GL_BACK);
+    GL::blendFunc(GL_ONE, GL_ZERO);
+    program->use();
+    program->setUniformsForBuiltins(transform);
+    program->setUniformLocationWithMatrix4fv(program->getUniformLocation("u_model"), transform.m, 1);
+    const int amount = std::min(std::clamp(_terrainData._detailMapAmount, 0, kMaxDetailMaps), _maxDetailMapAmount);
+    int detailCount = 0;
+    float sizes[kMaxDetailMaps] = {};
+    while (detailCount < amount && _detailTextures[detailCount]) {
+        sizes[detailCount] = _terrainData._detailMaps[detailCount]._detailMapSize;
+        GL::bindTexture2DN(static_cast<GLuint>(detailCount + 1), _detailTextures[detailCount]->getName());
+        ++detailCount;
+    }
+    if (_alphaMap) {
+        GL::bindTexture2DN(0, _alphaMap->getName());
+    }
+    const char* samplers[] = {"u_alphaMap", "u_detail0", "u_detail1", "u_detail2", "u_detail3"};
+    for (int unit = 0; unit < 5; ++unit) {
+        program->setUniformLocationWith1i(program->getUniformLocation(samplers[unit]), unit);
+    }
+    program->setUniformLocationWith1fv(program->getUniformLocation("u_detailSize"), sizes, kMaxDetailMaps);
+    program->setUniformLocationWith1i(program->getUniformLocation("u_detailCount"), detailCount);
+    program->setUniformLocationWith1i(program->getUniformLocation("u_hasAlphaMap"), _alphaMap ? 1 : 0);
+    program->setUniformLocationWith3f(program->getUniformLocation("u_lightDir"), _lightDir.x, _lightDir.y,
+                                      _lightDir.z);
+    const auto stride = static_cast<GLsizei>(kFloatsPerVertex * sizeof(float));
+    GL::enableVertexAttribs((1u << GLProgram::VERTEX_ATTRIB_POSITION) | (1u << GLProgram::VERTEX_ATTRIB_NORMAL) |
+                            (1u << GLProgram::VERTEX_ATTRIB_TEX_COORD));
+    GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, false, stride, _vertices.data());
+    GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_NORMAL, 3, GL_FLOAT, false, stride, _vertices.data() + 3);
+    GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, false, stride, _vertices.data() + 6);
+    GL::drawElements(_drawWire ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT,
+                     _indices.data());
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->addDrawnBatches(1);
+    renderer->addDrawnVertices(static_cast<ptrdiff_t>(_indices.size()));
+    GL::disable(GL_CULL_FACE);
+    GL::bindTexture2DN(0, 0);
+    // Back to the renderer's own depth state for what draws next.
+    GL::depthMask(renderer->getDepthTest());
+    if (!renderer->getDepthTest()) {
+        GL::disable(GL_DEPTH_TEST);
+    }
+}
+
+}  // namespace duroz2d

@@ -1,0 +1,120 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/2d/Node.h"
+#include "engine/base/Types.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/renderer/CustomCommand.h"
+
+namespace duroz2d {
+
+class Texture2D;
+
+// A landscape from a height-map image: each pixel's luminance is a height
+// (grey / 255 * map height), pixels are map-scale apart in x and z, centred
+// on the node. Drawn in chunks with skirts, the alpha map blending up to
+// four detail maps; the LOD distances are kept and one level is drawn.
+class Terrain : public Node {
+public:
+    enum class CrackFixedType { SKIRT = 0, INCREASE_LOWER = 1 };
+
+    static constexpr int kMaxDetailMaps = 4;
+    static constexpr int kMaxHeightMapSide = 2049;
+    static constexpr int kMaxChunkSide = 256;
+
+    struct DetailMap {
+        DetailMap() = default;
+        DetailMap(const std::string& detailMapSrc, float detailMapSize = 35.0f)
+            : _detailMapSrc(detailMapSrc), _detailMapSize(detailMapSize) {}
+        std::string _detailMapSrc;
+        float _detailMapSize = 35.0f;
+    };
+
+    // What a terrain is made from; the defaults are those of a description
+    // that names nothing.
+    struct TerrainData {
+        TerrainData() = default;
+        Size _chunkSize = Size(32, 32);
+        std::string _heightMapSrc;
+        std::string _alphaMapSrc;
+        DetailMap _detailMaps[kMaxDetailMaps];
+        float _mapHeight = 2.0f;
+        float _mapScale = 0.1f;
+        int _detailMapAmount = 0;
+        float _skirtHeightRatio = 1.0f;
+    };
+
+    // Null, with a line, for a missing or bad height map or description.
+    static Terrain* create(TerrainData& parameter, CrackFixedType fixedType = CrackFixedType::INCREASE_LOWER);
+
+    Terrain();
+    ~Terrain() override;
+
+    bool initWithTerrainData(TerrainData& parameter, CrackFixedType fixedType);
+    bool initProperties();
+    bool initHeightMap(const std::string& heightMap);
+    bool initTextures();
+    void resetHeightMap(const std::string& heightMap);
+    void reload();
+
+    // The height under the world point (x, z), interpolated between the four
+    // pixels around it, in world space; 0 outside the terrain. The normal
+    // there is written when asked.
+    float getHeight(float x, float z, Vec3* normal = nullptr) const;
+    float getHeight(const Vec2& pos, Vec3* normal = nullptr) const;
+    // Pixel coordinates of the world point (x, z).
+    Vec2 convertToTerrainSpace(const Vec2& worldSpace) const;
+    float getImageHeight(int pixelX, int pixelY) const;
+    Vec3 getNormal(int pixelX, int pixelY) const;
+    std::vector<float> getHeightData() const { return _heights; }
+    float getMinHeight() const { return _minHeight; }
+    float getMaxHeight() const { return _maxHeight; }
+    // The height map's size in pixels.
+    Size getTerrainSize() const { return Size(static_cast<float>(_imageWidth), static_cast<float>(_imageHeight)); }
+    const TerrainData& getTerrainData() const { return _terrainData; }
+    int getChunkCount() const;
+
+    void setDrawWire(bool value) { _drawWire = value; }
+    void setLODDistance(float lod1, float lod2, float lod3);
+    void setIsEnableFrustumCull(bool value) { _frustumCull = value; }
+    void setMaxDetailMapAmount(int maxValue);
+    // An index past the four slots is refused with a line.
+    void setDetailMap(unsigned int index, DetailMap detailMap);
+    void setAlphaMap(Texture2D* newAlphaMapTexture);
+    void setLightMap(const std::string& fileName);
+    void setLightDir(const Vec3& lightDir) { _lightDir = lightDir; }
+    void setSkirtHeightRatio(float ratio);
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+private:
+    float heightAt(int x, int y) const;
+    void buildGeometry();
+    void execute(const Mat4& transform);
+    void setTextureSlot(Texture2D** slot, Texture2D* texture);
+
+    TerrainData _terrainData;
+    CrackFixedType _crackFixedType = CrackFixedType::INCREASE_LOWER;
+    int _imageWidth = 0;
+    int _imageHeight = 0;
+    std::vector<float> _heights;
+    float _minHeight = 0.0f;
+    float _maxHeight = 0.0f;
+    int _maxDetailMapAmount = kMaxDetailMaps;
+    bool _drawWire = false;
+    bool _frustumCull = true;
+    float _lodDistance[3] = {64.0f, 128.0f, 196.0f};
+    Vec3 _lightDir = Vec3(-1.0f, -1.0f, 0.0f);
+    Texture2D* _alphaMap = nullptr;
+    Texture2D* _lightMap = nullptr;
+    Texture2D* _detailTextures[kMaxDetailMaps] = {};
+    // position (3), normal (3), texture coordinates over the whole map (2)
+    std::vector<float> _vertices;
+    std::vector<unsigned int> _indices;
+    CustomCommand _command;
+};
+DUROZ_REF_AT_OFFSET_ZERO(Terrain);
+
+}  // namespace duroz2d

@@ -1,0 +1,154 @@
+// 3D sprites through the cameras, set up from Lua, drawn into a 64 x 64
+// frame buffer with a depth buffer under Xvfb and read back at chosen pixels.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bindings/ModuleRegistrars.h"
+#include "engine/3d/Sprite3DCache.h"
+#include "engine/renderer/OpenGL.h"
+#include "engine/renderer/TextureCache.h"
+#include "tests/bindings/3d/ThreeDBindingsFixture.h"
+#include "tests/bindings/cc/FrameBindingsFixture.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/ImageFixtures.h"
+
+namespace duroz2d {
+namespace test {
+namespace {
+
+class ThreeDRender : public FrameBindingsFixture {
+protected:
+    void SetUp() override {
+        FrameBindingsFixture::SetUp();
+        if (!target) {
+            return;
+        }
+        depth = GL::attachDepthStencilBuffer(64, 64, GL_DEPTH24_STENCIL8);
+        if (!depth) {
+            GTEST_SKIP() << "no depth buffer on this context";
+        }
+        lua_duroz2dx_3d_openModule(L);
+        dir.write("cube.obj", unitCubeObj(""));
+        // A perspective camera of flag 2 on top, looking down -z at the
+        // middle of the frame; the cubes are drawn by it alone.
+        ASSERT_EQ(run("cubeFile = '" + dir.path() + "cube.obj'" + R"(
+scene = cc.Scene:create()
+cam = cc.Camera:createPerspective(60, 1, 1, 1000)
+cam:setCameraFlag(2)
+cam:setDepth(1)
+cam:setPosition3D({x = 32, y = 32, z = 100})
+cam:lookAt({x = 32, y = 32, z = 0})
+scene:addChild(cam)
+function cube(colour, size, at)
+    local c = cc.Sprite3D:create(cubeFile)
+    c:setColor(colour)
+    c:setScale(size)
+    c:setPosition3D(at)
+    c:setCameraMask(2)
+    scene:addChild(c)
+    return c
+end
+cc.Director:getInstance():runWithScene(scene)
+)"),
+                  "");
+    }
+    void TearDown() override {
+        if (depth) {
+            GL::deleteRenderbuffer(depth);
+        }
+        Sprite3DCache::getInstance()->removeAllSprite3DData();
+        FrameBindingsFixture::TearDown();
+    }
+
+    Color4B pixelAt(const std::string& point) {
+        ScopedPoint p = projected(point);
+        return target->pixel(p.x, p.y);
+    }
+    struct ScopedPoint {
+        int x;
+        int y;
+    };
+    ScopedPoint projected(const std::string& point) {
+        EXPECT_EQ(run("p = cam:projectGL(" + point + ")"), "");
+        return {static_cast<int>(std::lround(std::stod(eval("p.x")))),
+                static_cast<int>(std::lround(std::stod(eval("p.y"))))};
+    }
+
+    TempDir dir;
+    GLuint depth = 0;
+};
+
+TEST_F(ThreeDRender, ACubeShowsAtThePixelItsCameraProjectsItsCentreTo) {
+    ASSERT_EQ(run("cube({r = 255, g = 0, b = 0}, 10, {x = 20, y = 40, z = 0})"), "");
+    director->stepFrame(0.0f);
+    const ScopedPoint centre = projected("{x = 20, y = 40, z = 0}");
+    // 100 away through 60 degrees the frame spans more than 64 units: the
+    // perspective draws the point nearer the middle than it lies.
+    EXPECT_GT(centre.x, 20);
+    EXPECT_LT(centre.x, 32);
+    EXPECT_GT(centre.y, 32);
+    EXPECT_LT(centre.y, 40);
+    EXPECT_EQ(target->pixel(centre.x, centre.y).r, 255);
+    EXPECT_EQ(target->pixel(centre.x, centre.y).g, 0);
+    EXPECT_EQ(target->pixel(50, 10).r, 0);
+}
+
+TEST_F(ThreeDRender, TheNearerCubeHidesTheFarther) {
+    ASSERT_EQ(run("cube({r = 0, g = 255, b = 0}, 8, {x = 32, y = 32, z = 20})"
+                  " cube({r = 255, g = 0, b = 0}, 30, {x = 32, y = 32, z = -20})"),
+              "");
+    director->stepFrame(0.0f);
+    EXPECT_EQ(pixelAt("{x = 32, y = 32, z = 24}").g, 255);
+    EXPECT_EQ(pixelAt("{x = 32, y = 32, z = 24}").r, 0);
+    EXPECT_EQ(pixelAt("{x = 32, y = 44, z = -5}").r, 255);
+}
+
+// A cube turned 45 degrees about y shows two faces; a white light pointing
+// at one of them lights it fully and leaves the other, edge on to it, dark.
+TEST_F(ThreeDRender, ADirectionalLightBrightensTheFaceItPointsAt) {
+    ASSERT_EQ(run("c = cube({r = 255, g = 255, b = 255}, 30, {x = 32, y = 32, z = 0})"
+                  " c:setRotation3D({x = 0, y = 45, z = 0})"
+                  " light = cc.DirectionLight:create({x = -1, y = 0, z = -1}, {r = 255, g = 255, b = 255})"
+                  " scene:addChild(light)"),
+              "");
+    director->stepFrame(0.0f);
+    const Color4B right = pixelAt("{x = 42, y = 32, z = 10}");
+    const Color4B left = pixelAt("{x = 22, y = 32, z = 10}");
+    EXPECT_GT(right.r, 240);
+    EXPECT_LT(left.r, 20);
+    // The light's flag outside the sprite's mask: the sprite is unlit, whole.
+    ASSERT_EQ(run("c:setLightMask(2)"), "");
+    director->stepFrame(0.0f);
+    EXPECT_GT(pixelAt("{x = 22, y = 32, z = 10}").r, 240);
+}
+
+// A sky box of six blue faces fills what the camera sees behind its cube,
+// however far the camera has moved.
+TEST_F(ThreeDRender, ASkyBoxFillsTheViewBehindTheModels) {
+    const std::vector<unsigned char> blue = encodeSolidRgbaPng(4, 4, 0, 0, 255, 255);
+    const std::string face = dir.write("sky.png", std::string(blue.begin(), blue.end()));
+    ASSERT_EQ(run("face = '" + face + "'" + R"(
+sky = cc.Skybox:create(face, face, face, face, face, face)
+sky:setCameraMask(2)
+scene:addChild(sky)
+cube({r = 255, g = 0, b = 0}, 10, {x = 32, y = 32, z = 0})
+cam:setPosition3D({x = 32, y = 32, z = 400})
+)"),
+              "");
+    director->stepFrame(0.0f);
+    EXPECT_EQ(target->pixel(32, 32).r, 255);
+    EXPECT_EQ(target->pixel(32, 32).b, 0);
+    for (const auto& [x, y] : {std::pair{2, 2}, {60, 60}, {2, 60}}) {
+        EXPECT_EQ(target->pixel(x, y).b, 255) << x << "," << y;
+        EXPECT_EQ(target->pixel(x, y).r, 0) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace duroz2d
