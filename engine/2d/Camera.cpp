@@ -15,7 +15,6 @@ namespace duroz2d {
 
 namespace {
 
-Camera* s_visitingCamera = nullptr;
 experimental::Viewport s_defaultViewport;
 
 bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
@@ -61,10 +60,6 @@ Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, fl
 Camera* Camera::create() {
     return createdCamera([](Camera* camera) { return camera->initDefault(); });
 }
-
-Camera* Camera::getVisitingCamera() { return s_visitingCamera; }
-
-void Camera::setVisitingCamera(Camera* camera) { s_visitingCamera = camera; }
 
 Camera* Camera::getDefaultCamera() {
     Scene* scene = Director::getInstance()->getRunningScene();

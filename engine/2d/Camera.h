@@ -74,8 +74,9 @@ public:
     // A camera set up as the default camera for the director's projection.
     static Camera* create();
 
-    // The camera whose pass is being drawn, null outside a pass.
-    static Camera* getVisitingCamera();
+    // The camera whose pass is being drawn, null outside a pass (asked by
+    // every node a pass visits, hence inline).
+    static Camera* getVisitingCamera() { return s_visitingCamera; }
     // The running scene's default camera, null without a running scene.
     static Camera* getDefaultCamera();
     // The frame's viewport, which cameras without a viewport of their own
@@ -181,7 +182,7 @@ public:
     bool hasDefaultBrush() const;
 
     // Set by the scene while it draws a camera's pass.
-    static void setVisitingCamera(Camera* camera);
+    static void setVisitingCamera(Camera* camera) { s_visitingCamera = camera; }
 
 private:
     friend class Scene;
@@ -189,6 +190,7 @@ private:
     // Cameras that draw into the view's frame, ordered after any frame
     // buffer's.
     static constexpr int kFrameOrder = 127;
+    static inline Camera* s_visitingCamera = nullptr;
 
     bool setPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
     bool setOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane);

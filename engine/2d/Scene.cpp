@@ -107,6 +107,14 @@ void Scene::render(Renderer* renderer, const Mat4* eyeTransforms, const Mat4* ey
     if (!renderer || !eyeTransforms) {
         return;
     }
+    if (_cameras.empty()) {
+        // A scene made without init (or whose cameras all left) is visited
+        // as without cameras: every node drawn, into the director's queue.
+        for (unsigned int i = 0; i < multiViewCount; ++i) {
+            visit(renderer, eyeTransforms[i], 0);
+        }
+        return;
+    }
     sortCameras();
     const bool drawEach = drawsCameraByCamera();
     Director* director = Director::getInstance();

@@ -367,6 +367,20 @@ TEST_F(CameraTest, EachCameraDrawsTheNodesOfItsFlagWithItsViewProjection) {
     director->getRenderer()->clean();
 }
 
+// A scene that never ran init has no camera: it is drawn as without
+// cameras, every node whatever its mask.
+TEST_F(CameraTest, ASceneWithoutCamerasDrawsEveryNode) {
+    auto* scene = new Scene();
+    RecordingNode* second = RecordingNode::create(2);
+    scene->addChild(second);
+    EXPECT_EQ(scene->getDefaultCamera(), nullptr);
+    EXPECT_FALSE(scene->drawsCameraByCamera());
+    scene->render(Director::getInstance()->getRenderer(), Mat4::IDENTITY);
+    Director::getInstance()->getRenderer()->clean();
+    EXPECT_EQ(second->cameras, std::vector<Camera*>{nullptr});
+    scene->release();
+}
+
 TEST(AABBTest, CornersMergeContainmentAndTransform) {
     const AABB box(Vec3(-1, -2, -3), Vec3(1, 2, 3));
     Vec3 corners[8];

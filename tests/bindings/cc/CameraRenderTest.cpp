@@ -146,6 +146,58 @@ scene:addChild(over)
     }
 }
 
+// A sky box of six coloured faces behind a perspective camera: looking down
+// -z shows the -z face, turned to +x the +x face; the sky covers what the
+// cameras before drew.
+TEST_F(CameraRender, ASkyBoxBrushShowsTheFaceTheCameraLooksAt) {
+    const unsigned char colours[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255},
+                                         {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+    std::string faces;
+    for (int i = 0; i < 6; ++i) {
+        const std::vector<unsigned char> png =
+            encodeSolidRgbaPng(4, 4, colours[i][0], colours[i][1], colours[i][2], 255);
+        faces += std::string(i ? ", " : "") + "'" +
+                 dir.write("face" + std::to_string(i) + ".png", std::string(png.begin(), png.end())) + "'";
+    }
+    ASSERT_EQ(run("sky = cc.CameraBackgroundBrush:createSkyboxBrush(" + faces + ")"), "");
+    ASSERT_EQ(run(R"(
+cam = cc.Camera:createPerspective(60, 1, 1, 100)
+cam:setCameraFlag(4)
+cam:setDepth(1)
+cam:setBackgroundBrush(sky)
+scene:addChild(cam)
+)"),
+              "");
+    EXPECT_EQ(eval("cam:isBrushValid()"), "true");
+    director->stepFrame(0.0f);
+    expectPixel(32, 32, Color4B(0, 255, 255, 255), "the -z face");
+    expectPixel(15, 15, Color4B(0, 255, 255, 255), "the sky over the default camera's sprite");
+    ASSERT_EQ(run("cam:lookAt({x = 1, y = 0, z = 0})"), "");
+    director->stepFrame(0.0f);
+    expectPixel(32, 32, kRed, "the +x face");
+    // Inactive, the brush is not valid and draws nothing.
+    ASSERT_EQ(run("sky:setActived(false)"), "");
+    director->stepFrame(0.0f);
+    expectPixel(15, 15, kRed, "the sprite again");
+    expectPixel(32, 32, kBlack, "the frame's clear colour");
+}
+
+// With a GL context a shader is compiled at once: one that does not compile
+// gives false or nil, and its log says why.
+TEST_F(CameraRender, AShaderThatDoesNotCompileGivesFalseOrNilAndItsLog) {
+    ASSERT_EQ(run("bad = cc.GLProgram:new()"), "");
+    expectValues({
+        {"bad:initWithByteArrays('void main() { nonsense }', 'void main() { gl_FragColor = vec4(1.0); }')", "false"},
+        {"#bad:getVertexShaderLog() > 0", "true"},
+        {"cc.GLProgram:createWithByteArrays('void main() { gl_Position = vec4(0.0); }', 'void main() { oops }')",
+         "nil"},
+        {"cc.GLProgram:createWithByteArrays('void main() { gl_Position = vec4(0.0); }', "
+         "'void main() { gl_FragColor = vec4(1.0); }', '') ~= nil",
+         "true"},
+        {"cc.GLProgramState:getOrCreateWithShaders('none.vsh', 'none.fsh', '')", "nil"},
+    });
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d
