@@ -13,14 +13,17 @@ namespace duroz2d {
 
 namespace {
 
+// The caches live as long as the program and are never destroyed, so the
+// materials they hold stay reachable until exit; releaseBuiltInMaterial
+// empties the first.
 std::map<Sprite3DMaterial::MaterialType, Sprite3DMaterial*>& builtIns() {
-    static std::map<Sprite3DMaterial::MaterialType, Sprite3DMaterial*> materials;
-    return materials;
+    static auto* materials = new std::map<Sprite3DMaterial::MaterialType, Sprite3DMaterial*>();
+    return *materials;
 }
 
 std::map<std::string, Sprite3DMaterial*>& byPath() {
-    static std::map<std::string, Sprite3DMaterial*> materials;
-    return materials;
+    static auto* materials = new std::map<std::string, Sprite3DMaterial*>();
+    return *materials;
 }
 
 void releaseAll(std::map<Sprite3DMaterial::MaterialType, Sprite3DMaterial*>& materials) {
