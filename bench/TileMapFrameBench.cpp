@@ -22,6 +22,7 @@
 #include <lua.hpp>
 
 #include "bench/BenchWindow.h"
+#include "bindings/ModuleRegistrars.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Base64.h"
@@ -147,6 +148,7 @@ duroz2d::Node* loadMap(const std::string& module, const std::string& file, doubl
 }  // namespace
 
 int main(int argc, char** argv) {
+    duroz2d::installBindingRegistrars();
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: %s [--frames F] [--warmup W] [--dir PATH]\n", argv[0]);
