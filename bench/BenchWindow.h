@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "desktop/Desktop.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/Image.h"
@@ -40,14 +41,22 @@ inline bool parsePositive(const char* text, int* value) {
 }
 
 // The options of a window benchmark: "--image PATH", "--frames F",
-// "--warmup W", and counts under the names it takes (each may repeat, in
-// order). False for any other word, a count that is not one, or a name
-// without its value.
+// "--warmup W", counts under the names it takes (each may repeat, in
+// order) and paths under the names already in `paths` (their defaults).
+// False for any other word, a count that is not one, or a name without its
+// value.
 struct WindowOptions {
     int frames = 600;
     int warmup = 60;
     std::string image;
     std::map<std::string, std::vector<int>> counts;
+    std::map<std::string, std::string> paths;
+
+    // The last count given under the name, or the fallback.
+    int count(const std::string& name, int fallback) const {
+        const auto found = counts.find(name);
+        return found == counts.end() || found->second.empty() ? fallback : found->second.back();
+    }
 };
 
 inline bool parseWindowOptions(int argc, char** argv, const std::vector<std::string>& countNames,
@@ -60,6 +69,8 @@ inline bool parseWindowOptions(int argc, char** argv, const std::vector<std::str
         int number = 0;
         if (name == "--image") {
             options->image = argv[i + 1];
+        } else if (name.size() > 2 && options->paths.count(name.substr(2))) {
+            options->paths[name.substr(2)] = argv[i + 1];
         } else if (!parsePositive(argv[i + 1], &number)) {
             return false;
         } else if (name == "--frames") {
@@ -120,6 +131,39 @@ inline FrameResult runFrames(int warmup, int frames, const std::function<void(in
     return result;
 }
 
+// Prints one result line and flushes it:
+//   HEAD frames F ms_per_frame T main_loop_ms M draw_calls D[ vertices V]TAIL
+// with " vertices V" only when `vertices` is set.
+inline void printFrameLine(const std::string& head, int frames, const FrameResult& result, bool vertices,
+                           const std::string& tail = "") {
+    std::printf("%s frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td", head.c_str(), frames,
+                result.msPerFrame, result.mainLoopMs, result.drawCalls);
+    if (vertices) {
+        std::printf(" vertices %td", result.vertices);
+    }
+    std::printf("%s\n", tail.c_str());
+    std::fflush(stdout);
+}
+
+// Shows the scene: the first one runs, each later one replaces the last.
+inline void showScene(duroz2d::Scene* scene) {
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}
+
+// Ends the director (its last frame releases the scene) and lets the
+// script engine go; the last thing a window benchmark does.
+inline void closeWindow() {
+    duroz2d::Director* director = duroz2d::Director::getInstance();
+    director->end();
+    director->mainLoop();
+    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+}
+
 // The director's view in a window of the title; false without an OpenGL 2.1 context.
 inline bool openWindow(const char* title) {
     applySimulatorGLContextAttrs();
@@ -152,6 +196,15 @@ inline bool writeDiscImage(const std::string& path, int size,
     duroz2d::Image image;
     return image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), size, size, 8) &&
            image.saveToFile(path, false);
+}
+
+// The disc of writeDiscImage in a ramp: red across, blue up, green 120.
+inline bool writeRampDiscImage(const std::string& path, int size) {
+    return writeDiscImage(path, size, [size](int x, int y, unsigned char* rgb) {
+        rgb[0] = static_cast<unsigned char>(255 * x / (size - 1));
+        rgb[1] = 120;
+        rgb[2] = static_cast<unsigned char>(255 * y / (size - 1));
+    });
 }
 
 // What a window benchmark runs on: the desktop, the script engine, the

@@ -25,39 +25,7 @@ namespace {
 using bench::kHeight;
 using bench::kWidth;
 
-struct Options {
-    int cubes = 1000;
-    int frames = 300;
-    int warmup = 60;
-    std::string image = "/tmp/bench_cubes.png";
-    std::string model = "/tmp/bench_cube.obj";
-};
-
-bool parseOptions(int argc, char** argv, Options* options) {
-    if (argc % 2 == 0) {
-        return false;
-    }
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        int number = 0;
-        if (name == "--image") {
-            options->image = argv[i + 1];
-        } else if (name == "--model") {
-            options->model = argv[i + 1];
-        } else if (!bench::parsePositive(argv[i + 1], &number)) {
-            return false;
-        } else if (name == "--cubes") {
-            options->cubes = number;
-        } else if (name == "--frames") {
-            options->frames = number;
-        } else if (name == "--warmup") {
-            options->warmup = number;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+constexpr int kDefaultCubes = 1000;
 
 // A cube of side 1 about the origin, every face the whole texture; its
 // .mtl names no map (the texture is set on the sprite, as LÖVE's mesh gets it).
@@ -90,13 +58,13 @@ bool writeImage(const std::string& path) {
 }
 
 // The grid of bench/love-cubes: 40 columns, rows as needed, 18-point cubes.
-std::vector<duroz2d::Sprite3D*> buildScene(const Options& options, duroz2d::Texture2D* texture) {
+std::vector<duroz2d::Sprite3D*> buildScene(int count, const std::string& model, duroz2d::Texture2D* texture) {
     duroz2d::Scene* scene = duroz2d::Scene::create();
     std::vector<duroz2d::Sprite3D*> cubes;
     const int columns = 40;
-    const int rows = (options.cubes + columns - 1) / columns;
-    for (int i = 0; i < options.cubes; ++i) {
-        duroz2d::Sprite3D* cube = duroz2d::Sprite3D::create(options.model);
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        duroz2d::Sprite3D* cube = duroz2d::Sprite3D::create(model);
         if (!cube) {
             break;
         }
@@ -115,24 +83,28 @@ std::vector<duroz2d::Sprite3D*> buildScene(const Options& options, duroz2d::Text
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parseOptions(argc, argv, &options)) {
+    bench::WindowOptions options;
+    options.frames = 300;
+    options.image = "/tmp/bench_cubes.png";
+    options.paths["model"] = "/tmp/bench_cube.obj";
+    if (!bench::parseWindowOptions(argc, argv, {"cubes"}, &options)) {
         std::fprintf(stderr, "usage: %s [--cubes N] [--frames F] [--warmup W] [--image PATH] [--model PATH]\n",
                      argv[0]);
         return 2;
     }
-    if (!writeImage(options.image) || !writeModel(options.model)) {
-        std::fprintf(stderr, "bench_cubes: cannot write %s or %s\n", options.image.c_str(), options.model.c_str());
+    const int count = options.count("cubes", kDefaultCubes);
+    const std::string& model = options.paths["model"];
+    if (!writeImage(options.image) || !writeModel(model)) {
+        std::fprintf(stderr, "bench_cubes: cannot write %s or %s\n", options.image.c_str(), model.c_str());
         return 1;
     }
     const bench::Started started = bench::startWindow(argc, argv, "bench_cubes", "Cube benchmark", options.image);
     if (!started.texture) {
         return 1;
     }
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    std::vector<duroz2d::Sprite3D*> cubes = buildScene(options, started.texture);
-    if (static_cast<int>(cubes.size()) != options.cubes) {
-        std::fprintf(stderr, "bench_cubes: cannot read %s\n", options.model.c_str());
+    std::vector<duroz2d::Sprite3D*> cubes = buildScene(count, model, started.texture);
+    if (static_cast<int>(cubes.size()) != count) {
+        std::fprintf(stderr, "bench_cubes: cannot read %s\n", model.c_str());
         return 1;
     }
     // Each cube turns about y and x at its own phase, a degree a frame.
@@ -142,11 +114,7 @@ int main(int argc, char** argv) {
             cubes[i]->setRotation3D(duroz2d::Vec3(turn * 0.5f, turn, 0));
         }
     });
-    std::printf("cubes %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td\n", options.cubes,
-                options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls);
-    std::fflush(stdout);
-    director->end();
-    director->mainLoop();
-    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    bench::printFrameLine("cubes " + std::to_string(count), options.frames, result, false);
+    bench::closeWindow();
     return 0;
 }

@@ -18,6 +18,7 @@
 
 #include "bench/BestRunReporter.h"
 #include "bench/InterleavedRepetitions.h"
+#include "bindings/ModuleRegistrars.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/renderer/OpenGL.h"
 #include "script/LuaEngine.h"
@@ -181,6 +182,7 @@ void printSummary(const duroz2d::bench::BestRunReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    duroz2d::installBindingRegistrars();
     duroz2d::test::OffscreenGLContext context;
     if (!context.available() || !duroz2d::GL::isContextCurrent()) {
         std::fprintf(stderr, "bench_glcalls: no GL context on this display (run it under xvfb-run)\n");

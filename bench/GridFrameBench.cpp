@@ -82,12 +82,7 @@ unsigned int startScene(duroz2d::Texture2D* texture, int count, bool ripple) {
     auto* scene = static_cast<duroz2d::Scene*>(tolua_tousertype(L, 1, nullptr));
     const auto entry = static_cast<unsigned int>(lua_tonumber(L, 2));
     lua_settop(L, 0);
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    if (director->getRunningScene()) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
+    bench::showScene(scene);
     return entry;
 }
 
@@ -102,12 +97,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    const bool written = bench::writeDiscImage(options.image, kImageSize, [](int x, int y, unsigned char* rgb) {
-        rgb[0] = static_cast<unsigned char>(255 * x / (kImageSize - 1));
-        rgb[1] = 120;
-        rgb[2] = static_cast<unsigned char>(255 * y / (kImageSize - 1));
-    });
-    if (!written) {
+    if (!bench::writeRampDiscImage(options.image, kImageSize)) {
         std::fprintf(stderr, "bench_grids: cannot write %s\n", options.image.c_str());
         return 1;
     }
@@ -123,9 +113,7 @@ int main(int argc, char** argv) {
         }
         const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
         director->getScheduler()->unscheduleScriptEntry(entry);
-        std::printf("grid %s %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", kind,
-                    count, options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
-        std::fflush(stdout);
+        bench::printFrameLine(std::string("grid ") + kind + " " + std::to_string(count), options.frames, result, true);
         return true;
     };
     if (options.counts.empty()) {
@@ -138,8 +126,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    director->end();
-    director->mainLoop();
-    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    bench::closeWindow();
     return 0;
 }

@@ -16,71 +16,20 @@
 // T is the wall time from one frame to the next, M the part of it inside
 // Director::mainLoop; D is what the renderer counted in the last frame and
 // L the particles alive then.
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "desktop/Desktop.h"
+#include "bench/BenchWindow.h"
 #include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
-#include "engine/base/ScriptEngineProtocol.h"
-#include "engine/platform/GLViewImpl.h"
-#include "engine/platform/Image.h"
-#include "engine/renderer/Renderer.h"
-#include "engine/renderer/TextureCache.h"
-#include "bench/BenchWindow.h"
-#include "script/LuaEngine.h"
-#include "simulator/SimulatorWin.h"
 
 namespace {
-
 
 using bench::kHeight;
 using bench::kWidth;
 constexpr int kImageSize = 8;
-
-struct Options {
-    std::vector<int> particles;
-    int emitters = 1;
-    int frames = 600;
-    int warmup = 60;
-    std::string image = "/tmp/bench_particles.png";
-};
-
-bool parseOptions(int argc, char** argv, Options* options) {
-    if (argc % 2 == 0) {
-        return false;
-    }
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        int number = 0;
-        if (name == "--image") {
-            options->image = argv[i + 1];
-        } else if (!bench::parsePositive(argv[i + 1], &number)) {
-            return false;
-        } else if (name == "--particles") {
-            options->particles.push_back(number);
-        } else if (name == "--emitters") {
-            options->emitters = number;
-        } else if (name == "--frames") {
-            options->frames = number;
-        } else if (name == "--warmup") {
-            options->warmup = number;
-        } else {
-            return false;
-        }
-    }
-    if (options->particles.empty()) {
-        options->particles = {10000, 50000};
-    }
-    return true;
-}
 
 // A soft white dot, straight alpha.
 bool writeImage(const std::string& path) {
@@ -131,20 +80,16 @@ std::vector<duroz2d::ParticleSystem*> buildScene(duroz2d::Texture2D* texture, in
         }
         scene->addChild(batch);
     }
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    if (director->getRunningScene()) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
+    bench::showScene(scene);
     return systems;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parseOptions(argc, argv, &options)) {
+    bench::WindowOptions options;
+    options.image = "/tmp/bench_particles.png";
+    if (!bench::parseWindowOptions(argc, argv, {"particles", "emitters"}, &options)) {
         std::fprintf(stderr,
                      "usage: %s [--particles N]... [--emitters E] [--frames F] [--warmup W] [--image PATH]\n",
                      argv[0]);
@@ -158,22 +103,21 @@ int main(int argc, char** argv) {
     if (!started.texture) {
         return 1;
     }
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    duroz2d::Texture2D* texture = started.texture;
-    for (int count : options.particles) {
-        std::vector<duroz2d::ParticleSystem*> systems = buildScene(texture, count, options.emitters);
+    const int emitters = options.count("emitters", 1);
+    std::vector<int> counts = options.counts["particles"];
+    if (counts.empty()) {
+        counts = {10000, 50000};
+    }
+    for (int count : counts) {
+        std::vector<duroz2d::ParticleSystem*> systems = buildScene(started.texture, count, emitters);
         const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
         unsigned int live = 0;
         for (duroz2d::ParticleSystem* system : systems) {
             live += system->getParticleCount();
         }
-        std::printf("particles %d emitters %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td live %u\n",
-                    count, options.emitters, options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls,
-                    live);
-        std::fflush(stdout);
+        bench::printFrameLine("particles " + std::to_string(count) + " emitters " + std::to_string(emitters),
+                              options.frames, result, false, " live " + std::to_string(live));
     }
-    director->end();
-    director->mainLoop();
-    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    bench::closeWindow();
     return 0;
 }

@@ -29,7 +29,6 @@
 // drawing, the window's composition, the events in between); M the part of
 // it inside Director::mainLoop; D and V are what the renderer counted in
 // the last frame.
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,8 +63,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 using bench::kHeight;
 using bench::kWidth;
 constexpr int kImageSize = 32;
@@ -92,53 +89,6 @@ end
 return cc.Director:getInstance():getScheduler():scheduleScriptFunc(move, 0, false)
 )lua";
 
-struct Options {
-    std::vector<int> sprites;
-    std::vector<int> tiles;
-    std::vector<int> polygons;
-    std::vector<int> clipping;
-    std::vector<int> renderTexture;
-    int frames = 600;
-    int warmup = 60;
-    std::string image = "/tmp/bench_sprites.png";
-};
-
-bool parseOptions(int argc, char** argv, Options* options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        int number = 0;
-        if (name == "--image") {
-            options->image = argv[i + 1];
-        } else if (!bench::parsePositive(argv[i + 1], &number)) {
-            return false;
-        } else if (name == "--sprites") {
-            options->sprites.push_back(number);
-        } else if (name == "--tiles") {
-            options->tiles.push_back(number);
-        } else if (name == "--polygons") {
-            options->polygons.push_back(number);
-        } else if (name == "--clipping") {
-            options->clipping.push_back(number);
-        } else if (name == "--rendertexture") {
-            options->renderTexture.push_back(number);
-        } else if (name == "--frames") {
-            options->frames = number;
-        } else if (name == "--warmup") {
-            options->warmup = number;
-        } else {
-            return false;
-        }
-    }
-    if (argc % 2 == 0) {
-        return false;
-    }
-    if (options->sprites.empty() && options->tiles.empty() && options->polygons.empty() &&
-        options->clipping.empty() && options->renderTexture.empty()) {
-        options->sprites = {1000, 10000};
-    }
-    return true;
-}
-
 // A disc with a soft edge and a colour ramp: straight alpha, so the sprites
 // blend as a game's would.
 bool writeImage(const std::string& path) {
@@ -147,15 +97,6 @@ bool writeImage(const std::string& path) {
         rgb[1] = static_cast<unsigned char>(255 * y / (kImageSize - 1));
         rgb[2] = 200;
     });
-}
-
-void showScene(duroz2d::Scene* scene) {
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    if (director->getRunningScene()) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
 }
 
 // Calls the scene's script loaded below its three arguments, which returns
@@ -168,7 +109,7 @@ unsigned int startScene(lua_State* L, duroz2d::Scene* scene) {
     }
     const auto entry = static_cast<unsigned int>(lua_tonumber(L, -1));
     lua_settop(L, 0);
-    showScene(scene);
+    bench::showScene(scene);
     return entry;
 }
 
@@ -208,7 +149,7 @@ void buildTileScene(duroz2d::Texture2D* texture, int count) {
         batch->addChild(tile, 0, i - 1);
     }
     scene->addChild(batch);
-    showScene(scene);
+    bench::showScene(scene);
 }
 
 // Polygon p of the refill: 50 points on a circle of radius 20 about a centre
@@ -253,7 +194,7 @@ void buildClippingScene(duroz2d::Texture2D* texture, int count) {
         }
         scene->addChild(clip);
     }
-    showScene(scene);
+    bench::showScene(scene);
 }
 
 // A window-sized render texture whose `count` sprites it redraws each frame.
@@ -272,7 +213,7 @@ void buildRenderTextureScene(duroz2d::Texture2D* texture, int count) {
         target->addChild(sprite);
     }
     scene->addChild(target);
-    showScene(scene);
+    bench::showScene(scene);
 }
 
 
@@ -298,8 +239,10 @@ unsigned int buildPolygonScene(int count) {
 
 int main(int argc, char** argv) {
     duroz2d::installBindingRegistrars();
-    Options options;
-    if (!parseOptions(argc, argv, &options)) {
+    bench::WindowOptions options;
+    options.image = "/tmp/bench_sprites.png";
+    if (!bench::parseWindowOptions(argc, argv, {"sprites", "tiles", "polygons", "clipping", "rendertexture"},
+                                   &options)) {
         std::fprintf(stderr,
                      "usage: %s [--sprites N]... [--tiles N]... [--polygons N]... [--clipping N]... "
                      "[--rendertexture N]... [--frames F] [--warmup W] [--image PATH]\n",
@@ -316,48 +259,44 @@ int main(int argc, char** argv) {
     }
     duroz2d::Director* director = duroz2d::Director::getInstance();
     duroz2d::Texture2D* texture = started.texture;
-    for (int count : options.sprites) {
+    if (options.counts.empty()) {
+        options.counts["sprites"] = {1000, 10000};
+    }
+    // Runs the frames of the scene just built; `entry` is its scheduled
+    // motion, stopped after them (0 for none).
+    const auto report = [&](const char* kind, int count, unsigned int entry) {
+        const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
+        if (entry != 0) {
+            director->getScheduler()->unscheduleScriptEntry(entry);
+        }
+        bench::printFrameLine(std::string(kind) + " " + std::to_string(count), options.frames, result, true);
+    };
+    for (int count : options.counts["sprites"]) {
         const unsigned int entry = buildScene(texture, count);
         if (entry == 0) {
             return 1;
         }
-        const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
-        director->getScheduler()->unscheduleScriptEntry(entry);
-        std::printf("sprites %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
-                    options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
-        std::fflush(stdout);
+        report("sprites", count, entry);
     }
-    const auto report = [&](const char* kind, int count) {
-        const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
-        std::printf("%s %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", kind, count,
-                    options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
-        std::fflush(stdout);
-    };
-    for (int count : options.tiles) {
+    for (int count : options.counts["tiles"]) {
         buildTileScene(texture, count);
-        report("tiles", count);
+        report("tiles", count, 0);
     }
-    for (int count : options.clipping) {
+    for (int count : options.counts["clipping"]) {
         buildClippingScene(texture, count);
-        report("clipping", count);
+        report("clipping", count, 0);
     }
-    for (int count : options.renderTexture) {
+    for (int count : options.counts["rendertexture"]) {
         buildRenderTextureScene(texture, count);
-        report("rendertexture", count);
+        report("rendertexture", count, 0);
     }
-    for (int count : options.polygons) {
+    for (int count : options.counts["polygons"]) {
         const unsigned int entry = buildPolygonScene(count);
         if (entry == 0) {
             return 1;
         }
-        const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
-        director->getScheduler()->unscheduleScriptEntry(entry);
-        std::printf("polygons %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", count,
-                    options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices);
-        std::fflush(stdout);
+        report("polygons", count, entry);
     }
-    director->end();
-    director->mainLoop();
-    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    bench::closeWindow();
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <lua.hpp>
 
 #include "bench/BenchWindow.h"
+#include "bindings/ModuleRegistrars.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Base64.h"
@@ -140,18 +141,14 @@ duroz2d::Node* loadMap(const std::string& module, const std::string& file, doubl
     }
     duroz2d::Scene* scene = duroz2d::Scene::create();
     scene->addChild(map);
-    duroz2d::Director* director = duroz2d::Director::getInstance();
-    if (director->getRunningScene()) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
+    bench::showScene(scene);
     return map;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    duroz2d::installBindingRegistrars();
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: %s [--frames F] [--warmup W] [--dir PATH]\n", argv[0]);
@@ -183,13 +180,10 @@ int main(int argc, char** argv) {
             options.warmup, options.frames, [map](int frame) { map->setPosition(-2.0f * frame, 0); });
         map->removeFromParent();
         map->release();
-        std::printf("map %s frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td load_ms %.1f\n",
-                    module, options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls, result.vertices,
-                    loadMs);
-        std::fflush(stdout);
+        char loadField[40];
+        std::snprintf(loadField, sizeof loadField, " load_ms %.1f", loadMs);
+        bench::printFrameLine(std::string("map ") + module, options.frames, result, true, loadField);
     }
-    duroz2d::Director::getInstance()->end();
-    duroz2d::Director::getInstance()->mainLoop();
-    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    bench::closeWindow();
     return 0;
 }

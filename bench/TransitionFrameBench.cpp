@@ -32,33 +32,8 @@ constexpr int kImageSize = 32;
 // Longer than any run of frames: the fade never ends while it is measured.
 constexpr float kFadeSeconds = 1.0e6f;
 
-struct Options {
-    int sprites = 1000;
-    int frames = 600;
-    int warmup = 60;
-    int rounds = 3;
-    std::string image = "/tmp/bench_transitions.png";
-};
-
-bool parseOptions(int argc, char** argv, Options* options) {
-    if (argc % 2 == 0) {
-        return false;
-    }
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        int* number = name == "--sprites" ? &options->sprites
-                      : name == "--frames" ? &options->frames
-                      : name == "--warmup" ? &options->warmup
-                      : name == "--rounds" ? &options->rounds
-                                           : nullptr;
-        if (name == "--image") {
-            options->image = argv[i + 1];
-        } else if (!number || !bench::parsePositive(argv[i + 1], number)) {
-            return false;
-        }
-    }
-    return true;
-}
+constexpr int kDefaultSprites = 1000;
+constexpr int kDefaultRounds = 3;
 
 // A scene of `count` sprites of the texture, spread over the window.
 duroz2d::Scene* spriteScene(duroz2d::Texture2D* texture, int count, int seed) {
@@ -71,12 +46,9 @@ duroz2d::Scene* spriteScene(duroz2d::Texture2D* texture, int count, int seed) {
     return scene;
 }
 
-double report(const char* kind, const Options& options) {
+double report(const char* kind, int sprites, const bench::WindowOptions& options) {
     const bench::FrameResult result = bench::runFrames(options.warmup, options.frames);
-    std::printf("%s sprites %d frames %d ms_per_frame %.3f main_loop_ms %.3f draw_calls %td vertices %td\n", kind,
-                options.sprites, options.frames, result.msPerFrame, result.mainLoopMs, result.drawCalls,
-                result.vertices);
-    std::fflush(stdout);
+    bench::printFrameLine(std::string(kind) + " sprites " + std::to_string(sprites), options.frames, result, true);
     return result.msPerFrame;
 }
 
@@ -84,17 +56,13 @@ double report(const char* kind, const Options& options) {
 
 int main(int argc, char** argv) {
     duroz2d::installBindingRegistrars();
-    Options options;
-    if (!parseOptions(argc, argv, &options)) {
+    bench::WindowOptions options;
+    options.image = "/tmp/bench_transitions.png";
+    if (!bench::parseWindowOptions(argc, argv, {"sprites", "rounds"}, &options)) {
         std::fprintf(stderr, "usage: %s [--sprites N] [--frames F] [--warmup W] [--rounds R] [--image PATH]\n", argv[0]);
         return 2;
     }
-    const bool written = bench::writeDiscImage(options.image, kImageSize, [](int x, int y, unsigned char* rgb) {
-        rgb[0] = static_cast<unsigned char>(255 * x / (kImageSize - 1));
-        rgb[1] = 120;
-        rgb[2] = static_cast<unsigned char>(255 * y / (kImageSize - 1));
-    });
-    if (!written) {
+    if (!bench::writeRampDiscImage(options.image, kImageSize)) {
         std::fprintf(stderr, "bench_transitions: cannot write %s\n", options.image.c_str());
         return 1;
     }
@@ -103,22 +71,22 @@ int main(int argc, char** argv) {
     if (!started.texture) {
         return 1;
     }
+    const int sprites = options.count("sprites", kDefaultSprites);
+    const int rounds = options.count("rounds", kDefaultRounds);
     duroz2d::Director* director = duroz2d::Director::getInstance();
     double bestPlain = 0;
     double bestFade = 0;
-    for (int round = 0; round < options.rounds; ++round) {
-        duroz2d::Scene* plain = spriteScene(started.texture, options.sprites, 0);
+    for (int round = 0; round < rounds; ++round) {
+        duroz2d::Scene* plain = spriteScene(started.texture, sprites, 0);
         director->replaceScene(plain);
-        const double plainMs = report("plain", options);
-        duroz2d::Scene* incoming = spriteScene(started.texture, options.sprites, 11);
+        const double plainMs = report("plain", sprites, options);
+        duroz2d::Scene* incoming = spriteScene(started.texture, sprites, 11);
         director->replaceScene(duroz2d::TransitionCrossFade::create(kFadeSeconds, incoming));
-        const double fadeMs = report("crossfade", options);
+        const double fadeMs = report("crossfade", sprites, options);
         bestPlain = round == 0 ? plainMs : std::min(bestPlain, plainMs);
         bestFade = round == 0 ? fadeMs : std::min(bestFade, fadeMs);
     }
     std::printf("crossfade_over_plain %.2f (goal: at most 2)\n", bestPlain > 0 ? bestFade / bestPlain : 0.0);
-    director->end();
-    director->mainLoop();
-    duroz2d::ScriptEngineManager::getInstance()->removeScriptEngine();
+    bench::closeWindow();
     return 0;
 }

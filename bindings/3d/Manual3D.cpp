@@ -18,6 +18,7 @@
 #include "script/LuaGeometryConversions.h"
 #include "script/LuaObjectConversions.h"
 #include "script/LuaStack.h"
+#include "script/LuaTableFields.h"
 #include "script/ToluaFix.h"
 
 using namespace duroz2d;
@@ -81,15 +82,10 @@ void readDetailMaps(lua_State* L, int table, Terrain::TerrainData* data) {
 }  // namespace
 
 bool luaToTerrainData(lua_State* L, int lo, Terrain::TerrainData* outValue, const char* funcName) {
-    if (!L || !outValue) {
+    if (!openTableArgument(L, lo, outValue, funcName)) {
         return false;
     }
-    tolua_Error err;
-    if (!tolua_istable(L, lo, 0, &err)) {
-        logConversionError(L, "#ferror:", &err, funcName);
-        return false;
-    }
-    const int table = luaAbsoluteIndex(L, lo);
+    const int table = lo;
     lua_pushstring(L, "_chunkSize");
     lua_gettable(L, table);
     if (!lua_isnil(L, -1)) {

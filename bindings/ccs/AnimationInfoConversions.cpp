@@ -5,6 +5,7 @@
 #include <tolua++.h>
 
 #include "script/LuaBasicConversions.h"
+#include "script/LuaTableFields.h"
 
 namespace duroz2d {
 
@@ -26,12 +27,7 @@ int indexField(lua_State* L, const char* key) {
 }  // namespace
 
 bool luaToAnimationInfo(lua_State* L, int lo, durozstudio::timeline::AnimationInfo* outValue, const char* funcName) {
-    if (!L || !outValue) {
-        return false;
-    }
-    tolua_Error err;
-    if (!tolua_istable(L, lo, 0, &err)) {
-        logConversionError(L, "#ferror:", &err, funcName);
+    if (!openTableArgument(L, lo, outValue, funcName)) {
         return false;
     }
     lua_pushvalue(L, lo);

@@ -10,6 +10,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/OpenGL.h"
+#include "engine/renderer/RenderTargetTexture.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -34,16 +35,7 @@ Texture2D* newWindowTexture() {
         wide = std::min(wide, maxSide);
         high = std::min(high, maxSide);
     }
-    const GLuint name = GL::genTexture();
-    if (name != 0) {
-        GL::bindTexture2D(name);
-        GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        GL::texImage2D(wide, high, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        GL::bindTexture2D(0);
-    }
+    const GLuint name = newRenderTargetTexture(wide, high, nullptr);
     auto* texture = new Texture2D();
     if (!texture->initWithCustomData(name, wide, high, true, points, PixelFormat::RGBA8888)) {
         GL::deleteTexture(name);

@@ -55,18 +55,7 @@ bool StreakBase::initWithFade(float fade, float minSeg, float stroke, const Colo
     return true;
 }
 
-void StreakBase::setTexture(Texture2D* texture) {
-    if (texture == _texture) {
-        return;
-    }
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
-}
+void StreakBase::setTexture(Texture2D* texture) { assignRetained(_texture, texture); }
 
 void StreakBase::tintWithColor(const Color3B& colors) { _color = colors; }
 

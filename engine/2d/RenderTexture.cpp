@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/OpenGL.h"
+#include "engine/renderer/RenderTargetTexture.h"
 #include "engine/renderer/Renderer.h"
 
 namespace duroz2d {
@@ -71,17 +72,8 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
 
     // Drawn as RGBA bytes whatever the format asked: every format named above
     // reads back from such a texture.
-    const GLuint name = GL::genTexture();
-    if (name != 0) {
-        GL::bindTexture2D(name);
-        GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        GL::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        std::vector<unsigned char> zeros(size_t(_pixelsWide) * size_t(_pixelsHigh) * 4, 0);
-        GL::texImage2D(_pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-        GL::bindTexture2D(0);
-    }
+    const std::vector<unsigned char> zeros(size_t(_pixelsWide) * size_t(_pixelsHigh) * 4, 0);
+    const GLuint name = newRenderTargetTexture(_pixelsWide, _pixelsHigh, zeros.data());
     _texture = new Texture2D();
     if (!_texture->initWithCustomData(name, _pixelsWide, _pixelsHigh, true, Size(float(_pixelsWide), float(_pixelsHigh)),
                                       Texture2D::PixelFormat::RGBA8888)) {

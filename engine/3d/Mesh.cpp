@@ -43,18 +43,7 @@ Mesh::~Mesh() {
     }
 }
 
-void Mesh::setMaterial(Material* material) {
-    if (material == _material) {
-        return;
-    }
-    if (material) {
-        material->retain();
-    }
-    if (_material) {
-        _material->release();
-    }
-    _material = material;
-}
+void Mesh::setMaterial(Material* material) { assignRetained(_material, material); }
 
 const MeshVertexAttrib& Mesh::getMeshVertexAttribute(int index) {
     static const MeshVertexAttrib none;
@@ -91,36 +80,14 @@ void Mesh::calculateAABB() {
     }
 }
 
-void Mesh::setTexture(Texture2D* texture) {
-    if (texture == _texture) {
-        return;
-    }
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
-}
+void Mesh::setTexture(Texture2D* texture) { assignRetained(_texture, texture); }
 
 void Mesh::setBlendFunc(const BlendFunc& blendFunc) {
     _blendFunc = blendFunc;
     _blendSet = true;
 }
 
-void Mesh::setGLProgramState(GLProgramState* glProgramState) {
-    if (glProgramState == _glProgramState) {
-        return;
-    }
-    if (glProgramState) {
-        glProgramState->retain();
-    }
-    if (_glProgramState) {
-        _glProgramState->release();
-    }
-    _glProgramState = glProgramState;
-}
+void Mesh::setGLProgramState(GLProgramState* glProgramState) { assignRetained(_glProgramState, glProgramState); }
 
 void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32_t flags, unsigned int lightMask,
                 const Vec4& color, bool forceDepthWrite) {

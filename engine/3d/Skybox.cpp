@@ -78,18 +78,7 @@ bool Skybox::init(const std::string& positive_x, const std::string& negative_x, 
     return true;
 }
 
-void Skybox::setTexture(TextureCube* texture) {
-    if (texture == _texture) {
-        return;
-    }
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
-}
+void Skybox::setTexture(TextureCube* texture) { assignRetained(_texture, texture); }
 
 void Skybox::reload() {
     if (_texture) {
