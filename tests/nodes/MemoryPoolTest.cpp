@@ -32,6 +32,9 @@ protected:
         _parent->retain();
     }
     ~MemoryPoolTest() override {
+        // A node with a running action is held by the action manager, which
+        // it holds in turn: the actions stop before the parent goes.
+        _parent->cleanup();
         _parent->release();
         VekParticleNode::removeCachedJsonFile();
     }
