@@ -87,7 +87,8 @@ void pushNumberTable(lua_State* L, NumberFields fields) {
     if (!L) {
         return;
     }
-    lua_createtable(L, 0, 0);
+    // Sized for its fields at once: no rehash while they go in.
+    lua_createtable(L, 0, static_cast<int>(fields.size()));
     for (const auto& field : fields) {
         setNumberField(L, field.first, field.second);
     }

@@ -68,10 +68,20 @@ void withField(lua_State* L, int lo, const char* key, Read read) {
 template <class Visit>
 void forEachElement(lua_State* L, int lo, Visit visit) {
     const size_t length = lua_objlen(L, lo);
+    // Without a metatable an index event cannot run, so the raw read gives
+    // the same element, without pushing its key.
+    bool plain = !lua_getmetatable(L, lo);
+    if (!plain) {
+        lua_pop(L, 1);
+    }
     for (size_t i = 1; i <= length; ++i) {
         int top = lua_gettop(L);
-        lua_pushinteger(L, static_cast<lua_Integer>(i));
-        lua_gettable(L, lo);
+        if (plain) {
+            lua_rawgeti(L, lo, static_cast<int>(i));
+        } else {
+            lua_pushinteger(L, static_cast<lua_Integer>(i));
+            lua_gettable(L, lo);
+        }
         bool goOn = visit();
         lua_settop(L, top);
         if (!goOn) {
