@@ -26,17 +26,6 @@ T* autoreleased(T* action, bool initialised) {
     return action;
 }
 
-// Replaces a retained action; null for none.
-template <class T>
-void replaceRetained(T*& slot, T* action) {
-    if (slot == action) {
-        return;
-    }
-    DUROZ_SAFE_RETAIN(action);
-    DUROZ_SAFE_RELEASE(slot);
-    slot = action;
-}
-
 }  // namespace
 
 // ActionInterval
@@ -142,8 +131,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction*
         return false;
     }
     initWithPartsDuration(actionOne->getDuration() + actionTwo->getDuration());
-    replaceRetained(_actions[0], actionOne);
-    replaceRetained(_actions[1], actionTwo);
+    assignRetained(_actions[0], actionOne);
+    assignRetained(_actions[1], actionTwo);
     return true;
 }
 
@@ -254,8 +243,8 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* acti
     } else if (d1 < d2) {
         one = Sequence::createWithTwoActions(action1, DelayTime::create(d2 - d1));
     }
-    replaceRetained(_one, one);
-    replaceRetained(_two, two);
+    assignRetained(_one, one);
+    assignRetained(_two, two);
     return true;
 }
 
@@ -324,7 +313,7 @@ void Repeat::setInnerAction(FiniteTimeAction* action) {
     if (!action) {
         return;
     }
-    replaceRetained(_innerAction, action);
+    assignRetained(_innerAction, action);
     _actionInstant = dynamic_cast<ActionInstant*>(action) != nullptr;
 }
 
@@ -400,13 +389,13 @@ bool RepeatForever::initWithAction(ActionInterval* action) {
         log("RepeatForever: nothing to repeat");
         return false;
     }
-    replaceRetained(_innerAction, action);
+    assignRetained(_innerAction, action);
     return true;
 }
 
 void RepeatForever::setInnerAction(ActionInterval* action) {
     if (action) {
-        replaceRetained(_innerAction, action);
+        assignRetained(_innerAction, action);
     }
 }
 
@@ -464,7 +453,7 @@ bool ReverseTime::initWithAction(FiniteTimeAction* action) {
         return false;
     }
     ActionInterval::initWithDuration(action->getDuration());
-    replaceRetained(_other, action);
+    assignRetained(_other, action);
     return true;
 }
 
@@ -524,7 +513,7 @@ bool Animate::initWithAnimation(Animation* animation) {
     return true;
 }
 
-void Animate::setAnimation(Animation* animation) { replaceRetained(_animation, animation); }
+void Animate::setAnimation(Animation* animation) { assignRetained(_animation, animation); }
 
 Animate* Animate::clone() const { return _animation ? create(_animation->clone()) : nullptr; }
 
@@ -605,14 +594,14 @@ bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
         return false;
     }
     ActionInterval::initWithDuration(action->getDuration());
-    replaceRetained(_forcedTarget, target);
-    replaceRetained(_action, action);
+    assignRetained(_forcedTarget, target);
+    assignRetained(_action, action);
     return true;
 }
 
 void TargetedAction::setForcedTarget(Node* forcedTarget) {
     if (forcedTarget) {
-        replaceRetained(_forcedTarget, forcedTarget);
+        assignRetained(_forcedTarget, forcedTarget);
     }
 }
 
@@ -1294,7 +1283,7 @@ ReversibleFade::~ReversibleFade() { DUROZ_SAFE_RELEASE(_reverseAction); }
 void ReversibleFade::setReverseAction(FadeTo* ac) {
     // An action that is its own reverse would keep itself alive.
     if (ac != this) {
-        replaceRetained(_reverseAction, ac);
+        assignRetained(_reverseAction, ac);
     }
 }
 

@@ -39,13 +39,6 @@ bool isReplacement(const T* held, const T* replacement, const char* setter) {
     return replacement != held;
 }
 
-template <class T>
-void replaceRetained(T*& held, T* replacement) {
-    replacement->retain();
-    held->release();
-    held = replacement;
-}
-
 }  // namespace
 
 Node* Node::create() { return initAndAutorelease(new Node()); }
@@ -886,7 +879,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 void Node::setActionManager(ActionManager* actionManager) {
     if (isReplacement(_actionManager, actionManager, "setActionManager")) {
         stopAllActions();
-        replaceRetained(_actionManager, actionManager);
+        assignRetained(_actionManager, actionManager);
     }
 }
 
@@ -922,7 +915,7 @@ size_t Node::getNumberOfRunningActionsByTag(int tag) const {
 void Node::setScheduler(Scheduler* scheduler) {
     if (isReplacement(_scheduler, scheduler, "setScheduler")) {
         unscheduleAllCallbacks();
-        replaceRetained(_scheduler, scheduler);
+        assignRetained(_scheduler, scheduler);
     }
 }
 
@@ -1073,7 +1066,7 @@ void Node::removeAllComponents() {
 void Node::setEventDispatcher(EventDispatcher* dispatcher) {
     if (isReplacement(_eventDispatcher, dispatcher, "setEventDispatcher")) {
         _eventDispatcher->removeEventListenersForTarget(this);
-        replaceRetained(_eventDispatcher, dispatcher);
+        assignRetained(_eventDispatcher, dispatcher);
     }
 }
 

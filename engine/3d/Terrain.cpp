@@ -109,21 +109,11 @@ Terrain* Terrain::create(TerrainData& parameter, CrackFixedType fixedType) {
 Terrain::Terrain() = default;
 
 Terrain::~Terrain() {
-    setTextureSlot(&_alphaMap, nullptr);
-    setTextureSlot(&_lightMap, nullptr);
+    assignRetained(_alphaMap, nullptr);
+    assignRetained(_lightMap, nullptr);
     for (Texture2D*& texture : _detailTextures) {
-        setTextureSlot(&texture, nullptr);
+        assignRetained(texture, nullptr);
     }
-}
-
-void Terrain::setTextureSlot(Texture2D** slot, Texture2D* texture) {
-    if (texture) {
-        texture->retain();
-    }
-    if (*slot) {
-        (*slot)->release();
-    }
-    *slot = texture;
 }
 
 bool Terrain::initWithTerrainData(TerrainData& parameter, CrackFixedType fixedType) {
@@ -188,14 +178,14 @@ bool Terrain::initHeightMap(const std::string& heightMap) {
 
 bool Terrain::initTextures() {
     TextureCache* textures = Director::getInstance()->getTextureCache();
-    setTextureSlot(&_alphaMap, nullptr);
+    assignRetained(_alphaMap, nullptr);
     if (!_terrainData._alphaMapSrc.empty()) {
-        setTextureSlot(&_alphaMap, textures->addImage(_terrainData._alphaMapSrc));
+        assignRetained(_alphaMap, textures->addImage(_terrainData._alphaMapSrc));
     }
     const int amount = std::clamp(_terrainData._detailMapAmount, 0, kMaxDetailMaps);
     for (int i = 0; i < kMaxDetailMaps; ++i) {
         const std::string& source = _terrainData._detailMaps[i]._detailMapSrc;
-        setTextureSlot(&_detailTextures[i], i < amount && !source.empty() ? textures->addImage(source) : nullptr);
+        assignRetained(_detailTextures[i], i < amount && !source.empty() ? textures->addImage(source) : nullptr);
     }
     return true;
 }
@@ -292,16 +282,16 @@ void Terrain::setDetailMap(unsigned int index, DetailMap detailMap) {
         return;
     }
     _terrainData._detailMaps[index] = detailMap;
-    setTextureSlot(&_detailTextures[index], detailMap._detailMapSrc.empty()
+    assignRetained(_detailTextures[index], detailMap._detailMapSrc.empty()
                                                  ? nullptr
                                                  : Director::getInstance()->getTextureCache()->addImage(
                                                        detailMap._detailMapSrc));
 }
 
-void Terrain::setAlphaMap(Texture2D* newAlphaMapTexture) { setTextureSlot(&_alphaMap, newAlphaMapTexture); }
+void Terrain::setAlphaMap(Texture2D* newAlphaMapTexture) { assignRetained(_alphaMap, newAlphaMapTexture); }
 
 void Terrain::setLightMap(const std::string& fileName) {
-    setTextureSlot(&_lightMap, Director::getInstance()->getTextureCache()->addImage(fileName));
+    assignRetained(_lightMap, Director::getInstance()->getTextureCache()->addImage(fileName));
 }
 
 void Terrain::setSkirtHeightRatio(float ratio) {

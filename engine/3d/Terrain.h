@@ -93,7 +93,6 @@ private:
     float heightAt(int x, int y) const;
     void buildGeometry();
     void execute(const Mat4& transform);
-    void setTextureSlot(Texture2D** slot, Texture2D* texture);
 
     TerrainData _terrainData;
     CrackFixedType _crackFixedType = CrackFixedType::INCREASE_LOWER;

@@ -77,9 +77,10 @@ constexpr bool refIsAtOffsetZero() {
 namespace duroz2d {
 
 // Makes `held` the object given: the new one retained, the one before
-// released; the same object again changes nothing.
+// released; the same object again changes nothing. Only `held` fixes T, so
+// a null or a derived object converts.
 template <class T>
-void assignRetained(T*& held, T* object) {
+void assignRetained(T*& held, typename std::remove_reference<T>::type* object) {
     if (object == held) {
         return;
     }
