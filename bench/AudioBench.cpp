@@ -28,7 +28,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "script/LuaEngine.h"
 #include "bindings/ModuleRegistrars.h"

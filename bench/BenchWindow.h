@@ -15,10 +15,10 @@
 
 #include "desktop/Desktop.h"
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/Image.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/GLViewImpl.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "script/LuaEngine.h"

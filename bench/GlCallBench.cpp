@@ -20,7 +20,7 @@
 #include "bench/InterleavedRepetitions.h"
 #include "bindings/ModuleRegistrars.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"
 #include "tests/support/OffscreenGLContext.h"

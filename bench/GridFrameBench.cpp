@@ -20,7 +20,7 @@
 #include "bench/BenchWindow.h"
 #include "bindings/ModuleRegistrars.h"
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/renderer/Texture2D.h"
 #include "script/LuaEngine.h"

@@ -26,7 +26,7 @@
 #include "bindings/ModuleRegistrars.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "script/LuaEngine.h"

@@ -21,7 +21,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Transition.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "bindings/ModuleRegistrars.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ScriptEngineProtocol.h"
-#include "engine/base/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"

@@ -6,7 +6,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"

@@ -5,8 +5,8 @@
 
 #include <GL/glew.h>
 
-#include "engine/base/Director.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/2d/Director.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 
 namespace duroz2d {

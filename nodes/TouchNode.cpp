@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/Touch.h"
 #include "engine/renderer/Renderer.h"

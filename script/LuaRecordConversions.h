@@ -7,7 +7,7 @@
 #include "engine/3d/MeshVertexAttrib.h"
 #include "engine/base/FontDefinition.h"
 #include "engine/base/Types.h"
-#include "engine/renderer/GLProgramTypes.h"
+#include "engine/platform/GLProgramTypes.h"
 #include "engine/renderer/Texture2D.h"
 
 // The engine's larger records as Lua tables with named keys. Readers have

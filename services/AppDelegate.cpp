@@ -1,6 +1,6 @@
 #include "services/AppDelegate.h"
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"

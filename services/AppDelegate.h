@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/Application.h"
+#include "engine/host/Application.h"
 #include "services/ScriptCipherSettings.h"
 
 // The application object the engine calls back: at launch it puts the

@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "script/LuaEngine.h"
 #include "script/LuaModuleRegistrars.h"

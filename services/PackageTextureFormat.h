@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/GLTypes.h"
-#include "engine/renderer/PixelFormat.h"
+#include "engine/platform/PixelFormat.h"
 
 // The vocabulary of package textures (all numbers big-endian), shared by the
 // reader and the writer:

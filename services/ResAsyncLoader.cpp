@@ -14,7 +14,7 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Data.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Value.h"

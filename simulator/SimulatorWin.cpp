@@ -8,14 +8,14 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/platform/Application.h"
+#include "engine/host/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/GLViewImpl.h"
 #include "desktop/Desktop.h"
 #include "desktop/KeyCodes.h"
 #include "desktop/Window.h"

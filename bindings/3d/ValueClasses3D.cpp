@@ -8,9 +8,9 @@
 
 #include <tolua++.h>
 
-#include "engine/3d/AABB.h"
-#include "engine/3d/OBB.h"
-#include "engine/3d/Ray.h"
+#include "engine/math/AABB.h"
+#include "engine/math/OBB.h"
+#include "engine/math/Ray.h"
 #include "engine/3d/Sprite3D.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"

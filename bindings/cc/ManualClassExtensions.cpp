@@ -16,7 +16,7 @@
 #include "engine/2d/ActionGrid.h"
 #include "engine/2d/Label.h"
 #include "engine/base/Touch.h"
-#include "engine/platform/Application.h"
+#include "engine/host/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/TextureCache.h"
 #include "script/LuaBasicConversions.h"

@@ -5,7 +5,7 @@
 #include "bindings/cc/ManualExtensions.h"
 #include "bindings/cc/Properties.bind.h"
 #include "bindings/cc/PropertiesNamespaces.h"
-#include "engine/base/Properties.h"
+#include "engine/renderer/Properties.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaObjectConversions.h"
 #include "script/ToluaFix.h"

@@ -1,7 +1,7 @@
 // How scripts reach the user-default singleton.
 #include "bindings/cc/ManualExtensions.h"
 #include "bindings/cc/UserDefault.bind.h"
-#include "engine/base/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 using namespace duroz2d;
 

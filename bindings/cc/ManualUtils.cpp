@@ -9,7 +9,7 @@
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/ManualExtensions.h"
 #include "engine/2d/Node.h"
-#include "engine/base/Utils.h"
+#include "engine/2d/Utils.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"

@@ -10,7 +10,7 @@
 
 #include "bindings/gl/GlArguments.h"
 #include "bindings/gl/GlModule.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 
 namespace duroz2d {
 namespace gl {

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "engine/2d/NodeGrid.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 
 namespace duroz2d {

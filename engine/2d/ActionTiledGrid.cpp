@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/2d/NodeGrid.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/math/MathBase.h"
 
 namespace duroz2d {

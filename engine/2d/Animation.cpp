@@ -1,7 +1,7 @@
 #include "engine/2d/Animation.h"
 
 #include "engine/2d/SpriteFrame.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"

@@ -5,11 +5,11 @@
 
 #include "engine/2d/CameraBackgroundBrush.h"
 #include "engine/2d/Scene.h"
-#include "engine/3d/AABB.h"
-#include "engine/base/Director.h"
+#include "engine/math/AABB.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/math/Quaternion.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 
 namespace duroz2d {
 

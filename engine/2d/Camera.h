@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "engine/2d/Node.h"
-#include "engine/3d/Frustum.h"
-#include "engine/base/Director.h"
+#include "engine/math/Frustum.h"
+#include "engine/2d/Director.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"

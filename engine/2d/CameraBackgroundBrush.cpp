@@ -6,7 +6,7 @@
 #include "engine/2d/Camera.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgram.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCube.h"
 

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "engine/2d/Sprite.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 
 namespace duroz2d {

@@ -7,10 +7,10 @@
 
 #include "engine/2d/ActionCatmullRom.h"
 #include "engine/2d/DrawPrimitives.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 
 namespace duroz2d {

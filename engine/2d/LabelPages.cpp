@@ -6,7 +6,7 @@
 #include <GL/glew.h>
 
 #include "engine/2d/FontAtlas.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"

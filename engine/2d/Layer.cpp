@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 
 namespace duroz2d {

@@ -3,7 +3,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/renderer/Texture2D.h"

@@ -4,7 +4,7 @@
 
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/ParticleSystemQuad.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"

@@ -1,7 +1,7 @@
 #include "engine/2d/ParticleExamples.h"
 
 #include "engine/2d/ParticleTextures.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 namespace duroz2d {
 

@@ -7,7 +7,7 @@
 
 #include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/ParticleTextures.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"

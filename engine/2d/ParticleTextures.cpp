@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Base64.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"

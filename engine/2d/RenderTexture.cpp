@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/2d/Sprite.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/RenderTargetTexture.h"
 #include "engine/renderer/Renderer.h"
 

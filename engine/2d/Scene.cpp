@@ -4,7 +4,7 @@
 
 #include "engine/2d/Camera.h"
 #include "engine/2d/Light.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/Renderer.h"
 
 namespace duroz2d {

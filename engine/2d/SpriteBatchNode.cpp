@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/2d/Sprite.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/2d/TMXXMLParser.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/Renderer.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/2d/Label.h"
-#include "engine/base/IMEDispatcher.h"
+#include "engine/platform/IMEDispatcher.h"
 
 namespace duroz2d {
 

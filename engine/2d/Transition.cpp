@@ -12,10 +12,10 @@
 #include "engine/2d/Layer.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 
 // The pictures keep depth and stencil, for scenes that clip.
 #ifndef GL_DEPTH24_STENCIL8

@@ -10,7 +10,7 @@
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/ActionTiledGrid.h"
 #include "engine/2d/NodeGrid.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 namespace duroz2d {
 

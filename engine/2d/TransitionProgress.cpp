@@ -5,7 +5,7 @@
 #include "engine/2d/ProgressTimer.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 namespace duroz2d {
 

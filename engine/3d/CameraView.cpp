@@ -1,7 +1,7 @@
 #include "engine/3d/CameraView.h"
 
 #include "engine/2d/Camera.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 namespace duroz2d {
 

@@ -7,10 +7,10 @@
 #include "engine/3d/Sprite3DMaterial.h"
 #include "engine/renderer/Pass.h"
 #include "engine/renderer/Technique.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/2d/Light.h"
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 

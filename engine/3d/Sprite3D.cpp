@@ -9,7 +9,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/base/AsyncTaskPool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgram.h"

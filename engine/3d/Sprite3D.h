@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/2d/Node.h"
-#include "engine/3d/AABB.h"
+#include "engine/math/AABB.h"
 #include "engine/3d/Mesh.h"
 #include "engine/base/Protocols.h"
 #include "engine/base/Vector.h"

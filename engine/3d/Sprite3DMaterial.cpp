@@ -5,7 +5,7 @@
 
 #include "engine/3d/MeshPrograms.h"
 #include "engine/base/Log.h"
-#include "engine/base/Properties.h"
+#include "engine/renderer/Properties.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Technique.h"
 

@@ -11,7 +11,7 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ScriptEngineProtocol.h"

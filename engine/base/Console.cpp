@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 

@@ -1,6 +1,6 @@
 #include "engine/base/EventMouse.h"
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 namespace duroz2d {
 

@@ -1,6 +1,6 @@
 #include "engine/base/Touch.h"
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 namespace duroz2d {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 
 namespace duroz2d {

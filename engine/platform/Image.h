@@ -6,7 +6,7 @@
 
 #include "engine/base/Data.h"
 #include "engine/base/Ref.h"
-#include "engine/renderer/PixelFormat.h"
+#include "engine/platform/PixelFormat.h"
 
 namespace duroz2d {
 

@@ -11,7 +11,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
-#include "engine/renderer/GLProgramTypes.h"
+#include "engine/platform/GLProgramTypes.h"
 
 namespace duroz2d {
 

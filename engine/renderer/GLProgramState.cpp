@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace duroz2d {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Properties.h"
+#include "engine/renderer/Properties.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"

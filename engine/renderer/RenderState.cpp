@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Pass.h"
 #include "engine/renderer/Texture2D.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <GL/glew.h>
 
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 
 namespace duroz2d {
 

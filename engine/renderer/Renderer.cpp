@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <limits>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Log.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GroupCommand.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/TrianglesCommand.h"
 
 namespace duroz2d {

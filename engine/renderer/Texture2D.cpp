@@ -9,11 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 
 namespace duroz2d {
 

@@ -7,7 +7,7 @@
 #include "engine/base/Types.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec2.h"
-#include "engine/renderer/PixelFormat.h"
+#include "engine/platform/PixelFormat.h"
 
 namespace duroz2d {
 

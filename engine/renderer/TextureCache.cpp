@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/Data.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace duroz2d {

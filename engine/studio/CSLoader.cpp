@@ -1,6 +1,6 @@
 #include "engine/studio/CSLoader.h"
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/studio/ActionTimelineCache.h"
 #include "engine/studio/StudioFile.h"

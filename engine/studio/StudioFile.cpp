@@ -7,7 +7,7 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/base/Log.h"

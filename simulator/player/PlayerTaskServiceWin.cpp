@@ -1,8 +1,8 @@
 #include "simulator/player/PlayerTaskServiceWin.h"
 
 #include "desktop/Process.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "simulator/ProjectConfig.h"

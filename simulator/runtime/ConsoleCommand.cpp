@@ -7,11 +7,11 @@
 #include <rapidjson/writer.h>
 
 #include "desktop/Window.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/GLViewImpl.h"
 #include "simulator/ConfigJsonReader.h"
 #include "simulator/runtime/ConnectWaitLayer.h"
 #include "simulator/runtime/FileServer.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Version.h"
 #include "engine/platform/FileUtils.h"

@@ -3,7 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/studio/ActionTimeline.h"

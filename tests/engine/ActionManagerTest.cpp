@@ -7,7 +7,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "tests/support/StepAction.h"
 

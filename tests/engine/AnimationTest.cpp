@@ -5,7 +5,7 @@
 #include "engine/2d/AnimationCache.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/Texture2D.h"
 #include "tests/support/AssetFiles.h"
 #include "tests/support/LogCapture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/AsyncTaskPool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 namespace duroz2d {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/base/Console.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixtures.h"

@@ -9,7 +9,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"

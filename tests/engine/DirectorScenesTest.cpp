@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/GLViewImpl.h"
 
 namespace duroz2d {
 namespace {

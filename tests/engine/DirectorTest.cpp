@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "tests/support/Counted.h"
 #include "tests/support/LogCapture.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/network/Downloader.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/NetworkFixtures.h"

@@ -5,9 +5,9 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/EventCustom.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/EventListenerTouch.h"

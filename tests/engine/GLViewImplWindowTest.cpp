@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/Application.h"
+#include "engine/host/GLViewImpl.h"
 #include "desktop/KeyCodes.h"
 #include "desktop/fake/FakeDesktop.h"
 

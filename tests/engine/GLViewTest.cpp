@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/base/Director.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/2d/Director.h"
+#include "engine/host/GLViewImpl.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {

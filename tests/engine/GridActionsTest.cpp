@@ -18,7 +18,7 @@
 #include "engine/2d/ActionTiledGrid.h"
 #include "engine/2d/NodeGrid.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/support/LogCapture.h"
 
 namespace duroz2d {

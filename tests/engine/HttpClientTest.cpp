@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/FileFixtures.h"

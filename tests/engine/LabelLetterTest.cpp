@@ -9,7 +9,7 @@
 #include "engine/2d/LabelPages.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"

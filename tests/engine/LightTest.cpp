@@ -6,7 +6,7 @@
 #include "engine/2d/Light.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/support/MathAssertions.h"
 
 namespace duroz2d {

@@ -7,7 +7,7 @@
 #include "engine/2d/MenuItem.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "tests/support/AssetFiles.h"

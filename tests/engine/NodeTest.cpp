@@ -9,7 +9,7 @@
 #include "engine/2d/MenuItem.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/support/RecordingScriptEngine.h"
 
 namespace duroz2d {

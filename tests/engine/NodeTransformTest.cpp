@@ -7,7 +7,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Touch.h"
 #include "tests/support/MathAssertions.h"
 

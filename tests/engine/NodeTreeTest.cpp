@@ -5,8 +5,8 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/renderer/GLProgram.h"
 #include "tests/support/Counted.h"
 #include "tests/support/LogCapture.h"

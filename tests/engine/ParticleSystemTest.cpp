@@ -15,7 +15,7 @@
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Base64.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgramCache.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Properties.h"
+#include "engine/renderer/Properties.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec2.h"

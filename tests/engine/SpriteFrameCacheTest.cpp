@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/2d/SpriteFrame.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"

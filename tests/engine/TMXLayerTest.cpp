@@ -8,7 +8,7 @@
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/2d/experimental/TMXTiledMap.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureAtlas.h"

@@ -7,7 +7,7 @@
 #include "engine/2d/TileMapAtlas.h"
 #include "engine/2d/experimental/TMXTiledMap.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Image.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Texture2D.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/OffscreenGLContext.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Data.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/Texture2DPkgReader.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCube.h"
 #include "tests/support/FileFixtures.h"

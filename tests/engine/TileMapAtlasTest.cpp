@@ -5,7 +5,7 @@
 
 #include "engine/2d/TileMapAtlas.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/support/FileFixtures.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/base/Director.h"
-#include "engine/base/UserDefault.h"
+#include "engine/2d/Director.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/LogCapture.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/network/WebSocket.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixtures.h"

@@ -9,7 +9,7 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "nodes/EasyJson.h"

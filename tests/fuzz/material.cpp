@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Properties.h"
+#include "engine/renderer/Properties.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/Material.h"
 #include "engine/renderer/Pass.h"

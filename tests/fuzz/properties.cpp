@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Properties.h"
+#include "engine/renderer/Properties.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec2.h"

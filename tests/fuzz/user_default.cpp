@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/base/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/fuzz/FuzzSupport.h"
 

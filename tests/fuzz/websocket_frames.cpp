@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "engine/base/Base64.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/network/WebSocket.h"
 #include "tests/fuzz/FuzzSupport.h"
 

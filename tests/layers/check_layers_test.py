@@ -41,11 +41,11 @@ class LayerCheck(unittest.TestCase):
         ])
 
     def test_only_the_desktop_interfaces_are_below_the_engine(self):
-        self.write("engine/platform/GLViewImpl.cpp", '#include "desktop/Window.h"\n#include "desktop/qt/QtWindow.h"\n'
+        self.write("engine/host/GLViewImpl.cpp", '#include "desktop/Window.h"\n#include "desktop/qt/QtWindow.h"\n'
                    '#include "desktop/fake/FakeWindow.h"\n')
         self.assertEqual([fault.split(" (")[0] for fault in self.faults()], [
-            "engine/platform/GLViewImpl.cpp:2: engine includes desktop/qt/QtWindow.h",
-            "engine/platform/GLViewImpl.cpp:3: engine includes desktop/fake/FakeWindow.h",
+            "engine/host/GLViewImpl.cpp:2: engine includes desktop/qt/QtWindow.h",
+            "engine/host/GLViewImpl.cpp:3: engine includes desktop/fake/FakeWindow.h",
         ])
 
     def test_a_quoted_include_beside_the_file_is_of_its_folder(self):

@@ -10,7 +10,7 @@
 #include "engine/2d/Animation.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "nodes/CustomActions.h"
 #include "nodes/EasyJson.h"
 #include "nodes/EffectMaker.h"

@@ -9,7 +9,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "nodes/MemoryPool.h"
 #include "nodes/VekParticleNode.h"
 #include "nodes/VekSprite.h"

@@ -9,10 +9,10 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/EventListenerTouch.h"
 #include "engine/base/Touch.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/GLViewImpl.h"
 #include "nodes/ButtonNode.h"
 #include "nodes/ScrollNode.h"
 #include "tests/nodes/NodesFixture.h"

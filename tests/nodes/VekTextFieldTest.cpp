@@ -2,7 +2,7 @@
 // field, and takes a colour as a plain node.
 #include <gtest/gtest.h>
 
-#include "engine/base/IMEDispatcher.h"
+#include "engine/platform/IMEDispatcher.h"
 #include "nodes/VekTextFieldTTF.h"
 #include "tests/nodes/NodesFixture.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "script/LuaStack.h"

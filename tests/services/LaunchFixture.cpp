@@ -4,7 +4,7 @@
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "script/LuaEngine.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Texture2D.h"
 #include "services/PackageTextureReader.h"
 #include "tests/support/OffscreenGLContext.h"

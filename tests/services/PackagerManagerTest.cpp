@@ -8,7 +8,7 @@
 #include <map>
 #include <thread>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "services/PackageFormat.h"

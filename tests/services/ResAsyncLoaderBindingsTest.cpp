@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "services/ResAsyncLoader.h"

@@ -12,7 +12,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "simulator/ConfigJsonReader.h"

@@ -4,7 +4,7 @@
 
 #include "engine/2d/FontAtlas.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "tests/support/ImageFixtures.h"

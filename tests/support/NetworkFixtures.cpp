@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 namespace duroz2d {
 namespace test {

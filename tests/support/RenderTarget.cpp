@@ -2,9 +2,9 @@
 
 #include <GL/glew.h>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/math/Mat4.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 
 namespace duroz2d {
 namespace test {

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "bindings/ModuleRegistrars.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/GLViewImpl.h"
 #include "services/AppDelegate.h"
 #include "simulator/ConfigJsonReader.h"
 #include "tools/common/HeadlessTool.h"

@@ -24,11 +24,11 @@
 
 #include "bindings/ModuleRegistrars.h"
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/GLViewImpl.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"
 #include "tools/common/HeadlessTool.h"

@@ -7,7 +7,7 @@
 
 #include "bindings/ModuleRegistrars.h"
 #include "engine/3d/Sprite3DCache.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/support/ImageFixtures.h"

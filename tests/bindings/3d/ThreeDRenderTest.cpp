@@ -10,7 +10,7 @@
 
 #include "bindings/ModuleRegistrars.h"
 #include "engine/3d/Sprite3DCache.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/bindings/3d/ThreeDBindingsFixture.h"
 #include "tests/bindings/cc/FrameBindingsFixture.h"

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Scheduler.h"
 #include "bindings/ModuleRegistrars.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"

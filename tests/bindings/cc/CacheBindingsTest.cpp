@@ -4,7 +4,7 @@
 
 #include "engine/2d/AnimationCache.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"

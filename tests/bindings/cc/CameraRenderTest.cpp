@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/bindings/cc/FrameBindingsFixture.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/ImageFixtures.h"

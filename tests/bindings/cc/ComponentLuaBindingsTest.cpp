@@ -4,7 +4,7 @@
 
 #include "bindings/cc/ComponentLua.h"
 #include "engine/2d/Node.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 #include "tests/support/RenderTarget.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/Image.h"
 #include "tests/bindings/cc/FrameBindingsFixture.h"
 #include "tests/support/FileFixtures.h"

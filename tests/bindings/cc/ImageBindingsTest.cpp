@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/Image.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 #include "tests/support/AssetFiles.h"

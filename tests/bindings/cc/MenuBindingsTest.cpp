@@ -4,7 +4,7 @@
 
 #include "engine/2d/Menu.h"
 #include "engine/2d/MenuItem.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 #include "tests/support/AssetFiles.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/ParticleSystem.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"

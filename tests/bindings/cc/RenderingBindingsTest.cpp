@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/2d/Camera.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Material.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/2d/ProtectedNode.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 #include "tests/support/AssetFiles.h"

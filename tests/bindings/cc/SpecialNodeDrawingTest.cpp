@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/math/Mat4.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"

@@ -4,7 +4,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/2d/Animation.h"
 #include "engine/2d/SpriteFrame.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 
 namespace duroz2d {

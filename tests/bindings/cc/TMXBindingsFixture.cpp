@@ -1,7 +1,7 @@
 #include "tests/bindings/cc/TMXBindingsFixture.h"
 
 #include "engine/2d/TMXXMLParser.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/support/TmxFixtures.h"

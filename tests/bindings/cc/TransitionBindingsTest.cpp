@@ -10,7 +10,7 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Transition.h"
 #include "engine/2d/TransitionGrid.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 
 namespace duroz2d {

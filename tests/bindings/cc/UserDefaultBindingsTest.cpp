@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 #include "tests/support/FileFixtures.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/base/AsyncTaskPool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/studio/ArmatureDataManager.h"
 #include "tests/bindings/ccs/StudioBindingsFixture.h"
 #include "tests/support/ArmatureFixtures.h"

@@ -4,7 +4,7 @@
 
 #include "bindings/gl/GLNode.h"
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "bindings/ModuleRegistrars.h"

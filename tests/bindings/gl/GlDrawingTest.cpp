@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"

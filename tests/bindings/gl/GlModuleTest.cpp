@@ -9,7 +9,7 @@
 
 #include "bindings/gl/GlArguments.h"
 #include "bindings/gl/GlModule.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 
 namespace duroz2d {

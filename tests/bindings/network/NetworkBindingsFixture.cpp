@@ -1,6 +1,6 @@
 #include "tests/bindings/network/NetworkBindingsFixture.h"
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/network/HttpClient.h"
 #include "bindings/ModuleRegistrars.h"
 #include "tests/support/NetworkFixtures.h"

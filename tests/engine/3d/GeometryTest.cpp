@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/3d/OBB.h"
-#include "engine/3d/Ray.h"
+#include "engine/math/OBB.h"
+#include "engine/math/Ray.h"
 #include "tests/support/MathAssertions.h"
 
 namespace duroz2d {

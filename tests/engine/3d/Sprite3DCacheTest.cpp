@@ -3,7 +3,7 @@
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/LogCapture.h"
 

@@ -8,7 +8,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/renderer/Texture2D.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/studio/Armature.h"
 #include "engine/studio/ArmatureDataManager.h"

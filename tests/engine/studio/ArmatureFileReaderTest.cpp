@@ -6,7 +6,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AsyncTaskPool.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/studio/ArmatureDataManager.h"
 #include "engine/studio/ArmatureFileReader.h"
 #include "tests/support/ArmatureFixtures.h"

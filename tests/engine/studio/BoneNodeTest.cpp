@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/studio/SkeletonNode.h"
 
 namespace durozstudio {

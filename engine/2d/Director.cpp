@@ -1,4 +1,4 @@
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,13 +10,13 @@
 #include "engine/2d/Transition.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/base/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/GLTypes.h"
-#include "engine/renderer/GLProgramTypes.h"
+#include "engine/platform/GLProgramTypes.h"
 
 namespace duroz2d {
 namespace GL {

@@ -1,14 +1,14 @@
-#include "engine/base/Utils.h"
+#include "engine/2d/Utils.h"
 
 #include <cstring>
 #include <vector>
 
 #include "engine/2d/Node.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 
 namespace duroz2d {
 namespace utils {

@@ -1,4 +1,4 @@
-#include "engine/3d/OBB.h"
+#include "engine/math/OBB.h"
 
 #include <algorithm>
 #include <cmath>

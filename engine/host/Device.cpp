@@ -1,4 +1,4 @@
-#include "engine/platform/Device.h"
+#include "engine/host/Device.h"
 
 #include "desktop/Desktop.h"
 

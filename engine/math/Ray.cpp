@@ -1,4 +1,4 @@
-#include "engine/3d/Ray.h"
+#include "engine/math/Ray.h"
 
 #include <algorithm>
 #include <cmath>

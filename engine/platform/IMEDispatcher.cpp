@@ -1,6 +1,6 @@
-#include "engine/base/IMEDispatcher.h"
+#include "engine/platform/IMEDispatcher.h"
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/GLView.h"
 
 namespace duroz2d {

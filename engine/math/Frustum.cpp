@@ -1,8 +1,8 @@
-#include "engine/3d/Frustum.h"
+#include "engine/math/Frustum.h"
 
 #include <cmath>
 
-#include "engine/3d/AABB.h"
+#include "engine/math/AABB.h"
 
 namespace duroz2d {
 

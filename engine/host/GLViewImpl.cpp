@@ -1,9 +1,9 @@
-#include "engine/platform/GLViewImpl.h"
+#include "engine/host/GLViewImpl.h"
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
-#include "engine/base/IMEDispatcher.h"
+#include "engine/platform/IMEDispatcher.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/Log.h"
 #include "desktop/Desktop.h"

@@ -1,4 +1,4 @@
-#include "engine/renderer/PixelFormat.h"
+#include "engine/platform/PixelFormat.h"
 
 namespace duroz2d {
 

@@ -1,4 +1,4 @@
-#include "engine/3d/AABB.h"
+#include "engine/math/AABB.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "engine/platform/Application.h"
+#include "engine/host/Application.h"
 
 #include <cstring>
 
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "desktop/Desktop.h"
 

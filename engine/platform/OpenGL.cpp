@@ -1,4 +1,4 @@
-#include "engine/renderer/OpenGL.h"
+#include "engine/platform/OpenGL.h"
 
 // GLEW first: it refuses to follow another GL header.
 #include <GL/glew.h>

@@ -1,10 +1,10 @@
-#include "engine/base/EventDispatcher.h"
+#include "engine/2d/EventDispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/2d/Node.h"
-#include "engine/base/Director.h"
+#include "engine/2d/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerAcceleration.h"
 #include "engine/base/EventListenerCustom.h"
