@@ -50,16 +50,33 @@ void CustomGUIReader::init(std::string& className, int createFunc, int setPropsF
     guiReader->getParseCallBackMap()[className] = static_cast<SEL_ParseEvent>(&CustomGUIReader::applyCustomProperties);
 }
 
+namespace {
+
+// The widget that a create function returned at `index`: a live
+// "ccui.Widget" proxy (of any class derived from it), or a table that holds
+// one in ".c_instance"; null for anything else. It runs outside the call's
+// protection, so it reads without metamethods; tolua++'s checks push values
+// and need the index absolute.
+Ref* liveWidgetAt(lua_State* L, int index) {
+    if (lua_istable(L, index)) {
+        lua_pushstring(L, ".c_instance");
+        lua_rawget(L, index);
+        lua_replace(L, index);
+    }
+    tolua_Error err;
+    if (!lua_isuserdata(L, index) || !tolua_isusertype(L, index, "ccui.Widget", 0, &err)) {
+        return nullptr;
+    }
+    return static_cast<Ref*>(tolua_tousertype(L, index, nullptr));
+}
+
+}  // namespace
+
 Ref* CustomGUIReader::instantiate() {
     Ref* result = nullptr;
     LuaStack* stack = LuaEngine::instance()->luaStack();
     stack->callFunctionWithResults(_createFunc, 0, 1, [&result](lua_State* L, int) {
-        // Only a live widget proxy makes a widget: anything else (a number,
-        // a proxy of another class, one whose object is gone) makes none.
-        tolua_Error err;
-        if (tolua_isusertype(L, -1, "ccui.Widget", 0, &err) && !lua_isnil(L, -1)) {
-            result = static_cast<Ref*>(tolua_tousertype(L, -1, nullptr));
-        }
+        result = liveWidgetAt(L, lua_gettop(L));
         lua_pop(L, 1);
     });
     if (!result) {

@@ -53,6 +53,36 @@ TEST_F(ReaderBindings, ACustomReaderMakesItsWidgetsAndReceivesTheirOptions) {
     });
 }
 
+// What a create function may return: only a live widget becomes one, and
+// a proxy of another class is refused with a line, not read as a widget.
+TEST_F(ReaderBindings, ACustomReaderTakesOnlyWidgetsFromItsCreateFunction) {
+    write("ui.json", R"({"widget": {"class": "Widget", "name": "panel", "children": [
+        {"class": "OtherWidget", "name": "other", "options": {"a": 1}},
+        {"class": "Wrapped", "name": "wrapped", "options": {"b": 2}},
+        {"class": "Empty", "name": "empty"}]}})");
+    ASSERT_EQ(run("props = {}\n"
+                  "local function keep(cls, widget, json) props[#props + 1] = cls .. ' ' .. json end\n"
+                  "ccs.CustomGUIReader:create('OtherWidget', function() return cc.Node:create() end, keep)\n"
+                  "ccs.CustomGUIReader:create('Wrapped', function()\n"
+                  "  return setmetatable({['.c_instance'] = ccui.Widget:create()},\n"
+                  "                      {__index = function() error('no lookups here') end}) end, keep)\n"
+                  "ccs.CustomGUIReader:create('Empty', function() return {} end, keep)\n"
+                  "panel = ccs.GUIReader:getInstance():widgetFromJsonFile('ui.json')"),
+              "");
+    expectValues({
+        {"tolua.type(panel)", "ccui.Widget"},
+        {"panel:getChildrenCount()", "1"},
+        {"tolua.type(panel:getChildByName('wrapped'))", "ccui.Widget"},
+        {"panel:getChildByName('other')", "nil"},
+        {"table.concat(props, ';')", "Wrapped {\"b\":2}"},
+    });
+    for (const char* name : {"OtherWidget", "Empty"}) {
+        EXPECT_TRUE(logs.contains(std::string("the create function of \"") + name + "\" returned no live ccui.Widget"))
+            << name;
+        EXPECT_TRUE(logs.contains(std::string("class \"") + name + "\" made no widget")) << name;
+    }
+}
+
 TEST_F(ReaderBindings, TheGUIReadersFunctions) {
     write("bad.json", R"({"widget": {"class": "Widget", "options": 3}})");
     expectValues({
