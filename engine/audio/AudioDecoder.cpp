@@ -4,8 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/audio/AudioCache.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace duroz2d {
@@ -44,6 +51,52 @@ sf_count_t virtualWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t virtualTell(void* user) { return decoderOf(user)->position(); }
 
+// Files the library could not open, by full path, with what their bytes
+// were then: the same bytes are refused with the same reason.
+struct FailedOpen {
+    ssize_t size = 0;
+    size_t digest = 0;
+    std::string reason;
+};
+
+class FailedOpens {
+public:
+    const FailedOpen* find(const std::string& fullPath, const Data& bytes) {
+        auto found = _byPath.find(fullPath);
+        if (found == _byPath.end() || found->second.size != bytes.getSize() ||
+            found->second.digest != digestOf(bytes)) {
+            return nullptr;
+        }
+        return &found->second;
+    }
+
+    void remember(const std::string& fullPath, const Data& bytes, const std::string& reason) {
+        if (_byPath.find(fullPath) == _byPath.end()) {
+            if (_order.size() >= AudioDecoder::kRememberedFailures) {
+                _byPath.erase(_order.front());
+                _order.pop_front();
+            }
+            _order.push_back(fullPath);
+        }
+        _byPath[fullPath] = FailedOpen{bytes.getSize(), digestOf(bytes), reason};
+    }
+
+private:
+    static size_t digestOf(const Data& bytes) {
+        return std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(bytes.getBytes()), static_cast<size_t>(bytes.getSize())));
+    }
+
+    std::unordered_map<std::string, FailedOpen> _byPath;
+    std::deque<std::string> _order;
+};
+
+std::mutex g_failedOpensMutex;
+FailedOpens& failedOpens() {
+    static auto* failed = new FailedOpens();
+    return *failed;
+}
+
 }  // namespace
 
 bool findSoundFile(const std::string& file, std::string* fullPath, std::string* error) {
@@ -80,12 +133,18 @@ bool AudioDecoder::open(const std::string& fullPath, std::string* error) {
         *error = "the file is empty or unreadable";
         return false;
     }
+    std::lock_guard<std::mutex> lock(g_failedOpensMutex);
+    if (const FailedOpen* failed = failedOpens().find(fullPath, _data)) {
+        *error = failed->reason;
+        return false;
+    }
     static SF_VIRTUAL_IO io = {virtualLength, virtualSeek, virtualRead, virtualWrite, virtualTell};
     SF_INFO info{};
     _position = 0;
     _file = sf_open_virtual(&io, SFM_READ, &info, this);
     if (!_file) {
         *error = std::string("not a sound file it can decode (") + sf_strerror(nullptr) + ")";
+        failedOpens().remember(fullPath, _data, *error);
         return false;
     }
     if (info.channels < 1 || info.channels > kMaxChannels) {
@@ -105,7 +164,25 @@ bool AudioDecoder::open(const std::string& fullPath, std::string* error) {
     _channels = info.channels;
     _sampleRate = info.samplerate;
     _frames = info.frames;
+    if (info.frames == SF_COUNT_MAX) {
+        // An Ogg stream whose last page is missing: its length is found
+        // only by decoding it.
+        _frames = kUnknownLength;
+        log("AudioDecoder: \"%s\" states no length (cut short or damaged): it plays as far as it decodes",
+            fullPath.c_str());
+    }
     return true;
+}
+
+int64_t AudioDecoder::pcmBytes() const {
+    if (!lengthKnown()) {
+        return 0;
+    }
+    const int64_t bytesPerFrame = int64_t(_channels) * 2;
+    if (_frames > std::numeric_limits<int64_t>::max() / bytesPerFrame) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    return _frames * bytesPerFrame;
 }
 
 int64_t AudioDecoder::read(int16_t* out, int64_t frames) {
@@ -117,7 +194,7 @@ int64_t AudioDecoder::read(int16_t* out, int64_t frames) {
 }
 
 bool AudioDecoder::seek(int64_t frame) {
-    if (!_file || frame < 0 || frame > _frames) {
+    if (!_file || frame < 0 || (lengthKnown() && frame > _frames)) {
         return false;
     }
     return sf_seek(_file, frame, SEEK_SET) >= 0;

@@ -21,6 +21,10 @@ public:
     // Beyond these a file is refused.
     static constexpr int kMaxChannels = 2;
     static constexpr int kMaxSampleRate = 192000;
+    // The frames of a stream that states no length (an Ogg cut short).
+    static constexpr int64_t kUnknownLength = -1;
+    // Files whose opening failed that open() remembers.
+    static constexpr size_t kRememberedFailures = 64;
 
     AudioDecoder() = default;
     ~AudioDecoder();
@@ -29,14 +33,20 @@ public:
 
     // Opens the file at its full path; false with the reason in *error
     // (missing, empty, undecodable, too many channels, rate out of range).
+    // The library leaks a little on each file it cannot open, so a file
+    // whose bytes failed once is refused again without reaching it.
     bool open(const std::string& fullPath, std::string* error);
 
     int channels() const { return _channels; }
     int sampleRate() const { return _sampleRate; }
+    // The length the file states, kUnknownLength when it states none.
     int64_t frames() const { return _frames; }
-    double duration() const { return _sampleRate > 0 ? double(_frames) / _sampleRate : 0.0; }
-    // Bytes of the whole sound as 16-bit PCM.
-    int64_t pcmBytes() const { return _frames * _channels * 2; }
+    bool lengthKnown() const { return _frames != kUnknownLength; }
+    // Seconds, negative for a stream that states no length.
+    double duration() const { return lengthKnown() && _sampleRate > 0 ? double(_frames) / _sampleRate : -1.0; }
+    // Bytes of the whole sound as 16-bit PCM, as the file states it (0 when
+    // it states no length).
+    int64_t pcmBytes() const;
 
     // Reads up to `frames` frames into `out` (room for frames * channels
     // samples); returns the frames read, 0 at the end or on a decoding error.

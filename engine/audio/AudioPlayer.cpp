@@ -228,11 +228,15 @@ double AudioPlayer::currentTime() {
     int64_t frame = offset;
     if (_decoder) {
         if (_queuedStarts.empty()) {
-            return _ended ? _duration : 0.0;
+            if (!_ended) {
+                return 0.0;
+            }
+            return _duration >= 0.0 ? _duration : double(_nextFrame) / _sampleRate;
         }
         frame += _queuedStarts.front();
     }
-    return std::min(_duration, double(frame) / _sampleRate);
+    const double seconds = double(frame) / _sampleRate;
+    return _duration < 0.0 ? seconds : std::min(_duration, seconds);
 }
 
 bool AudioPlayer::setCurrentTime(double seconds) {

@@ -41,9 +41,11 @@ public:
     void resume();
     bool isPaused() const { return _paused; }
 
+    // Negative for a stream that states no length.
     double duration() const { return _duration; }
     double currentTime();
-    // False for a time outside the sound.
+    // False for a time outside the sound, and for any time in a stream
+    // that states no length.
     bool setCurrentTime(double seconds);
 
     // True once the sound has ended on its own (never while paused, never

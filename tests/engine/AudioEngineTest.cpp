@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sndfile.h>
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +191,104 @@ TEST_F(AudioPlayback, BadFilesPlayNothingAndSayWhy) {
         EXPECT_EQ(logs.count(c.first), 4u) << c.first;
     }
     EXPECT_EQ(AudioEngine::play2d(file("tone.wav")), 0);  // ids count only plays that started
+}
+
+// Ogg files cut short inside a page, as an interrupted copy leaves them:
+// the stream states no length. What decodes plays; a file of which nothing
+// decodes, or whose headers are cut, is refused by every play with a line
+// naming it, and the caller goes on.
+class CutOggFiles : public AudioPlayback {
+protected:
+    // A tone of `seconds` in the format, cut inside its page `page`.
+    std::string writeCut(const char* name, int format, double seconds, size_t page, int channels = 1) {
+        const bool opus = format == (SF_FORMAT_OGG | SF_FORMAT_OPUS);
+        EXPECT_TRUE(writeToneEncoded(file("whole"), Tone{seconds, opus ? 48000 : 44100, channels}, format)) << name;
+        std::ifstream in(file("whole"), std::ios::binary);
+        const std::string cut = cutInsideOggPage(std::string(std::istreambuf_iterator<char>(in), {}), page);
+        EXPECT_FALSE(cut.empty()) << name;
+        std::ofstream(file(name), std::ios::binary) << cut;
+        return file(name);
+    }
+};
+
+constexpr int kVorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+constexpr int kOpus = SF_FORMAT_OGG | SF_FORMAT_OPUS;
+
+TEST_F(CutOggFiles, WhatDecodesPlaysAndWhatDoesNotIsRefused) {
+    struct Case {
+        const char* name;
+        int format;
+        size_t page;  // pages 0 and 1 hold the codec's headers
+        const char* refusal;  // null: it plays
+    };
+    const Case cases[] = {
+        {"headers-cut.ogg", kVorbis, 1, "not a sound file it can decode"},
+        {"no-samples.ogg", kVorbis, 2, "its samples do not decode"},
+        {"half.ogg", kVorbis, 3, nullptr},
+        {"headers-cut.opus", kOpus, 1, "not a sound file it can decode"},
+        {"half.opus", kOpus, 3, nullptr},
+    };
+    SimpleAudioEngine* simple = SimpleAudioEngine::getInstance();
+    for (const Case& c : cases) {
+        const std::string path = writeCut(c.name, c.format, 5.0, c.page);
+        logs.clear();
+        const int id = AudioEngine::play2d(path);
+        const unsigned int effect = simple->playEffect(path.c_str());
+        AudioEngine::preload(path);
+        simple->preloadEffect(path.c_str());
+        if (c.refusal) {
+            EXPECT_EQ(id, AudioEngine::INVALID_AUDIO_ID) << c.name;
+            EXPECT_EQ(effect, 0u) << c.name;
+            EXPECT_EQ(logs.count(c.refusal), 4u) << c.name;
+            EXPECT_GE(logs.count(c.name), 4u) << c.name;
+            continue;
+        }
+        ASSERT_GE(id, 0) << c.name;
+        EXPECT_GT(effect, 0u) << c.name;
+        // Decoded whole as far as it goes: its first pages, not all five seconds.
+        EXPECT_GT(AudioEngine::getDuration(id), 0.5f) << c.name;
+        EXPECT_LT(AudioEngine::getDuration(id), 4.9f) << c.name;
+        EXPECT_EQ(AudioEngine::getState(id), AudioEngine::PLAYING) << c.name;
+        EXPECT_TRUE(logs.contains(std::string(c.name) + "\" states no length (cut short or damaged)")) << c.name;
+        EXPECT_FALSE(logs.contains("cannot play")) << c.name;
+    }
+}
+
+// Longer than play2d decodes at once, a cut stream plays with no length:
+// it cannot seek, and its time runs on until its samples end.
+TEST_F(CutOggFiles, ALongCutStreamPlaysWithoutALength) {
+    const std::string path = writeCut("long.ogg", kVorbis, 12.0, kLastOggPage, 2);
+    const int id = AudioEngine::play2d(path);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(AudioCache::find(path), nullptr);  // streamed
+    EXPECT_EQ(AudioEngine::getDuration(id), AudioEngine::TIME_UNKNOWN);
+    EXPECT_FALSE(AudioEngine::setCurrentTime(id, 1.0f));
+    waitFor(0.1);
+    EXPECT_GT(AudioEngine::getCurrentTime(id), 0.05f);
+    SimpleAudioEngine* simple = SimpleAudioEngine::getInstance();
+    simple->playBackgroundMusic(path.c_str(), true);
+    EXPECT_TRUE(simple->isBackgroundMusicPlaying());
+}
+
+// The sound library keeps a few kilobytes of each Ogg file it fails to
+// open: a game that retries such a file every frame must not grow.
+TEST_F(CutOggFiles, RetryingAFileThatFailedDoesNotGrowTheHeap) {
+    const std::string path = writeCut("headers-cut.ogg", kVorbis, 1.0, 1);
+    auto retry = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
+            logs.clear();
+        }
+    };
+    retry(5);
+    const size_t before = mallinfo2().uordblks;
+    retry(200);
+    const size_t after = mallinfo2().uordblks;
+    // Reaching the library each time would keep 200 x 5.7 KB.
+    EXPECT_LT(after, before + 64 * 1024) << "grew by " << (after - before) << " bytes";
+    // The same path with other bytes is read afresh.
+    writeToneEncoded(path, Tone{}, kVorbis);
+    EXPECT_GE(AudioEngine::play2d(path), 0);
 }
 
 TEST_F(AudioPlayback, ProfilesAndTheInstanceCapRefusePlays) {

@@ -80,6 +80,34 @@ bool writeToneEncoded(const std::string& path, const Tone& tone, int format) {
     return written;
 }
 
+std::string cutInsideOggPage(const std::string& bytes, size_t page) {
+    // A page: "OggS", 22 bytes of fields, the segment count, the segment
+    // sizes, then the segments.
+    size_t start = 0;
+    std::string last;
+    for (size_t index = 0; start + 27 <= bytes.size() && bytes.compare(start, 4, "OggS") == 0; ++index) {
+        const size_t segments = static_cast<unsigned char>(bytes[start + 26]);
+        if (start + 27 + segments > bytes.size()) {
+            break;
+        }
+        size_t end = start + 27 + segments;
+        for (size_t i = 0; i < segments; ++i) {
+            end += static_cast<unsigned char>(bytes[start + 27 + i]);
+        }
+        if (end > bytes.size()) {
+            break;
+        }
+        if (index == page) {
+            return bytes.substr(0, (start + end) / 2);
+        }
+        if (page == kLastOggPage && end == bytes.size()) {
+            last = bytes.substr(0, (start + end) / 2);
+        }
+        start = end;
+    }
+    return last;
+}
+
 struct OutputRecorder::Shared {
     std::mutex mutex;
     std::vector<float> left;

@@ -19,6 +19,13 @@ void writeToneWav(const std::string& path, const Tone& tone);
 // the library cannot write it.
 bool writeToneEncoded(const std::string& path, const Tone& tone, int format);
 
+// The bytes of an Ogg file cut halfway through its page `page` (0 is the
+// first), as a download or a copy that stopped short leaves it: the page
+// is incomplete, so the stream states no length. kLastOggPage cuts its last
+// page. Empty when the file has no such page.
+constexpr size_t kLastOggPage = static_cast<size_t>(-1);
+std::string cutInsideOggPage(const std::string& bytes, size_t page);
+
 // Samples of the loopback output while it lives (interleaved stereo).
 class OutputRecorder {
 public:
