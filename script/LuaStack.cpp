@@ -22,6 +22,21 @@ const char* errorText(lua_State* L, int index) {
     return text ? text : luaL_typename(L, index);
 }
 
+// What a failed protected call leaves on top, as text. A status outside
+// Lua's own is a C++ exception that the call caught whole: the value on
+// top is not its error then.
+const char* failureText(lua_State* L, int status) {
+    switch (status) {
+        case LUA_ERRRUN:
+        case LUA_ERRSYNTAX:
+        case LUA_ERRMEM:
+        case LUA_ERRERR:
+            return errorText(L, -1);
+        default:
+            return "a C++ exception ended the call (it left a function that does not turn it into a Lua error)";
+    }
+}
+
 // Truncation toward zero, saturated at the 32-bit range.
 int32_t numberToInt32(lua_Number number) {
     if (std::isnan(number)) {
@@ -313,9 +328,10 @@ bool LuaStack::protectedCall(int argumentCount, int resultCount, const LuaResult
     int status = lua_pcall(L, argumentCount, resultCount, messageHandler);
     --_callDepth;
     if (status != 0) {
-        // With a handler the scripts' own traceback has reported it.
-        if (!messageHandler) {
-            log("[LUA ERROR] %s", errorText(L, -1));
+        // The handler has reported a runtime error; Lua calls it for no
+        // other failure, so those are logged here.
+        if (!messageHandler || status != LUA_ERRRUN) {
+            log("[LUA ERROR] %s", failureText(L, status));
         }
         lua_settop(L, base);
         return false;

@@ -1,3 +1,4 @@
+#include "script/LuaFunctionGuard.h"
 #include "script/ScriptHandlerMgr.h"
 
 #include <algorithm>
@@ -267,10 +268,12 @@ int registerScriptHandlerMgr(lua_State* L) {
     tolua_beginmodule(L, nullptr);
     tolua_cclass(L, "ScriptHandlerMgr", "ScriptHandlerMgr", "", nullptr);
     tolua_beginmodule(L, "ScriptHandlerMgr");
-    tolua_function(L, "getInstance", lua_ScriptHandlerMgr_getInstance);
-    tolua_function(L, "registerScriptHandler", lua_ScriptHandlerMgr_registerScriptHandler);
-    tolua_function(L, "unregisterScriptHandler", lua_ScriptHandlerMgr_unregisterScriptHandler);
-    tolua_function(L, "removeObjectAllHandlers", lua_ScriptHandlerMgr_removeObjectAllHandlers);
+    tolua_function(L, "getInstance", duroz2d::guardedFunction<lua_ScriptHandlerMgr_getInstance>);
+    tolua_function(L, "registerScriptHandler", duroz2d::guardedFunction<lua_ScriptHandlerMgr_registerScriptHandler>);
+    tolua_function(L, "unregisterScriptHandler",
+                   duroz2d::guardedFunction<lua_ScriptHandlerMgr_unregisterScriptHandler>);
+    tolua_function(L, "removeObjectAllHandlers",
+                   duroz2d::guardedFunction<lua_ScriptHandlerMgr_removeObjectAllHandlers>);
     tolua_endmodule(L);
     installClassTable(L, "ScriptHandlerMgr", "ScriptHandlerMgr");
     tolua_endmodule(L);

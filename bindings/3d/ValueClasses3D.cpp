@@ -13,6 +13,7 @@
 #include "engine/math/Ray.h"
 #include "engine/3d/Sprite3D.h"
 #include "script/LuaBasicConversions.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/LuaGeometryConversions.h"
 #include "script/LuaObjectConversions.h"
 #include "script/ToluaFix.h"
@@ -240,17 +241,19 @@ void registerAABB(lua_State* L) {
     tolua_usertype(L, kAABB);
     tolua_cclass(L, "AABB", kAABB, "", lua_duroz2dx_3d_AABB_collect);
     tolua_beginmodule(L, "AABB");
-    tolua_variable(L, "_min", lua_duroz2dx_3d_get_AABB_min, lua_duroz2dx_3d_set_AABB_min);
-    tolua_variable(L, "_max", lua_duroz2dx_3d_get_AABB_max, lua_duroz2dx_3d_set_AABB_max);
-    tolua_function(L, "new", lua_duroz2dx_3d_AABB_constructor);
-    tolua_function(L, "reset", lua_duroz2dx_3d_AABB_reset);
-    tolua_function(L, "set", lua_duroz2dx_3d_AABB_set);
-    tolua_function(L, "transform", lua_duroz2dx_3d_AABB_transform);
-    tolua_function(L, "getCenter", lua_duroz2dx_3d_AABB_getCenter);
-    tolua_function(L, "isEmpty", lua_duroz2dx_3d_AABB_isEmpty);
-    tolua_function(L, "getCorners", lua_duroz2dx_3d_AABB_getCorners);
-    tolua_function(L, "updateMinMax", lua_duroz2dx_3d_AABB_updateMinMax);
-    tolua_function(L, "containPoint", lua_duroz2dx_3d_AABB_containPoint);
+    tolua_variable(L, "_min", duroz2d::guardedFunction<lua_duroz2dx_3d_get_AABB_min>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_AABB_min>);
+    tolua_variable(L, "_max", duroz2d::guardedFunction<lua_duroz2dx_3d_get_AABB_max>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_AABB_max>);
+    tolua_function(L, "new", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_constructor>);
+    tolua_function(L, "reset", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_reset>);
+    tolua_function(L, "set", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_set>);
+    tolua_function(L, "transform", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_transform>);
+    tolua_function(L, "getCenter", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_getCenter>);
+    tolua_function(L, "isEmpty", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_isEmpty>);
+    tolua_function(L, "getCorners", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_getCorners>);
+    tolua_function(L, "updateMinMax", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_updateMinMax>);
+    tolua_function(L, "containPoint", duroz2d::guardedFunction<lua_duroz2dx_3d_AABB_containPoint>);
     tolua_endmodule(L);
     finishClassRegistration<AABB>(L, "AABB", kAABB);
 }
@@ -458,18 +461,23 @@ void registerOBB(lua_State* L) {
     tolua_usertype(L, kOBB);
     tolua_cclass(L, "OBB", kOBB, "", lua_duroz2dx_3d_OBB_collect);
     tolua_beginmodule(L, "OBB");
-    tolua_variable(L, "_center", lua_duroz2dx_3d_get_OBB_center, lua_duroz2dx_3d_set_OBB_center);
-    tolua_variable(L, "_xAxis", lua_duroz2dx_3d_get_OBB_xAxis, lua_duroz2dx_3d_set_OBB_xAxis);
-    tolua_variable(L, "_yAxis", lua_duroz2dx_3d_get_OBB_yAxis, lua_duroz2dx_3d_set_OBB_yAxis);
-    tolua_variable(L, "_zAxis", lua_duroz2dx_3d_get_OBB_zAxis, lua_duroz2dx_3d_set_OBB_zAxis);
-    tolua_variable(L, "_extents", lua_duroz2dx_3d_get_OBB_extents, lua_duroz2dx_3d_set_OBB_extents);
-    tolua_function(L, "new", lua_duroz2dx_3d_OBB_constructor);
-    tolua_function(L, "reset", lua_duroz2dx_3d_OBB_reset);
-    tolua_function(L, "set", lua_duroz2dx_3d_OBB_set);
-    tolua_function(L, "transform", lua_duroz2dx_3d_OBB_transform);
-    tolua_function(L, "containPoint", lua_duroz2dx_3d_OBB_containPoint);
-    tolua_function(L, "intersects", lua_duroz2dx_3d_OBB_intersects);
-    tolua_function(L, "getCorners", lua_duroz2dx_3d_OBB_getCorners);
+    tolua_variable(L, "_center", duroz2d::guardedFunction<lua_duroz2dx_3d_get_OBB_center>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_OBB_center>);
+    tolua_variable(L, "_xAxis", duroz2d::guardedFunction<lua_duroz2dx_3d_get_OBB_xAxis>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_OBB_xAxis>);
+    tolua_variable(L, "_yAxis", duroz2d::guardedFunction<lua_duroz2dx_3d_get_OBB_yAxis>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_OBB_yAxis>);
+    tolua_variable(L, "_zAxis", duroz2d::guardedFunction<lua_duroz2dx_3d_get_OBB_zAxis>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_OBB_zAxis>);
+    tolua_variable(L, "_extents", duroz2d::guardedFunction<lua_duroz2dx_3d_get_OBB_extents>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_OBB_extents>);
+    tolua_function(L, "new", duroz2d::guardedFunction<lua_duroz2dx_3d_OBB_constructor>);
+    tolua_function(L, "reset", duroz2d::guardedFunction<lua_duroz2dx_3d_OBB_reset>);
+    tolua_function(L, "set", duroz2d::guardedFunction<lua_duroz2dx_3d_OBB_set>);
+    tolua_function(L, "transform", duroz2d::guardedFunction<lua_duroz2dx_3d_OBB_transform>);
+    tolua_function(L, "containPoint", duroz2d::guardedFunction<lua_duroz2dx_3d_OBB_containPoint>);
+    tolua_function(L, "intersects", duroz2d::guardedFunction<lua_duroz2dx_3d_OBB_intersects>);
+    tolua_function(L, "getCorners", duroz2d::guardedFunction<lua_duroz2dx_3d_OBB_getCorners>);
     tolua_endmodule(L);
     finishClassRegistration<OBB>(L, "OBB", kOBB);
 }
@@ -478,12 +486,14 @@ void registerRay(lua_State* L) {
     tolua_usertype(L, kRay);
     tolua_cclass(L, "Ray", kRay, "", lua_duroz2dx_3d_Ray_collect);
     tolua_beginmodule(L, "Ray");
-    tolua_variable(L, "_origin", lua_duroz2dx_3d_get_Ray_origin, lua_duroz2dx_3d_set_Ray_origin);
-    tolua_variable(L, "_direction", lua_duroz2dx_3d_get_Ray_direction, lua_duroz2dx_3d_set_Ray_direction);
-    tolua_function(L, "new", lua_duroz2dx_3d_Ray_constructor);
-    tolua_function(L, "set", lua_duroz2dx_3d_Ray_set);
-    tolua_function(L, "transform", lua_duroz2dx_3d_Ray_transform);
-    tolua_function(L, "intersects", lua_duroz2dx_3d_Ray_intersects);
+    tolua_variable(L, "_origin", duroz2d::guardedFunction<lua_duroz2dx_3d_get_Ray_origin>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_Ray_origin>);
+    tolua_variable(L, "_direction", duroz2d::guardedFunction<lua_duroz2dx_3d_get_Ray_direction>,
+                   duroz2d::guardedFunction<lua_duroz2dx_3d_set_Ray_direction>);
+    tolua_function(L, "new", duroz2d::guardedFunction<lua_duroz2dx_3d_Ray_constructor>);
+    tolua_function(L, "set", duroz2d::guardedFunction<lua_duroz2dx_3d_Ray_set>);
+    tolua_function(L, "transform", duroz2d::guardedFunction<lua_duroz2dx_3d_Ray_transform>);
+    tolua_function(L, "intersects", duroz2d::guardedFunction<lua_duroz2dx_3d_Ray_intersects>);
     tolua_endmodule(L);
     finishClassRegistration<Ray>(L, "Ray", kRay);
 }

@@ -13,6 +13,7 @@
 #include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
 #include "bindings/ModuleRegistrars.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/LuaStack.h"
 #include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
@@ -81,9 +82,12 @@ void registerAudioEngine(lua_State* L) {
     lua_pushstring(L, kProfileType);
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
-        tolua_variable(L, "name", lua_get_AudioProfile_name, lua_set_AudioProfile_name);
-        tolua_variable(L, "maxInstances", lua_get_AudioProfile_maxInstances, lua_set_AudioProfile_maxInstances);
-        tolua_variable(L, "minDelay", lua_get_AudioProfile_minDelay, lua_set_AudioProfile_minDelay);
+        tolua_variable(L, "name", duroz2d::guardedFunction<lua_get_AudioProfile_name>,
+                       duroz2d::guardedFunction<lua_set_AudioProfile_name>);
+        tolua_variable(L, "maxInstances", duroz2d::guardedFunction<lua_get_AudioProfile_maxInstances>,
+                       duroz2d::guardedFunction<lua_set_AudioProfile_maxInstances>);
+        tolua_variable(L, "minDelay", duroz2d::guardedFunction<lua_get_AudioProfile_minDelay>,
+                       duroz2d::guardedFunction<lua_set_AudioProfile_minDelay>);
     }
     lua_pop(L, 1);
     lua_duroz2dx_audioengine_AudioEngine_registerManual(L);

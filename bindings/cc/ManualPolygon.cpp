@@ -7,6 +7,7 @@
 #include "bindings/cc/ManualExtensions.h"
 #include "engine/2d/AutoPolygon.h"
 #include "script/LuaBasicConversions.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/LuaGeometryConversions.h"
 #include "script/LuaObjectConversions.h"
 #include "script/ToluaFix.h"
@@ -99,8 +100,10 @@ int lua_duroz2dx_AutoPolygon_generatePolygon(lua_State* L) {
 void lua_duroz2dx_PolygonInfo_registerManual(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, kPolygonInfo);
     if (lua_istable(L, -1)) {
-        tolua_variable(L, "rect", lua_duroz2dx_get_PolygonInfo_rect, lua_duroz2dx_set_PolygonInfo_rect);
-        tolua_variable(L, "filename", lua_duroz2dx_get_PolygonInfo_filename, lua_duroz2dx_set_PolygonInfo_filename);
+        tolua_variable(L, "rect", duroz2d::guardedFunction<lua_duroz2dx_get_PolygonInfo_rect>,
+                       duroz2d::guardedFunction<lua_duroz2dx_set_PolygonInfo_rect>);
+        tolua_variable(L, "filename", duroz2d::guardedFunction<lua_duroz2dx_get_PolygonInfo_filename>,
+                       duroz2d::guardedFunction<lua_duroz2dx_set_PolygonInfo_filename>);
     }
     lua_pop(L, 1);
 }

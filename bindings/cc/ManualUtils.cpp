@@ -14,6 +14,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/LuaGeometryConversions.h"
 #include "script/ToluaFix.h"
 
@@ -308,8 +309,8 @@ int registerUtilsModule(lua_State* L) {
     tolua_beginmodule(L, "cc");
     tolua_module(L, "utils", 0);
     tolua_beginmodule(L, "utils");
-    tolua_function(L, "captureScreen", tolua_duroz2d_utils_captureScreen);
-    tolua_function(L, "findChildren", tolua_duroz2d_utils_findChildren);
+    tolua_function(L, "captureScreen", duroz2d::guardedFunction<tolua_duroz2d_utils_captureScreen>);
+    tolua_function(L, "findChildren", duroz2d::guardedFunction<tolua_duroz2d_utils_findChildren>);
     tolua_endmodule(L);
     tolua_endmodule(L);
     tolua_endmodule(L);
@@ -322,16 +323,16 @@ int registerMathFunctions(lua_State* L) {
     }
     tolua_module(L, nullptr, 0);
     tolua_beginmodule(L, nullptr);
-    tolua_function(L, "mat4_getInversed", mat4_getInversed);
-    tolua_function(L, "mat4_transformVector", mat4_transformVector);
-    tolua_function(L, "mat4_decompose", mat4_decompose);
-    tolua_function(L, "mat4_multiply", mat4_multiply);
-    tolua_function(L, "mat4_translate", tolua_duroz2d_Mat4_translate);
-    tolua_function(L, "mat4_createRotationZ", tolua_duroz2d_Mat4_createRotationZ);
-    tolua_function(L, "mat4_setIdentity", tolua_duroz2d_Mat4_setIdentity);
-    tolua_function(L, "mat4_createTranslation", tolua_duroz2d_Mat4_createTranslation);
-    tolua_function(L, "mat4_createRotation", tolua_duroz2d_Mat4_createRotation);
-    tolua_function(L, "vec3_cross", MathUtil_gcrossVec3);
+    tolua_function(L, "mat4_getInversed", duroz2d::guardedFunction<mat4_getInversed>);
+    tolua_function(L, "mat4_transformVector", duroz2d::guardedFunction<mat4_transformVector>);
+    tolua_function(L, "mat4_decompose", duroz2d::guardedFunction<mat4_decompose>);
+    tolua_function(L, "mat4_multiply", duroz2d::guardedFunction<mat4_multiply>);
+    tolua_function(L, "mat4_translate", duroz2d::guardedFunction<tolua_duroz2d_Mat4_translate>);
+    tolua_function(L, "mat4_createRotationZ", duroz2d::guardedFunction<tolua_duroz2d_Mat4_createRotationZ>);
+    tolua_function(L, "mat4_setIdentity", duroz2d::guardedFunction<tolua_duroz2d_Mat4_setIdentity>);
+    tolua_function(L, "mat4_createTranslation", duroz2d::guardedFunction<tolua_duroz2d_Mat4_createTranslation>);
+    tolua_function(L, "mat4_createRotation", duroz2d::guardedFunction<tolua_duroz2d_Mat4_createRotation>);
+    tolua_function(L, "vec3_cross", duroz2d::guardedFunction<MathUtil_gcrossVec3>);
     tolua_endmodule(L);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/LuaObjectConversions.h"
 #include "script/LuaStack.h"
 #include "script/LuaTypeNames.h"
@@ -135,7 +136,7 @@ int lua_duroz2dx_studio_CustomGUIReader_registerClass(lua_State* L) {
     tolua_usertype(L, "ccs.CustomGUIReader");
     tolua_cclass(L, "CustomGUIReader", "ccs.CustomGUIReader", "cc.Ref", nullptr);
     tolua_beginmodule(L, "CustomGUIReader");
-    tolua_function(L, "create", lua_duroz2dx_CustomGUIReader_create);
+    tolua_function(L, "create", duroz2d::guardedFunction<lua_duroz2dx_CustomGUIReader_create>);
     tolua_endmodule(L);
     finishClassRegistration<durozstudio::CustomGUIReader>(L, "CustomGUIReader", "ccs.CustomGUIReader");
     tolua_endmodule(L);

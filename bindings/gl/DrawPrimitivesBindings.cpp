@@ -9,6 +9,7 @@
 #include "bindings/gl/GlModule.h"
 #include "engine/2d/ActionCatmullRom.h"
 #include "engine/2d/DrawPrimitives.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/LuaGeometryConversions.h"
 
 using namespace duroz2d;
@@ -235,22 +236,22 @@ namespace gl {
 
 const std::vector<Function>& drawPrimitivesFunctions() {
     static const std::vector<Function> functions = {
-        {"drawPoint", drawPoint},
-        {"drawPoints", drawPoints},
-        {"drawLine", drawLine},
-        {"drawRect", drawRect},
-        {"drawSolidRect", drawSolidRect},
-        {"drawPoly", drawPoly},
-        {"drawSolidPoly", drawSolidPoly},
-        {"drawCircle", drawCircle},
-        {"drawSolidCircle", drawSolidCircle},
-        {"drawQuadBezier", drawQuadBezier},
-        {"drawCubicBezier", drawCubicBezier},
-        {"drawCatmullRom", drawCatmullRom},
-        {"drawCardinalSpline", drawCardinalSpline},
-        {"drawColor4B", drawColor4B},
-        {"drawColor4F", drawColor4F},
-        {"setPointSize", setPointSize},
+        {"drawPoint", guardedFunction<drawPoint>},
+        {"drawPoints", guardedFunction<drawPoints>},
+        {"drawLine", guardedFunction<drawLine>},
+        {"drawRect", guardedFunction<drawRect>},
+        {"drawSolidRect", guardedFunction<drawSolidRect>},
+        {"drawPoly", guardedFunction<drawPoly>},
+        {"drawSolidPoly", guardedFunction<drawSolidPoly>},
+        {"drawCircle", guardedFunction<drawCircle>},
+        {"drawSolidCircle", guardedFunction<drawSolidCircle>},
+        {"drawQuadBezier", guardedFunction<drawQuadBezier>},
+        {"drawCubicBezier", guardedFunction<drawCubicBezier>},
+        {"drawCatmullRom", guardedFunction<drawCatmullRom>},
+        {"drawCardinalSpline", guardedFunction<drawCardinalSpline>},
+        {"drawColor4B", guardedFunction<drawColor4B>},
+        {"drawColor4F", guardedFunction<drawColor4F>},
+        {"setPointSize", guardedFunction<setPointSize>},
     };
     return functions;
 }

@@ -14,6 +14,7 @@
 #include "bindings/gl/GlArguments.h"
 #include "bindings/gl/GlModule.h"
 #include "engine/platform/OpenGL.h"
+#include "script/LuaFunctionGuard.h"
 
 namespace duroz2d {
 namespace gl {
@@ -619,37 +620,37 @@ std::vector<std::string> splitExtensions(const std::string& extensions) {
 
 const std::vector<Function>& arrayFunctions() {
     static const std::vector<Function> functions = {
-        {"bufferData", bufferData},
-        {"bufferSubData", bufferSubData},
-        {"compressedTexImage2D", compressedTexImage2D},
-        {"compressedTexSubImage2D", compressedTexSubImage2D},
-        {"_texImage2D", texImage2D},
-        {"_texSubImage2D", texSubImage2D},
-        {"drawElements", drawElements},
-        {"uniform1fv", uniform1fv},
-        {"uniform2fv", uniform2fv},
-        {"uniform3fv", uniform3fv},
-        {"uniform4fv", uniform4fv},
-        {"uniform1iv", uniform1iv},
-        {"uniform2iv", uniform2iv},
-        {"uniform3iv", uniform3iv},
-        {"uniform4iv", uniform4iv},
-        {"uniformMatrix2fv", uniformMatrix2fv},
-        {"uniformMatrix3fv", uniformMatrix3fv},
-        {"uniformMatrix4fv", uniformMatrix4fv},
-        {"vertexAttrib1fv", vertexAttrib1fv},
-        {"vertexAttrib2fv", vertexAttrib2fv},
-        {"vertexAttrib3fv", vertexAttrib3fv},
-        {"vertexAttrib4fv", vertexAttrib4fv},
-        {"getSupportedExtensions", getSupportedExtensions},
-        {"readPixels", readPixels},
-        {"_getActiveAttrib", getActiveAttrib},
-        {"_getActiveUniform", getActiveUniform},
-        {"_getAttachedShaders", getAttachedShaders},
-        {"_getProgramInfoLog", getProgramInfoLog},
-        {"_getShaderInfoLog", getShaderInfoLog},
-        {"_getShaderSource", getShaderSource},
-        {"_getUniform", getUniform},
+        {"bufferData", guardedFunction<bufferData>},
+        {"bufferSubData", guardedFunction<bufferSubData>},
+        {"compressedTexImage2D", guardedFunction<compressedTexImage2D>},
+        {"compressedTexSubImage2D", guardedFunction<compressedTexSubImage2D>},
+        {"_texImage2D", guardedFunction<texImage2D>},
+        {"_texSubImage2D", guardedFunction<texSubImage2D>},
+        {"drawElements", guardedFunction<drawElements>},
+        {"uniform1fv", guardedFunction<uniform1fv>},
+        {"uniform2fv", guardedFunction<uniform2fv>},
+        {"uniform3fv", guardedFunction<uniform3fv>},
+        {"uniform4fv", guardedFunction<uniform4fv>},
+        {"uniform1iv", guardedFunction<uniform1iv>},
+        {"uniform2iv", guardedFunction<uniform2iv>},
+        {"uniform3iv", guardedFunction<uniform3iv>},
+        {"uniform4iv", guardedFunction<uniform4iv>},
+        {"uniformMatrix2fv", guardedFunction<uniformMatrix2fv>},
+        {"uniformMatrix3fv", guardedFunction<uniformMatrix3fv>},
+        {"uniformMatrix4fv", guardedFunction<uniformMatrix4fv>},
+        {"vertexAttrib1fv", guardedFunction<vertexAttrib1fv>},
+        {"vertexAttrib2fv", guardedFunction<vertexAttrib2fv>},
+        {"vertexAttrib3fv", guardedFunction<vertexAttrib3fv>},
+        {"vertexAttrib4fv", guardedFunction<vertexAttrib4fv>},
+        {"getSupportedExtensions", guardedFunction<getSupportedExtensions>},
+        {"readPixels", guardedFunction<readPixels>},
+        {"_getActiveAttrib", guardedFunction<getActiveAttrib>},
+        {"_getActiveUniform", guardedFunction<getActiveUniform>},
+        {"_getAttachedShaders", guardedFunction<getAttachedShaders>},
+        {"_getProgramInfoLog", guardedFunction<getProgramInfoLog>},
+        {"_getShaderInfoLog", guardedFunction<getShaderInfoLog>},
+        {"_getShaderSource", guardedFunction<getShaderSource>},
+        {"_getUniform", guardedFunction<getUniform>},
     };
     return functions;
 }

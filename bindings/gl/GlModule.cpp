@@ -6,6 +6,7 @@
 #include "bindings/ModuleOpener.h"
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/gl/GLNode.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
@@ -57,8 +58,8 @@ lua_CFunction functionNamed(const char* name) {
 void registerInsideCc(lua_State* L) {
     tolua_cclass(L, "GLNode", "cc.GLNode", "cc.Node", lua_duroz2dx_gl_GLNode_collect);
     tolua_beginmodule(L, "GLNode");
-    tolua_function(L, "create", lua_duroz2dx_gl_GLNode_create);
-    tolua_function(L, "setShaderProgram", lua_duroz2dx_gl_GLNode_setShaderProgram);
+    tolua_function(L, "create", duroz2d::guardedFunction<lua_duroz2dx_gl_GLNode_create>);
+    tolua_function(L, "setShaderProgram", duroz2d::guardedFunction<lua_duroz2dx_gl_GLNode_setShaderProgram>);
     tolua_endmodule(L);
     duroz2d::installClassTable(L, "GLNode", "cc.GLNode");
 
@@ -104,10 +105,10 @@ int lua_duroz2dx_gl_GLNode_registerManual(lua_State* L) {
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
         lua_pushstring(L, "registerScriptDrawHandler");
-        lua_pushcclosure(L, tolua_duroz2d_GLNode_registerScriptDrawHandler, 0);
+        lua_pushcclosure(L, duroz2d::guardedFunction<tolua_duroz2d_GLNode_registerScriptDrawHandler>, 0);
         lua_rawset(L, -3);
         lua_pushstring(L, "unregisterScriptDrawHandler");
-        lua_pushcclosure(L, tolua_duroz2d_GLNode_unregisterScriptDrawHandler, 0);
+        lua_pushcclosure(L, duroz2d::guardedFunction<tolua_duroz2d_GLNode_unregisterScriptDrawHandler>, 0);
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);

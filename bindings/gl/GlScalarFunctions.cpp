@@ -11,6 +11,7 @@
 #include "bindings/gl/GlArguments.h"
 #include "bindings/gl/GlModule.h"
 #include "engine/platform/OpenGL.h"
+#include "script/LuaFunctionGuard.h"
 
 namespace duroz2d {
 namespace gl {
@@ -380,7 +381,7 @@ int scalarFunction(lua_State* L) {
 
 template <size_t... N>
 std::vector<Function> scalarFunctionList(std::index_sequence<N...>) {
-    return {Function{kScalarRows[N].luaName, &scalarFunction<N>}...};
+    return {Function{kScalarRows[N].luaName, &guardedFunction<scalarFunction<N>>}...};
 }
 
 }  // namespace

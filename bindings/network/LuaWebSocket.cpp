@@ -13,6 +13,7 @@
 #include "bindings/network/NetworkBindings.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "script/LuaEngine.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/LuaStack.h"
 #include "script/LuaValue.h"
 #include "script/ScriptHandlerMgr.h"
@@ -225,11 +226,11 @@ int lua_duroz2dx_WebSocket_registerClass(lua_State* L) {
     tolua_beginmodule(L, "cc");
     tolua_cclass(L, "WebSocket", kLuaType, "", lua_duroz2dx_WebSocket_collect);
     tolua_beginmodule(L, "WebSocket");
-    tolua_function(L, "create", lua_duroz2dx_WebSocket_create);
-    tolua_function(L, "createByAProtocol", lua_duroz2dx_WebSocket_createByAProtocol);
-    tolua_function(L, "getReadyState", lua_duroz2dx_WebSocket_getReadyState);
-    tolua_function(L, "close", lua_duroz2dx_WebSocket_close);
-    tolua_function(L, "sendString", lua_duroz2dx_WebSocket_sendString);
+    tolua_function(L, "create", duroz2d::guardedFunction<lua_duroz2dx_WebSocket_create>);
+    tolua_function(L, "createByAProtocol", duroz2d::guardedFunction<lua_duroz2dx_WebSocket_createByAProtocol>);
+    tolua_function(L, "getReadyState", duroz2d::guardedFunction<lua_duroz2dx_WebSocket_getReadyState>);
+    tolua_function(L, "close", duroz2d::guardedFunction<lua_duroz2dx_WebSocket_close>);
+    tolua_function(L, "sendString", duroz2d::guardedFunction<lua_duroz2dx_WebSocket_sendString>);
     tolua_endmodule(L);
     duroz2d::installClassTable(L, "WebSocket", kLuaType);
     tolua_endmodule(L);
@@ -241,8 +242,10 @@ int lua_duroz2dx_WebSocket_registerManual(lua_State* L) {
     if (!L) {
         return 0;
     }
-    duroz2d::addManualFunctions(L, kLuaType,
-                                {{"registerScriptHandler", lua_duroz2dx_WebSocket_registerScriptHandler},
-                                 {"unregisterScriptHandler", lua_duroz2dx_WebSocket_unregisterScriptHandler}});
+    using duroz2d::guardedFunction;
+    duroz2d::addManualFunctions(
+        L, kLuaType,
+        {{"registerScriptHandler", guardedFunction<lua_duroz2dx_WebSocket_registerScriptHandler>},
+         {"unregisterScriptHandler", guardedFunction<lua_duroz2dx_WebSocket_unregisterScriptHandler>}});
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "bindings/cc/ManualExtensions.h"
 #include "bindings/network/LuaMinXmlHttpRequest.h"
 #include "bindings/network/NetworkBindings.h"
+#include "script/LuaFunctionGuard.h"
 #include "script/ScriptHandlerMgr.h"
 #include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
@@ -302,24 +303,29 @@ int lua_duroz2dx_XMLHttpRequest_registerClass(lua_State* L) {
     tolua_beginmodule(L, "cc");
     tolua_cclass(L, "XMLHttpRequest", kLuaType, "cc.Ref", lua_duroz2dx_XMLHttpRequest_collect);
     tolua_beginmodule(L, "XMLHttpRequest");
-    tolua_variable(L, "responseType", lua_get_XMLHttpRequest_responseType, lua_set_XMLHttpRequest_responseType);
-    tolua_variable(L, "withCredentials", lua_get_XMLHttpRequest_withCredentials,
-                   lua_set_XMLHttpRequest_withCredentials);
-    tolua_variable(L, "timeout", lua_get_XMLHttpRequest_timeout, lua_set_XMLHttpRequest_timeout);
-    tolua_variable(L, "readyState", lua_get_XMLHttpRequest_readyState, nullptr);
-    tolua_variable(L, "status", lua_get_XMLHttpRequest_status, nullptr);
-    tolua_variable(L, "statusText", lua_get_XMLHttpRequest_statusText, nullptr);
-    tolua_variable(L, "responseText", lua_get_XMLHttpRequest_responseText, nullptr);
-    tolua_variable(L, "response", lua_get_XMLHttpRequest_response, nullptr);
-    tolua_function(L, "new", lua_duroz2dx_XMLHttpRequest_constructor);
-    tolua_function(L, "open", lua_duroz2dx_XMLHttpRequest_open);
-    tolua_function(L, "send", lua_duroz2dx_XMLHttpRequest_send);
-    tolua_function(L, "abort", lua_duroz2dx_XMLHttpRequest_abort);
-    tolua_function(L, "setRequestHeader", lua_duroz2dx_XMLHttpRequest_setRequestHeader);
-    tolua_function(L, "getAllResponseHeaders", lua_duroz2dx_XMLHttpRequest_getAllResponseHeaders);
-    tolua_function(L, "getResponseHeader", lua_duroz2dx_XMLHttpRequest_getResponseHeader);
-    tolua_function(L, "registerScriptHandler", lua_duroz2dx_XMLHttpRequest_registerScriptHandler);
-    tolua_function(L, "unregisterScriptHandler", lua_duroz2dx_XMLHttpRequest_unregisterScriptHandler);
+    tolua_variable(L, "responseType", duroz2d::guardedFunction<lua_get_XMLHttpRequest_responseType>,
+                   duroz2d::guardedFunction<lua_set_XMLHttpRequest_responseType>);
+    tolua_variable(L, "withCredentials", duroz2d::guardedFunction<lua_get_XMLHttpRequest_withCredentials>,
+                   duroz2d::guardedFunction<lua_set_XMLHttpRequest_withCredentials>);
+    tolua_variable(L, "timeout", duroz2d::guardedFunction<lua_get_XMLHttpRequest_timeout>,
+                   duroz2d::guardedFunction<lua_set_XMLHttpRequest_timeout>);
+    tolua_variable(L, "readyState", duroz2d::guardedFunction<lua_get_XMLHttpRequest_readyState>, nullptr);
+    tolua_variable(L, "status", duroz2d::guardedFunction<lua_get_XMLHttpRequest_status>, nullptr);
+    tolua_variable(L, "statusText", duroz2d::guardedFunction<lua_get_XMLHttpRequest_statusText>, nullptr);
+    tolua_variable(L, "responseText", duroz2d::guardedFunction<lua_get_XMLHttpRequest_responseText>, nullptr);
+    tolua_variable(L, "response", duroz2d::guardedFunction<lua_get_XMLHttpRequest_response>, nullptr);
+    tolua_function(L, "new", duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_constructor>);
+    tolua_function(L, "open", duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_open>);
+    tolua_function(L, "send", duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_send>);
+    tolua_function(L, "abort", duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_abort>);
+    tolua_function(L, "setRequestHeader", duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_setRequestHeader>);
+    tolua_function(L, "getAllResponseHeaders",
+                   duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_getAllResponseHeaders>);
+    tolua_function(L, "getResponseHeader", duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_getResponseHeader>);
+    tolua_function(L, "registerScriptHandler",
+                   duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_registerScriptHandler>);
+    tolua_function(L, "unregisterScriptHandler",
+                   duroz2d::guardedFunction<lua_duroz2dx_XMLHttpRequest_unregisterScriptHandler>);
     tolua_endmodule(L);
     duroz2d::installClassTable(L, "XMLHttpRequest", kLuaType);
     tolua_endmodule(L);

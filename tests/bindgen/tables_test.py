@@ -195,7 +195,7 @@ class Outputs(unittest.TestCase):
                             'inline constexpr const char* lua_w_B_manualNames[] = {"k", "z"};'):
             self.assertIn(declaration, header)
         stored = [line.strip() for line in source.splitlines() if line.strip().startswith('{"')]
-        self.assertEqual(stored, ['{"k", lua_w_B_k},', '{"z", z_by_hand},'])
+        self.assertEqual(stored, ['{"k", guardedFunction<lua_w_B_k>},', '{"z", guardedFunction<z_by_hand>},'])
         self.assertIn('addManualFunctions(L, "m.B", {', source)
         self.assertNotIn("registerManual", files["m.bind.h"])
 

@@ -297,7 +297,7 @@ def _class_registrar(res, cls):
     out.append(f'    tolua_cclass(L, "{cls.name}", "{lua_type}", "{res.lua_base[cls.name]}", {collector});')
     out.append(f'    tolua_beginmodule(L, "{cls.name}");')
     for fn in _registered_functions(cls):
-        out.append(f'    tolua_function(L, "{fn.lua_name}", {wrapper_name(word, cls, fn)});')
+        out.append(f'    tolua_function(L, "{fn.lua_name}", guardedFunction<{wrapper_name(word, cls, fn)}>);')
     out.append("    tolua_endmodule(L);")
     # Keeps the native functions for tolua.getcfunction and fills both type
     # maps; a declared class has no run-time type to enter yet.
@@ -318,7 +318,8 @@ def _manual_registrar(res, cls):
            ("{", (cls.path, cls.line)),
            (f'    addManualFunctions(L, "{res.lua_type[cls.name]}", {{', (cls.path, cls.line))]
     for manual in cls.manual:
-        out.append((f'        {{"{manual.lua_name}", {manual_function_name(word, cls, manual)}}},', (cls.path, manual.line)))
+        out.append((f'        {{"{manual.lua_name}", guardedFunction<{manual_function_name(word, cls, manual)}>}},',
+                    (cls.path, manual.line)))
     out.append(("    });", (cls.path, cls.line)))
     out.append(("}", (cls.path, cls.line)))
     return out

@@ -142,6 +142,7 @@ for _number in ("int", "int32_t", "signed char", "short", "int16_t", "unsigned s
 # and the namespace they live in.
 BRIDGE_INCLUDES = [
     "script/LuaBasicConversions.h",
+    "script/LuaFunctionGuard.h",
     "script/LuaGeometryConversions.h",
     "script/LuaObjectConversions.h",
     "script/LuaRecordConversions.h",
