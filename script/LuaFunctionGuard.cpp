@@ -3,10 +3,13 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <typeinfo>
 
 namespace duroz2d {
+
+namespace {
 
 void pushExceptionMessage(lua_State* L, const std::exception& exception) {
     const char* mangled = typeid(exception).name();
@@ -17,6 +20,17 @@ void pushExceptionMessage(lua_State* L, const std::exception& exception) {
     luaL_where(L, 1);
     lua_pushfstring(L, "%s: %s", status == 0 && demangled ? demangled.get() : mangled, exception.what());
     lua_concat(L, 2);
+}
+
+}  // namespace
+
+int callGuarded(lua_State* L, lua_CFunction function) {
+    try {
+        return function(L);
+    } catch (const std::exception& exception) {
+        pushExceptionMessage(L, exception);
+    }
+    return lua_error(L);
 }
 
 }  // namespace duroz2d
