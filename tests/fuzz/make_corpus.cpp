@@ -3,6 +3,7 @@
 //   build-fuzz/bin/duroz-fuzz-seeds tests/fuzz/corpus
 // Each seed is a small valid (or nearly valid) input that reaches deep into
 // its reader, so that a short run starts from the interesting paths.
+#include <sndfile.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -24,6 +25,7 @@
 #include "services/PackageFormat.h"
 #include "services/PackageTextureFormat.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/SoundFixtures.h"
 #include "tools/packwriter/PackageTextureWriter.h"
 #include "tools/packwriter/PackageWriter.h"
 
@@ -654,6 +656,35 @@ void sounds() {
     seed("sound", "mono.wav",
          "RIFF" + le(static_cast<uint32_t>(4 + 8 + format.size() + 8 + pcm.size()), 4) + "WAVE" + "fmt " +
              le(static_cast<uint32_t>(format.size()), 4) + format + "data" + le(static_cast<uint32_t>(pcm.size()), 4) + pcm);
+    // The compressed formats, each long enough to pass the harness's decode
+    // bound; and Ogg files cut inside a page, whose streams state no length
+    // (the Vorbis one spans several pages, so that cut inside its last it
+    // still decodes past the bound).
+    struct Encoded {
+        const char* name;
+        int format;
+        double seconds;
+        int sampleRate;
+        int channels;
+    };
+    const Encoded encoded[] = {
+        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 6.0, 22050, 1},
+        {"stereo.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 2.0, 48000, 2},
+        {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1.0, 22050, 1},
+        {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1.0, 22050, 1},
+    };
+    for (const Encoded& e : encoded) {
+        const std::string path = scratch(e.name);
+        if (!test::writeToneEncoded(path, test::Tone{e.seconds, e.sampleRate, e.channels}, e.format)) {
+            fuzz::fail("cannot encode the seed %s", e.name);
+        }
+        const std::string bytes = readAll(path);
+        seed("sound", e.name, bytes);
+        if ((e.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG) {
+            seed("sound", std::string("cut-last-page-") + e.name, test::cutInsideOggPage(bytes, test::kLastOggPage));
+            seed("sound", std::string("cut-headers-") + e.name, test::cutInsideOggPage(bytes, 1));
+        }
+    }
 }
 
 // ---- WebSocket frames as a server sends them ----
