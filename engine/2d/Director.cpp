@@ -7,6 +7,8 @@
 #include "engine/2d/Camera.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/TextImage.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/2d/Transition.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
@@ -53,6 +55,7 @@ Director::Director()
       _renderer(new Renderer()) {
     scheduleActionManager();
     resetMatrixStack();
+    Texture2D::setTextImageRenderer(renderTextImage);
 }
 
 Director::~Director() {
