@@ -29,6 +29,10 @@ Director* g_director = nullptr;
 
 // The window size while no GL view is set: the runner's and the simulator's default.
 const Size kDefaultWinSize(960.0f, 640.0f);
+
+// Textures draw text through the fonts of this floor from the start, with
+// or without a director made: a program that links the director links them.
+const bool g_textImageRendererInstalled = (Texture2D::setTextImageRenderer(renderTextImage), true);
 }  // namespace
 
 Director* Director::getInstance() {
@@ -55,7 +59,6 @@ Director::Director()
       _renderer(new Renderer()) {
     scheduleActionManager();
     resetMatrixStack();
-    Texture2D::setTextImageRenderer(renderTextImage);
 }
 
 Director::~Director() {

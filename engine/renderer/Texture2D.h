@@ -57,8 +57,8 @@ public:
                             const Size& contentSize, PixelFormat format);
 
     // Draws text into an image for initWithString. The fonts live in a
-    // layer above the textures, which installs it: the director does when
-    // it is made.
+    // floor above the textures, which installs it (the director's file
+    // does, as the program starts).
     using TextImageRenderer = bool (*)(const char* text, const FontDefinition& definition, Image& out);
     static void setTextImageRenderer(TextImageRenderer renderer);
 

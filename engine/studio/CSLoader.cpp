@@ -85,30 +85,15 @@ Node* CSLoader::load(const std::string& filename, const std::string* content, co
         return createNodeWithFlatBuffersFile(filename);
     }
     durozstudio::StudioReader reader("CSLoader", filename);
-    rapidjson::Document document;
-    if (!(content ? reader.parse(*content, document) : reader.load(document))) {
-        return nullptr;
-    }
-    const rapidjson::Value* root = nullptr;
-    if (!reader.object(document, "node", root)) {
-        return nullptr;
-    }
-    if (!root) {
-        reader.fail("node", "is missing");
-        return nullptr;
-    }
-    if (_recordJsonPath && !content) {
-        _jsonPath = filename.substr(0, filename.find_last_of('/') + 1);
-    }
     durozstudio::SceneBuild build;
-    build.make = [&reader](const std::string& className, const rapidjson::Value&) {
-        return durozstudio::makeSceneNode(reader, className);
-    };
     if (callback) {
         build.made = [&callback](Node* node, const std::string&, const rapidjson::Value&) { callback(node); };
     }
-    reader.enter("node");
-    return durozstudio::buildNodeTree(reader, *root, build);
+    Node* node = durozstudio::readSceneFile(reader, content, build);
+    if (node && _recordJsonPath && !content) {
+        _jsonPath = filename.substr(0, filename.find_last_of('/') + 1);
+    }
+    return node;
 }
 
 }  // namespace duroz2d

@@ -466,6 +466,26 @@ Node* buildNodeTree(StudioReader& reader, const Value& description, const SceneB
     return reader.failed() ? nullptr : root;
 }
 
+Node* readSceneFile(StudioReader& reader, const std::string* content, SceneBuild build) {
+    rapidjson::Document document;
+    if (!(content ? reader.parse(*content, document) : reader.load(document))) {
+        return nullptr;
+    }
+    const Value* root = nullptr;
+    if (!reader.object(document, "node", root)) {
+        return nullptr;
+    }
+    if (!root) {
+        reader.fail("node", "is missing");
+        return nullptr;
+    }
+    if (!build.make) {
+        build.make = [&reader](const std::string& className, const Value&) { return makeSceneNode(reader, className); };
+    }
+    reader.enter("node");
+    return buildNodeTree(reader, *root, build);
+}
+
 // ---- timelines
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "tests/bindings/ccs/StudioBindingsFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace duroz2d {
@@ -87,6 +88,55 @@ TEST_F(ReaderBindings, TheSceneReaderKeepsItsLastTree) {
     expectRaised({{"reader:setTarget()", "ccs.SceneReader:setTarget has wrong number of arguments: 0, was expecting 1 \n"}});
     ASSERT_EQ(run("ccs.SceneReader:destroyInstance()"), "");
     expectRaised({{"reader:getNodeByTag(7)", "invalid 'cobj' in function 'lua_duroz2dx_studio_SceneReader_getNodeByTag'"}});
+}
+
+// A scene's nodes carry the components their descriptions list, found by
+// name from Lua; with the render-node attach type they go to the node that
+// the node's render component carries.
+TEST_F(ReaderBindings, TheSceneReaderAttachesTheComponentsItsNodesList) {
+    write("hero.json", R"({"node": {"name": "hero", "components": [
+        {"class": "ccs.ComAttribute", "name": "stats", "int": {"hp": 5}, "float": {"speed": 1.5},
+         "bool": {"boss": true}, "string": {"title": "king"}},
+        {"class": "ccs.ComExtensionData", "name": "extra", "customProperty": "p=1", "actionTag": 9},
+        {"class": "ccs.ComRender", "name": "look", "node": {"name": "body", "tag": 3}},
+        {"class": "ccs.ComController", "name": "brain"}]}})");
+    ASSERT_EQ(run("reader = ccs.SceneReader:getInstance()\n"
+                  "hero = reader:createNodeWithSceneFile('hero.json')"),
+              "");
+    expectValues({
+        {"hero:getComponent('stats'):getInt('hp')", "5"},
+        {"hero:getComponent('stats'):getFloat('speed')", "1.5"},
+        {"tostring(hero:getComponent('stats'):getBool('boss'))", "true"},
+        {"hero:getComponent('stats'):getString('title')", "king"},
+        {"hero:getComponent('extra'):getCustomProperty() .. hero:getComponent('extra'):getActionTag()", "p=19"},
+        {"tolua.type(hero:getComponent('brain'))", "ccs.ComController"},
+        {"hero:getChildByName('body'):getTag()", "3"},  // the render component draws its node as a child
+    });
+    ASSERT_EQ(run("hero = reader:createNodeWithSceneFile('hero.json', 1)\nbody = hero:getChildByName('body')"), "");
+    expectValues({
+        {"tolua.type(hero:getComponent('look'))", "ccs.ComRender"},
+        {"hero:getComponent('stats')", "nil"},
+        {"body:getComponent('stats'):getInt('hp')", "5"},
+    });
+}
+
+TEST_F(ReaderBindings, AComponentThatDoesNotReadGivesNoScene) {
+    const struct {
+        const char* components;
+        const char* line;
+    } cases[] = {
+        {R"([{"class": "ccs.ComNothing"}])", "names no component class"},
+        {R"([{"class": "ccs.ComAttribute", "int": {"hp": "many"}}])", "int.hp"},
+        {R"([7])", "is no component object"},
+        {R"({"class": "ccs.ComAttribute"})", "components"},
+    };
+    for (const auto& c : cases) {
+        write("bad.json", std::string(R"({"node": {"children": [{"components": )") + c.components + "}]}}");
+        LogCapture log;
+        EXPECT_EQ(eval("tostring(ccs.SceneReader:getInstance():createNodeWithSceneFile('bad.json'))"), "nil")
+            << c.components;
+        EXPECT_TRUE(log.contains(c.line)) << c.components;
+    }
 }
 
 TEST_F(ReaderBindings, ComponentsKeepWhatTheyAreGiven) {
