@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/studio/CSLoader.h"
 #include "engine/studio/GUIActions.h"
 #include "engine/studio/ObjectFactory.h"
 #include "engine/studio/StudioFile.h"
@@ -114,6 +115,7 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
     if (!tree || !readGUIActions(reader, document, tree)) {
         return nullptr;
     }
+    duroz2d::CSLoader::getInstance()->bindWidgetCallbacks(tree, file);
     return static_cast<Widget*>(tree);
 }
 
