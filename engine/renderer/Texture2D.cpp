@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/DrawContext.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -319,7 +319,7 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) const {
 unsigned int Texture2D::getBitsPerPixelForFormat() const { return getBitsPerPixelForFormat(_pixelFormat); }
 
 Size Texture2D::getContentSize() const {
-    const float factor = Director::getInstance()->getContentScaleFactor();
+    const float factor = DrawContext::getContentScaleFactor();
     return Size(_contentSize.width / factor, _contentSize.height / factor);
 }
 
