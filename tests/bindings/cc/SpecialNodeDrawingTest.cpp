@@ -129,6 +129,12 @@ TEST_F(SpecialNodeDrawingTest, ARenderTexturesFunctionsShowInWhatItDraws) {
     EXPECT_EQ(at(*unflipped, 0, 3), (std::vector<int>{0, 0, 255, 255}));
 }
 
+// Motion streaks' functions from Lua, read back from the strip they draw
+// (scripts/motion_streaks.lua).
+TEST_F(SpecialNodeDrawingTest, MotionStreaksDrawTheStripTheirHeadLeaves) {
+    EXPECT_EQ(eval("dofile('" + kData + "/cc/scripts/motion_streaks.lua')"), "ok");
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d
