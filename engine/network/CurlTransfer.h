@@ -93,9 +93,13 @@ size_t appendWithinBound(char* data, size_t size, size_t count, void* userdata) 
     if (!body->bound->admits(bytes.size(), length)) {
         return 0;
     }
-    // Doubling, but never past the bound: a body near it holds no more than it.
+    // Doubling, and straight to the bound once past half of it: the last
+    // move copies at most half the bound, so a body near its bound costs
+    // about the bound, not twice.
     if (bytes.capacity() < bytes.size() + length) {
-        bytes.reserve(std::min(std::max(bytes.size() + length, 2 * bytes.capacity()), body->bound->maxBytes()));
+        const size_t most = body->bound->maxBytes();
+        const size_t grown = std::max(bytes.size() + length, 2 * bytes.capacity());
+        bytes.reserve(grown > most / 2 ? most : grown);
     }
     bytes.insert(bytes.end(), data, data + length);
     return length;
