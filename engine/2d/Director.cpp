@@ -1,6 +1,7 @@
 #include "engine/2d/Director.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/2d/ActionManager.h"
@@ -576,7 +577,14 @@ void Director::setContentScaleFactor(float scaleFactor) {
     DrawContext::setContentScaleFactor(scaleFactor);
 }
 
-float Director::getZEye() const { return getWinSize().height / 1.1566f; }
+// Half the height over the tangent of half the field of view, height /
+// (2 tan 30 degrees) = height / 1.1547...: any other distance scales the
+// plane z = 0 about the window's middle (height / 1.1566 by 0.165 %, which
+// puts every edge more than 300 points out a pixel further out). The
+// tangent is taken as the perspective matrix takes it, so that they cancel.
+float Director::getZEye() const {
+    return getWinSize().height * 0.5f / std::tan(DUROZ_DEGREES_TO_RADIANS(kFieldOfView3D) * 0.5f);
+}
 
 void Director::setViewport() {
     Size size = getWinSize();
@@ -621,7 +629,7 @@ void Director::setProjection(Projection projection) {
             Mat4 perspective;
             Mat4 view;
             const float aspect = size.height > 0 ? size.width / size.height : 1.0f;
-            Mat4::createPerspective(60, aspect, 10, zeye + size.height / 2, &perspective);
+            Mat4::createPerspective(kFieldOfView3D, aspect, 10, zeye + size.height / 2, &perspective);
             Vec3 eye(size.width / 2, size.height / 2, zeye);
             Vec3 center(size.width / 2, size.height / 2, 0.0f);
             Vec3 up(0.0f, 1.0f, 0.0f);

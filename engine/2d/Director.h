@@ -167,7 +167,11 @@ public:
     float getContentScaleFactor() const { return _contentScaleFactor; }
     // Positive factors only; others are refused.
     void setContentScaleFactor(float scaleFactor);
-    // The eye's distance from the scene in the 3D projection.
+    // The vertical field of view of the 3D projection, in degrees.
+    static constexpr float kFieldOfView3D = 60.0f;
+    // The eye's distance from the scene in the 3D projection: the distance
+    // at which the field of view spans the window's height, so that the
+    // plane z = 0 is drawn point for point as under the 2D projection.
     float getZEye() const;
     void setViewport();
 

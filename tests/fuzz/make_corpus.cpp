@@ -565,6 +565,18 @@ void tileMaps() {
              "width=\"64\" height=\"32\"/></tileset><layer name=\"l\" width=\"2\" height=\"2\"><data "
              "encoding=\"base64\">" + std::string(encoded, encodedLength) + "</data></layer></map>");
     delete[] encoded;
+    // A hexagonal map with every flag bit, a keyed and animated tileset, an
+    // image layer and a layer group.
+    seed("tile_map", "map-hexagonal-keyed-animated",
+         std::string(1, '\x04') +
+             "<map version=\"1.8\" orientation=\"hexagonal\" width=\"2\" height=\"2\" tilewidth=\"32\" "
+             "tileheight=\"32\" hexsidelength=\"16\" staggeraxis=\"x\" staggerindex=\"even\"><tileset "
+             "firstgid=\"1\" name=\"water\" tilewidth=\"32\" tileheight=\"32\"><image source=\"hex.png\" "
+             "trans=\"ff00ff\" width=\"64\" height=\"32\"/><tile id=\"0\"><animation><frame tileid=\"1\" "
+             "duration=\"100\"/><frame tileid=\"0\" duration=\"100\"/></animation></tile></tileset><layer "
+             "name=\"l\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,2684354561,805306369,4026531842"
+             "</data></layer><imagelayer name=\"sky\"><image source=\"sky.png\"/></imagelayer><group "
+             "name=\"g\"/></map>");
     seed("tile_map", "tileset-file",
          std::string(1, '\x01') +
              "<?xml version=\"1.0\"?>\n<tileset name=\"outside\" tilewidth=\"8\" tileheight=\"8\" spacing=\"0\" "
