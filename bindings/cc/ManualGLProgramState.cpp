@@ -1,0 +1,86 @@
+// "setVertexAttribPointer" of cc.GLProgramState (a pointer given as a
+// number) and "unproject" of cc.Camera (an out-parameter form).
+#include <cstdint>
+#include <string>
+
+#include "bindings/cc/Camera.bind.h"
+#include "bindings/cc/GLProgramState.bind.h"
+#include "bindings/cc/ManualModule.h"
+#include "engine/2d/Camera.h"
+#include "engine/renderer/GLProgramState.h"
+#include "script/LuaBasicConversions.h"
+#include "script/LuaGeometryConversions.h"
+
+using namespace duroz2d;
+
+namespace {
+
+void requireCount(lua_State* L, int expected, const char* debugName) {
+    const int argc = lua_gettop(L) - 1;
+    if (argc != expected) {
+        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
+    }
+}
+
+}  // namespace
+
+// A script has no memory of its own to point at: the number is taken as an
+// offset into the array buffer bound when the state is applied, and with
+// none bound the attribute's array stays off, where an address made up by a
+// script would have the GL read anywhere.
+int lua_duroz2dx_GLProgramState_setVertexAttribPointer(lua_State* L) {
+    const char* debug = "cc.GLProgramState:setVertexAttribPointer";
+    auto* state = static_cast<GLProgramState*>(selfObject(
+        L, "cc.GLProgramState", "lua_duroz2dx_GLProgramState_setVertexAttribPointer", NullObjectText::Cobj));
+    requireCount(L, 6, debug);
+    std::string name;
+    int32_t size = 0;
+    uint32_t type = 0;
+    bool normalized = false;
+    int32_t stride = 0;
+    int32_t pointer = 0;
+    bool ok = luaToStdString(L, 2, &name, debug);
+    ok &= luaToInt32(L, 3, &size, debug);
+    ok &= luaToUint32(L, 4, &type, debug);
+    ok &= luaToBool(L, 5, &normalized, debug);
+    ok &= luaToInt32(L, 6, &stride, debug);
+    ok &= luaToLong(L, 7, &pointer, debug);
+    if (!ok) {
+        return 0;
+    }
+    state->setVertexAttribBufferOffset(name, size, type, normalized, stride,
+                                       static_cast<uintptr_t>(static_cast<uint32_t>(pointer)));
+    lua_settop(L, 1);
+    return 1;
+}
+
+int lua_duroz2dx_Camera_unproject(lua_State* L) {
+    const char* debug = "cc.Camera:unproject";
+    auto* camera = static_cast<Camera*>(
+        selfObject(L, "cc.Camera", "lua_duroz2dx_Camera_unproject", NullObjectText::Cobj));
+    const int argc = lua_gettop(L) - 1;
+    if (argc == 1) {
+        Vec3 source;
+        if (!luaToVec3(L, 2, &source, debug)) {
+            tolua_error(L, "invalid arguments in function 'lua_duroz2dx_Camera_unproject'", nullptr);
+            return 0;
+        }
+        vec3ToLua(L, camera->unproject(source));
+        return 1;
+    }
+    if (argc == 3) {
+        Size viewport;
+        Vec3 source;
+        Vec3 destination;
+        bool ok = luaToSize(L, 2, &viewport, debug);
+        ok &= luaToVec3(L, 3, &source, debug);
+        ok &= luaToVec3(L, 4, &destination, debug);
+        if (!ok) {
+            return 0;
+        }
+        camera->unproject(viewport, &source, &destination);
+        vec3ToLua(L, destination);
+        return 1;
+    }
+    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debug, argc, 3);
+}

@@ -1,0 +1,109 @@
+// Polygon information traced from an image, owned by its proxy, and the
+// fields "rect" and "filename" of "cc.PolygonInfo".
+#include <new>
+#include <string>
+
+#include "bindings/cc/Image.bind.h"
+#include "bindings/cc/ManualModule.h"
+#include "engine/2d/AutoPolygon.h"
+#include "script/LuaBasicConversions.h"
+#include "script/LuaFunctionGuard.h"
+#include "script/LuaGeometryConversions.h"
+#include "script/LuaObjectConversions.h"
+#include "script/ToluaFix.h"
+
+using namespace duroz2d;
+
+namespace {
+
+const char* const kPolygonInfo = "cc.PolygonInfo";
+
+PolygonInfo* fieldOwner(lua_State* L, const char* wrapper) {
+    return static_cast<PolygonInfo*>(selfObject(L, kPolygonInfo, wrapper, NullObjectText::SelfLf));
+}
+
+int lua_duroz2dx_get_PolygonInfo_rect(lua_State* L) {
+    rectToLua(L, fieldOwner(L, "lua_duroz2dx_get_PolygonInfo_rect")->getRect());
+    return 1;
+}
+
+int lua_duroz2dx_set_PolygonInfo_rect(lua_State* L) {
+    const char* wrapper = "lua_duroz2dx_set_PolygonInfo_rect";
+    PolygonInfo* info = fieldOwner(L, wrapper);
+    if (lua_gettop(L) != 2) {
+        return 0;
+    }
+    tolua_Error err;
+    if (!tolua_istable(L, 2, 0, &err)) {
+        raiseCheckFailure(L, wrapper, &err);
+    }
+    Rect rect;
+    luaToRect(L, 2, &rect, "");
+    info->setRect(rect);
+    return 0;
+}
+
+int lua_duroz2dx_get_PolygonInfo_filename(lua_State* L) {
+    tolua_pushstring(L, fieldOwner(L, "lua_duroz2dx_get_PolygonInfo_filename")->getFilename().c_str());
+    return 1;
+}
+
+int lua_duroz2dx_set_PolygonInfo_filename(lua_State* L) {
+    PolygonInfo* info = fieldOwner(L, "lua_duroz2dx_set_PolygonInfo_filename");
+    if (lua_gettop(L) != 2) {
+        return 0;
+    }
+    std::string name;
+    luaToStdString(L, 2, &name, "");
+    info->setFilename(name);
+    return 0;
+}
+
+}  // namespace
+
+int lua_duroz2dx_AutoPolygon_generatePolygon(lua_State* L) {
+    const char* debugName = "cc.AutoPolygon:generatePolygon";
+    requireClassTable(L, "cc.AutoPolygon", "lua_duroz2dx_AutoPolygon_generatePolygon");
+    const int argc = lua_gettop(L) - 1;
+    if (argc < 1 || argc > 4) {
+        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", debugName, argc, 1);
+    }
+    std::string file;
+    Rect rect = Rect::ZERO;
+    double epsilon = 2.0;
+    double threshold = 0.05;
+    bool ok = luaToStdString(L, 2, &file, debugName);
+    if (argc >= 2) {
+        ok = luaToRect(L, 3, &rect, debugName) && ok;
+    }
+    if (argc >= 3) {
+        ok = luaToNumber(L, 4, &epsilon, debugName) && ok;
+    }
+    if (argc >= 4) {
+        ok = luaToNumber(L, 5, &threshold, debugName) && ok;
+    }
+    if (!ok) {
+        tolua_error(L, "invalid arguments in function 'lua_duroz2dx_AutoPolygon_generatePolygon'", nullptr);
+    }
+    auto* info = new (std::nothrow)
+        PolygonInfo(AutoPolygon::generatePolygon(file, rect, static_cast<float>(epsilon), static_cast<float>(threshold)));
+    nativeObjectToLua(L, kPolygonInfo, info);
+    if (info) {
+        // Owned by its proxy: the class's collector deletes it.
+        tolua_register_gc(L, lua_gettop(L));
+    }
+    return 1;
+}
+
+// "cc.PolygonInfo" has fields and no hand-written functions; its collector
+// comes with its class.
+void lua_duroz2dx_PolygonInfo_registerManual(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kPolygonInfo);
+    if (lua_istable(L, -1)) {
+        tolua_variable(L, "rect", duroz2d::guardedFunction<lua_duroz2dx_get_PolygonInfo_rect>,
+                       duroz2d::guardedFunction<lua_duroz2dx_set_PolygonInfo_rect>);
+        tolua_variable(L, "filename", duroz2d::guardedFunction<lua_duroz2dx_get_PolygonInfo_filename>,
+                       duroz2d::guardedFunction<lua_duroz2dx_set_PolygonInfo_filename>);
+    }
+    lua_pop(L, 1);
+}
