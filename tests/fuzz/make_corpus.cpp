@@ -671,7 +671,8 @@ void sounds() {
     // The compressed formats, each long enough to pass the harness's decode
     // bound; and Ogg files cut inside a page, whose streams state no length
     // (the Vorbis one spans several pages, so that cut inside its last it
-    // still decodes past the bound).
+    // still decodes past the bound). The encoder picks each Ogg stream's
+    // serial number at random: those seeds differ from run to run.
     struct Encoded {
         const char* name;
         int format;
