@@ -4,7 +4,7 @@
 
 #include "bindings/cc/ArgumentChecks.h"
 #include "bindings/cc/Properties.bind.h"
-#include "bindings/cc/PropertiesNamespaces.h"
+#include "bindings/cc/ManualProperties.h"
 #include "engine/renderer/Properties.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaObjectConversions.h"

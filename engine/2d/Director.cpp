@@ -7,6 +7,8 @@
 #include "engine/2d/Camera.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/TextImage.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/2d/Transition.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
@@ -28,6 +30,10 @@ namespace duroz2d {
 
 namespace {
 Director* g_director = nullptr;
+
+// Textures draw text through the fonts of this floor from the start, with
+// or without a director made: a program that links the director links them.
+const bool g_textImageRendererInstalled = (Texture2D::setTextImageRenderer(renderTextImage), true);
 
 // What the floors below were handed goes back to the state before any
 // director: the next one starts afresh, as it did before.

@@ -1,8 +1,8 @@
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/GeneratedBindings.h"
-#include "bindings/cc/PropertiesNamespaces.h"
+#include "bindings/cc/ManualProperties.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"
 #include "script/ToluaFix.h"
