@@ -1,13 +1,10 @@
 #include "bindings/cc/ManualModule.h"
 
-#include <string>
-
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/GeneratedBindings.h"
 #include "bindings/cc/ManualProperties.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"
-#include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 
 namespace duroz2d {
@@ -17,37 +14,8 @@ const char* toStringOrEmpty(lua_State* L, int index, const char* def) {
     return text ? text : "";
 }
 
-void raiseCheckFailure(lua_State* L, const char* wrapper, tolua_Error* err, bool endsLine) {
-    std::string text = std::string("#ferror in function '") + wrapper + "'." + (endsLine ? "\n" : "");
-    tolua_error(L, text.c_str(), err);
-}
-
 void raiseWrongCount(lua_State* L, const char* debugName, int argc, int expected) {
     luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", debugName, argc, expected);
-}
-
-void* selfObject(lua_State* L, const char* luaTypeName, const char* wrapper, NullObjectText nullText,
-                 bool checkTextEndsLine) {
-    void* object = nullptr;
-    tolua_Error err;
-    if (!readSelfUsertype(L, 1, luaTypeName, &object, &err)) {
-        raiseCheckFailure(L, wrapper, &err, checkTextEndsLine);
-    }
-    if (!object) {
-        const bool self = nullText == NullObjectText::SelfLf || nullText == NullObjectText::Self;
-        const bool endsLine = nullText == NullObjectText::SelfLf || nullText == NullObjectText::CobjLf;
-        std::string text = std::string("invalid '") + (self ? "self" : "cobj") + "' in function '" + wrapper + "'" +
-                           (endsLine ? "\n" : "");
-        tolua_error(L, text.c_str(), nullptr);
-    }
-    return object;
-}
-
-void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrapper, bool checkTextEndsLine) {
-    tolua_Error err;
-    if (!isClassTableOf(L, 1, luaTypeName, 0, &err)) {
-        raiseCheckFailure(L, wrapper, &err, checkTextEndsLine);
-    }
 }
 
 void requireArgCount(lua_State* L, int expected, const char* debugName) {

@@ -6,6 +6,7 @@
 #include <tolua++.h>
 
 #include "bindings/ManualFunctions.h"
+#include "bindings/cc/ArgumentChecks.h"
 #include "engine/base/Vector.h"
 #include "script/ToluaFix.h"
 
@@ -21,22 +22,6 @@ namespace duroz2d {
 // The string at the index, or "" where tolua++ gives none (nil, a value
 // that is no string). Points into the Lua value: copy it before Lua runs.
 const char* toStringOrEmpty(lua_State* L, int index, const char* def);
-
-// How a hand-written function names a null object in its message.
-enum class NullObjectText { SelfLf, Self, CobjLf, Cobj };
-
-// The object of an instance function's argument 1, checked against the
-// class: a failed check raises "#ferror in function '<wrapper>'." (with a
-// line feed when asked) through tolua++, a null object the null-object
-// text. Does not return when it raises.
-void* selfObject(lua_State* L, const char* luaTypeName, const char* wrapper, NullObjectText nullText,
-                 bool checkTextEndsLine = false);
-// A static function's argument 1 must be the class table itself.
-void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrapper, bool checkTextEndsLine = false);
-
-// Raises "#ferror in function '<wrapper>'." (and a line feed when asked)
-// with the error record.
-void raiseCheckFailure(lua_State* L, const char* wrapper, tolua_Error* err, bool endsLine = false);
 
 // The usual wrong-count message, "%s has wrong number of arguments: %d, was expecting %d\n".
 void raiseWrongCount(lua_State* L, const char* debugName, int argc, int expected);

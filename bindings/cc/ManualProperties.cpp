@@ -2,7 +2,7 @@
 // the collector that deletes it, and the proxies of its namespaces.
 #include <string>
 
-#include "bindings/cc/ManualModule.h"
+#include "bindings/cc/ArgumentChecks.h"
 #include "bindings/cc/Properties.bind.h"
 #include "bindings/cc/ManualProperties.h"
 #include "engine/renderer/Properties.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/Label.h"
@@ -17,7 +18,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "simulator/ConfigJsonReader.h"
 #include "simulator/runtime/FileServer.h"
-#include "simulator/runtime/RuntimeEngine.h"
+#include "simulator/runtime/LocalAddress.h"
 #include "simulator/runtime/RuntimeHelpers.h"
 #include "simulator/runtime/WaitScreenPictures.h"
 
@@ -82,11 +83,6 @@ Vec2 VisibleArea::rightBottom() {
     return Vec2(s_rect.origin.x + s_rect.size.width, s_rect.origin.y);
 }
 
-std::string getLocalIPv4Address() {
-    const std::string& bound = ConfigJsonReader::getInstance()->getBindAddress();
-    return bound.empty() ? std::string("127.0.0.1") : bound;
-}
-
 namespace {
 
 duroz2d::Image* decoded(const EmbeddedPicture& picture) {
@@ -104,8 +100,9 @@ duroz2d::Sprite* spriteOf(duroz2d::Image* image, const std::string& key) {
 
 }  // namespace
 
-ConnectWaitLayer* ConnectWaitLayer::create() {
+ConnectWaitLayer* ConnectWaitLayer::create(std::function<void()> play) {
     auto* layer = new ConnectWaitLayer();
+    layer->_play = std::move(play);
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -226,10 +223,7 @@ bool ConnectWaitLayer::onPlayTouchBegan(duroz2d::Touch* touch, duroz2d::Event* e
 }
 
 void ConnectWaitLayer::onPlayTouchEnded(duroz2d::Touch* touch, duroz2d::Event* event) {
-    if (!hits(touch, event)) {
-        return;
+    if (hits(touch, event) && _play) {
+        _play();
     }
-    RuntimeEngine* engine = RuntimeEngine::getInstance();
-    engine->selectRuntimeForEntry();
-    engine->launchScript("");
 }

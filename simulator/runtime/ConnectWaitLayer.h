@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/2d/Layer.h"
@@ -32,17 +33,13 @@ private:
     static duroz2d::Rect s_rect;
 };
 
-// The address a development tool reaches the simulator at: the bind address
-// when one is set, else "127.0.0.1", where the console and the file server
-// then listen.
-std::string getLocalIPv4Address();
-
 // The screen shown while the runtime waits for a development tool: the
 // background, a pulsing play button that starts the project without the
 // tool, the address, the versions, and the name of the file received last.
 class ConnectWaitLayer : public duroz2d::Layer {
 public:
-    static ConnectWaitLayer* create();
+    // The play button runs `play`: the runtime engine hands down its start.
+    static ConnectWaitLayer* create(std::function<void()> play);
 
     ~ConnectWaitLayer() override;
     void update(float elapsed) override;
@@ -69,5 +66,6 @@ private:
     duroz2d::Label* _versionLabel = nullptr;
     duroz2d::Sprite* _playButton = nullptr;
     duroz2d::Sprite* _shine = nullptr;
+    std::function<void()> _play;
 };
 DUROZ_REF_AT_OFFSET_ZERO(ConnectWaitLayer);

@@ -13,9 +13,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/host/GLViewImpl.h"
 #include "simulator/ConfigJsonReader.h"
-#include "simulator/runtime/ConnectWaitLayer.h"
 #include "simulator/runtime/FileServer.h"
-#include "simulator/runtime/RuntimeEngine.h"
+#include "simulator/runtime/LocalAddress.h"
 #include "simulator/runtime/RuntimeHelpers.h"
 #include "simulator/runtime/RuntimeProtocol.h"
 
@@ -140,12 +139,7 @@ std::string ConsoleCommand::frameReply(const std::string& json) {
 
 void ConsoleCommand::runRuntimeHook(const std::string& cmd, const rapidjson::Document& request,
                                     rapidjson::Document& reply) {
-    RuntimeEngine* engine = RuntimeEngine::getInstance();
-    RuntimeProtocol* runtime = engine->getCurrentRuntime();
-    if (!runtime) {
-        engine->selectRuntimeForEntry();
-        runtime = engine->getCurrentRuntime();
-    }
+    RuntimeProtocol* runtime = _runtimeLink.chosenForEntry ? _runtimeLink.chosenForEntry() : nullptr;
     if (!runtime) {
         return;
     }
@@ -164,7 +158,7 @@ void ConsoleCommand::removeFiles(const rapidjson::Value& files, rapidjson::Docum
     Allocator& allocator = reply.GetAllocator();
     rapidjson::Value body(rapidjson::kObjectType);
     FileServer* server = _fileServer ? _fileServer : FileServer::getInstance();
-    RuntimeProtocol* runtime = RuntimeEngine::getInstance()->getCurrentRuntime();
+    RuntimeProtocol* runtime = _runtimeLink.current ? _runtimeLink.current() : nullptr;
     duroz2d::FileUtils* fileUtils = duroz2d::FileUtils::getInstance();
     for (const rapidjson::Value& item : files.GetArray()) {
         const std::string name(item.GetString(), item.GetStringLength());

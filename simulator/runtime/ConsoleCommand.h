@@ -1,11 +1,14 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <rapidjson/document.h>
 
 #include "engine/base/Console.h"
 
 class FileServer;
+class RuntimeProtocol;
 
 // Lets a remote development tool drive the simulator through the engine's
 // console: the command "sendrequest" takes a JSON request, runs it on the
@@ -35,6 +38,15 @@ public:
     // The framed reply as it goes on the connection.
     static std::string frameReply(const std::string& json);
 
+    // What the commands need of the runtime engine, which hands it down when
+    // it registers them: its current runtime, and that runtime chosen for
+    // the entry file when there is none yet. Unset, there is no runtime.
+    struct RuntimeLink {
+        std::function<RuntimeProtocol*()> current;
+        std::function<RuntimeProtocol*()> chosenForEntry;
+    };
+    void setRuntimeLink(RuntimeLink link) { _runtimeLink = std::move(link); }
+
 private:
     ConsoleCommand() = default;
 
@@ -42,4 +54,5 @@ private:
     void removeFiles(const rapidjson::Value& files, rapidjson::Document& reply);
 
     FileServer* _fileServer = nullptr;
+    RuntimeLink _runtimeLink;
 };

@@ -144,15 +144,30 @@ void RuntimeEngine::startRuntime() {
     }
 }
 
+// The console commands and the wait screen may outlive this engine (tests
+// start afresh): what they are handed asks for the engine of the moment.
 bool RuntimeEngine::startWithDebugger() {
-    ConsoleCommand::getInstance()->registerCommands();
+    ConsoleCommand* commands = ConsoleCommand::getInstance();
+    commands->setRuntimeLink({[] { return getInstance()->getCurrentRuntime(); },
+                              [] {
+                                  RuntimeEngine* engine = getInstance();
+                                  if (!engine->getCurrentRuntime()) {
+                                      engine->selectRuntimeForEntry();
+                                  }
+                                  return engine->getCurrentRuntime();
+                              }});
+    commands->registerCommands();
     showConnectWaitLayer();
     return true;
 }
 
 void RuntimeEngine::showConnectWaitLayer() {
     duroz2d::Scene* scene = duroz2d::Scene::create();
-    ConnectWaitLayer* layer = ConnectWaitLayer::create();
+    ConnectWaitLayer* layer = ConnectWaitLayer::create([] {
+        RuntimeEngine* engine = getInstance();
+        engine->selectRuntimeForEntry();
+        engine->launchScript("");
+    });
     scene->addChild(layer);
     duroz2d::Director* director = duroz2d::Director::getInstance();
     if (director->getRunningScene()) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a layer of the tree reaches a layer above it.
+"""Fails when a layer of the tree, or a floor of the engine, reaches one above it.
 
     check_layers.py [ROOT]
 
@@ -7,20 +7,22 @@ Two things are read, both as text: every #include of the sources and headers
 of each layer folder (and every "include" row of its binding tables), and the
 libraries that each layer's library links (duroz_layer_library and
 target_link_libraries in every CMakeLists.txt). A file may include only the
-folders its layer is allowed; a layer's library may link only the libraries
-of the layers it may include; and no library of the tree may reach itself
-through what it links. Each fault is printed as "file:line: what"; the exit
-status is 1 when there is one, else 0.
+folders its layer is allowed, and inside the engine only the floors its own
+floor stands on; a layer's library may link only the libraries of the layers
+it may include; and no library of the tree may reach itself through what it
+links. Each fault is printed as "file:line: what"; the exit status is 1 when
+there is one, else 0.
 """
 
 import os
 import re
 import sys
 
-# What each layer's files may include, by top folder. "desktop" stands for
-# the plain interfaces at the top of desktop/: its Qt backend (desktop/qt/)
-# and its recording fakes (desktop/fake/) are for the desktop layer itself,
-# the simulator host, the tools and the tests.
+# What each layer's files may include, by top folder ("engine" for any of
+# its floors; the engine's own files are bound further by FLOORS_BELOW).
+# "desktop" stands for the plain interfaces at the top of desktop/: its Qt
+# backend (desktop/qt/) and its recording fakes (desktop/fake/) are for the
+# desktop layer itself, the simulator host, the tools and the tests.
 ALLOWED = {
     "engine": {"engine", "desktop"},
     "desktop": {"desktop", "desktop/qt", "desktop/fake"},
@@ -31,6 +33,38 @@ ALLOWED = {
     "simulator": {"engine", "desktop", "desktop/qt", "desktop/fake", "script", "services", "nodes",
                   "bindings", "simulator"},
 }
+
+# The engine is one library in floors, from the ground up, each with the
+# floors it stands on: a floor may include its own files and those of every
+# floor below it. Siblings (renderer, audio, network; 3d, ui) do not see each
+# other. Only the host, on top, sees the desktop interfaces.
+FLOORS_BELOW = {
+    "engine/math": [],
+    "engine/base": ["engine/math"],
+    "engine/platform": ["engine/base"],
+    "engine/renderer": ["engine/platform"],
+    "engine/audio": ["engine/platform"],
+    "engine/network": ["engine/platform"],
+    "engine/2d": ["engine/renderer", "engine/audio", "engine/network"],
+    "engine/3d": ["engine/2d"],
+    "engine/ui": ["engine/2d"],
+    "engine/studio": ["engine/3d", "engine/ui"],
+    "engine/host": ["engine/studio", "desktop"],
+}
+
+
+def floor_allowed(floor):
+    """The floor and every folder it stands on, down to the ground."""
+    allowed, waiting = set(), [floor]
+    while waiting:
+        folder = waiting.pop()
+        if folder not in allowed:
+            allowed.add(folder)
+            waiting.extend(FLOORS_BELOW.get(folder, []))
+    return allowed
+
+
+FLOOR_ALLOWED = {floor: floor_allowed(floor) for floor in FLOORS_BELOW}
 
 # The folders of the project's own headers; an include of anything else is
 # a third-party header, which the compiler's own paths decide.
@@ -43,13 +77,35 @@ TABLE_INCLUDE_LINE = re.compile(r"^\s*include\s+(\S+)")
 
 
 def folder_of(path):
-    """The layer folder an include names ("desktop/qt" for the Qt backend), or None."""
+    """The layer folder an include names ("desktop/qt" for the Qt backend),
+    the floor for an engine file ("engine/base"), or None."""
     parts = path.split("/")
     if len(parts) < 2 or parts[0] not in OWN_FOLDERS:
         return None
     if parts[0] == "desktop" and len(parts) > 2 and parts[1] in ("qt", "fake"):
         return "desktop/" + parts[1]
+    if parts[0] == "engine" and len(parts) > 2:
+        return "engine/" + parts[1]
     return parts[0]
+
+
+def layer_of(folder):
+    """The top layer of a folder: "engine" for any floor of it."""
+    return "engine" if folder.startswith("engine/") else folder
+
+
+def include_fault(layer, floor, reached):
+    """(who, why) when a file of the layer, on the engine floor given, may
+    not include the folder reached; else None."""
+    if layer_of(reached) not in ALLOWED[layer]:
+        return layer, "%s may not include %s" % (layer, reached)
+    if floor is None or layer_of(reached) not in ("engine", "desktop"):
+        return None
+    if floor not in FLOOR_ALLOWED:
+        return floor, "%s is no floor of the engine" % floor
+    if reached not in FLOOR_ALLOWED[floor]:
+        return floor, "%s may not include %s" % (floor, reached)
+    return None
 
 
 def included_path(root, source, quote, name):
@@ -86,10 +142,13 @@ def include_faults(root):
                         else:
                             name = included_path(root, source, match.group(1), match.group(2))
                         reached = folder_of(name)
-                        if reached is not None and reached not in ALLOWED[layer]:
-                            where = os.path.relpath(source, root).replace(os.sep, "/")
-                            faults.append("%s:%d: %s includes %s (%s may not include %s)"
-                                          % (where, number, layer, name, layer, reached))
+                        if reached is None:
+                            continue
+                        where = os.path.relpath(source, root).replace(os.sep, "/")
+                        floor = folder_of(where) if layer == "engine" else None
+                        fault = include_fault(layer, floor, reached)
+                        if fault:
+                            faults.append("%s:%d: %s includes %s (%s)" % (where, number, fault[0], name, fault[1]))
     return faults
 
 

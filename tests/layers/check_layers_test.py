@@ -25,7 +25,8 @@ class LayerCheck(unittest.TestCase):
         return check_layers.include_faults(self.root) + check_layers.link_faults(self.root)
 
     def test_includes_from_below_and_third_party_pass(self):
-        self.write("engine/base/Ref.h", '#include <vector>\n#include "desktop/Window.h"\n')
+        self.write("engine/base/Ref.h", '#include <vector>\n#include "engine/math/Vec2.h"\n')
+        self.write("engine/host/GLViewImpl.cpp", '#include "desktop/Window.h"\n#include "engine/2d/Director.h"\n')
         self.write("script/LuaStack.cpp", '#include <lua.hpp>\n#include "engine/base/Ref.h"\n')
         self.write("bindings/cc/Node.bind", "include   services/GameEngine.h\n")
         self.write("simulator/main.cpp", '#include "bindings/ModuleRegistrars.h"\n#include "desktop/qt/QtWindow.h"\n')
@@ -53,6 +54,27 @@ class LayerCheck(unittest.TestCase):
         self.write("engine/base/Near.h", '#include "../../services/Local.h"\n')
         self.assertEqual([fault.split(" (")[0] for fault in self.faults()],
                          ["engine/base/Near.h:1: engine includes services/Local.h"])
+
+    def test_an_engine_floor_includes_only_the_floors_below_it(self):
+        self.write("engine/2d/Director.h", "\n")
+        self.write("engine/2d/Node.cpp", '#include "engine/network/HttpClient.h"\n#include "engine/math/Vec2.h"\n')
+        self.write("engine/studio/Armature.cpp", '#include "engine/ui/Widget.h"\n#include "engine/3d/Mesh.h"\n'
+                   '#include "engine/base/Ref.h"\n')
+        self.write("engine/base/Touch.cpp", '#include "engine/base/Touch.h"\n#include "../2d/Director.h"\n')
+        self.write("engine/renderer/Texture2D.cpp", '#include "engine/audio/AudioEngine.h"\n')
+        self.write("engine/ui/Widget.cpp", '#include "engine/3d/Sprite3D.h"\n')
+        self.write("engine/platform/GLView.cpp", '#include "desktop/Window.h"\n')
+        self.write("engine/gfx/Shader.cpp", '#include "engine/base/Ref.h"\n')
+        self.assertEqual(self.faults(), [
+            "engine/base/Touch.cpp:2: engine/base includes engine/2d/Director.h"
+            " (engine/base may not include engine/2d)",
+            "engine/gfx/Shader.cpp:1: engine/gfx includes engine/base/Ref.h (engine/gfx is no floor of the engine)",
+            "engine/platform/GLView.cpp:1: engine/platform includes desktop/Window.h"
+            " (engine/platform may not include desktop)",
+            "engine/renderer/Texture2D.cpp:1: engine/renderer includes engine/audio/AudioEngine.h"
+            " (engine/renderer may not include engine/audio)",
+            "engine/ui/Widget.cpp:1: engine/ui includes engine/3d/Sprite3D.h (engine/ui may not include engine/3d)",
+        ])
 
     def test_a_library_that_links_upward_or_in_a_cycle_fails(self):
         self.write("script/CMakeLists.txt", "duroz_layer_library(duroz_script ${CMAKE_CURRENT_SOURCE_DIR}\n"

@@ -1,0 +1,39 @@
+#include "bindings/cc/ArgumentChecks.h"
+
+#include <string>
+
+#include "script/ToluaClassTables.h"
+#include "script/ToluaFix.h"
+
+namespace duroz2d {
+
+void raiseCheckFailure(lua_State* L, const char* wrapper, tolua_Error* err, bool endsLine) {
+    std::string text = std::string("#ferror in function '") + wrapper + "'." + (endsLine ? "\n" : "");
+    tolua_error(L, text.c_str(), err);
+}
+
+void* selfObject(lua_State* L, const char* luaTypeName, const char* wrapper, NullObjectText nullText,
+                 bool checkTextEndsLine) {
+    void* object = nullptr;
+    tolua_Error err;
+    if (!readSelfUsertype(L, 1, luaTypeName, &object, &err)) {
+        raiseCheckFailure(L, wrapper, &err, checkTextEndsLine);
+    }
+    if (!object) {
+        const bool self = nullText == NullObjectText::SelfLf || nullText == NullObjectText::Self;
+        const bool endsLine = nullText == NullObjectText::SelfLf || nullText == NullObjectText::CobjLf;
+        std::string text = std::string("invalid '") + (self ? "self" : "cobj") + "' in function '" + wrapper + "'" +
+                           (endsLine ? "\n" : "");
+        tolua_error(L, text.c_str(), nullptr);
+    }
+    return object;
+}
+
+void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrapper, bool checkTextEndsLine) {
+    tolua_Error err;
+    if (!isClassTableOf(L, 1, luaTypeName, 0, &err)) {
+        raiseCheckFailure(L, wrapper, &err, checkTextEndsLine);
+    }
+}
+
+}  // namespace duroz2d
