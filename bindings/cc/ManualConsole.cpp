@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "bindings/cc/Console.bind.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/base/Console.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"

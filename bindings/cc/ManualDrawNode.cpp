@@ -8,7 +8,7 @@
 #include "bindings/cc/AtlasNode.bind.h"
 #include "bindings/cc/DrawNode.bind.h"
 #include "bindings/cc/Layer.bind.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/MotionStreak.bind.h"
 #include "bindings/cc/ParticleBatchNode.bind.h"
 #include "bindings/cc/ParticleSystem.bind.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bindings/cc/GLProgram.bind.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/renderer/GLProgram.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaRecordConversions.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/Node.bind.h"
 #include "bindings/cc/MenuItem.bind.h"
 #include "bindings/cc/Scheduler.bind.h"

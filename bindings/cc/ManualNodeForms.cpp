@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bindings/cc/FileUtils.bind.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/Node.bind.h"
 #include "bindings/cc/Sprite.bind.h"
 #include "bindings/cc/SpriteBatchNode.bind.h"

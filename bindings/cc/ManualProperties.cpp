@@ -2,9 +2,9 @@
 // the collector that deletes it, and the proxies of its namespaces.
 #include <string>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/Properties.bind.h"
-#include "bindings/cc/PropertiesNamespaces.h"
+#include "bindings/cc/ManualProperties.h"
 #include "engine/renderer/Properties.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaObjectConversions.h"

@@ -1,5 +1,5 @@
 // How scripts reach the user-default singleton.
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/UserDefault.bind.h"
 #include "engine/platform/UserDefault.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bindings/ModuleRegistrars.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Utils.h"
 #include "engine/math/Mat4.h"

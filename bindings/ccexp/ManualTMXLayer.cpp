@@ -1,5 +1,5 @@
 // "getTileGIDAt" of ccexp.TMXLayer.
-#include "bindings/TileLayerFunctions.h"
+#include "bindings/cc/ManualTMXLayer.h"
 #include "bindings/ccexp/GeneratedBindings.h"
 #include "engine/2d/experimental/TMXLayer.h"
 

@@ -1,4 +1,4 @@
-#include "bindings/ccs/AnimationInfoConversions.h"
+#include "bindings/ccs/ManualActionTimeline.h"
 
 #include <cmath>
 

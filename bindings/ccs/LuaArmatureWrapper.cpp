@@ -4,7 +4,7 @@
 
 #include <tolua++.h>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/base/Vector.h"
 #include "engine/studio/ArmatureAnimation.h"
 #include "engine/studio/ArmatureDataManager.h"

@@ -9,8 +9,8 @@
 #include <tolua++.h>
 
 #include "bindings/ManualFunctions.h"
-#include "bindings/cc/ManualExtensions.h"
-#include "bindings/network/NetworkBindings.h"
+#include "bindings/cc/ManualModule.h"
+#include "bindings/network/ManualModule.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"

@@ -15,8 +15,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainScheduler.h"
 #include "engine/base/Scheduler.h"
 
 namespace duroz2d {
@@ -125,7 +125,7 @@ bool Console::startListening(int fd) {
     }
     _listenFd = fd;
     _stopping = false;
-    _scheduler = Director::getInstance()->getScheduler();
+    _scheduler = getMainScheduler();
     _scheduler->retain();
     _thread = std::thread(&Console::serve, this, fd, _wakeFds[0], _scheduler);
     return true;

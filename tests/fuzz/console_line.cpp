@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Console.h"
+#include "engine/base/MainScheduler.h"
 #include "engine/base/Scheduler.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int port = 0;
     static Console* console = startConsole(&port);
     (void)console;
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = getMainScheduler();
     gRan.clear();
     const int fd = connectTo(port);
     size_t sent = 0;

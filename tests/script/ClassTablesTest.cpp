@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"
 #include "tests/script/ScriptBridgeFixture.h"

@@ -2,7 +2,7 @@
 
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Terrain.h"
-#include "bindings/3d/Manual3D.h"
+#include "bindings/3d/ManualTerrain.h"
 #include "tests/bindings/3d/ThreeDBindingsFixture.h"
 
 namespace duroz2d {

@@ -5,7 +5,7 @@
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/LuaEventListeners.h"
 #include "bindings/cc/GeneratedBindings.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/Menu.h"
 #include "engine/2d/MenuItem.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "bindings/gl/GlArguments.h"
-#include "bindings/gl/GlModule.h"
+#include "bindings/gl/ManualGlArguments.h"
+#include "bindings/gl/ManualModule.h"
 #include "engine/platform/OpenGL.h"
 #include "tests/bindings/cc/CcBindingsFixture.h"
 

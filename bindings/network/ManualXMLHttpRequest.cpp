@@ -8,9 +8,9 @@
 
 #include <tolua++.h>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/network/LuaMinXmlHttpRequest.h"
-#include "bindings/network/NetworkBindings.h"
+#include "bindings/network/ManualModule.h"
 #include "script/ScriptHandlerMgr.h"
 #include "script/ToluaClassTables.h"
 #include "script/ToluaFix.h"

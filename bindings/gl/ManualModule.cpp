@@ -1,4 +1,4 @@
-#include "bindings/gl/GlModule.h"
+#include "bindings/gl/ManualModule.h"
 
 #include <cstring>
 #include <tolua++.h>

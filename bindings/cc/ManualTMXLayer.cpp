@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "bindings/TileLayerFunctions.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualTMXLayer.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/TMXLayer.bind.h"
 #include "bindings/cc/TMXTiledMap.bind.h"
 #include "engine/2d/TMXLayer.h"

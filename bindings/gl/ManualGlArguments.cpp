@@ -1,4 +1,4 @@
-#include "bindings/gl/GlArguments.h"
+#include "bindings/gl/ManualGlArguments.h"
 
 #include <cstdio>
 #include <cstdlib>

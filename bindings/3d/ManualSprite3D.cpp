@@ -4,10 +4,10 @@
 #include <string>
 
 #include "bindings/3d/GeneratedBindings.h"
-#include "bindings/3d/Manual3D.h"
-#include "bindings/3d/ValueClasses3D.h"
+#include "bindings/3d/ManualTerrain.h"
+#include "bindings/3d/ManualValueClasses.h"
 #include "bindings/ModuleRegistrars.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/3d/Bundle3D.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Sprite3DCache.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bindings/gl/GlArguments.h"
-#include "bindings/gl/GlModule.h"
+#include "bindings/gl/ManualGlArguments.h"
+#include "bindings/gl/ManualModule.h"
 #include "engine/2d/ActionCatmullRom.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "script/LuaGeometryConversions.h"

@@ -1,6 +1,6 @@
 // The 3D value classes: plain records with Vec3 fields as Lua variables,
 // owned by the Lua objects that "new" makes.
-#include "bindings/3d/ValueClasses3D.h"
+#include "bindings/3d/ManualValueClasses.h"
 
 #include <memory>
 #include <new>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bindings/cc/LuaEventListeners.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/EventDispatcher.bind.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/EventListenerMouse.h"

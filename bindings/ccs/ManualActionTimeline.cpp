@@ -5,7 +5,7 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/studio/ActionTimeline.h"
 #include "script/LuaEngine.h"
 #include "script/LuaObjectConversions.h"

@@ -10,7 +10,7 @@
 #include "bindings/cc/Application.bind.h"
 #include "bindings/cc/GLView.bind.h"
 #include "bindings/cc/Label.bind.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/TextureCache.bind.h"
 #include "engine/2d/ActionCamera.h"
 #include "engine/2d/ActionGrid.h"

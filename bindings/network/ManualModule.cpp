@@ -7,8 +7,8 @@
 
 #include "bindings/ModuleOpener.h"
 #include "bindings/ModuleRegistrars.h"
-#include "bindings/cc/ManualExtensions.h"
-#include "bindings/network/NetworkBindings.h"
+#include "bindings/cc/ManualModule.h"
+#include "bindings/network/ManualModule.h"
 #include "bindings/network/SocketScripts.h"
 #include "engine/base/Log.h"
 

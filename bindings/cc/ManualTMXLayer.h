@@ -3,7 +3,7 @@
 
 #include <lua.hpp>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/2d/TMXXMLParser.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"

@@ -1,7 +1,7 @@
 // The opener of the 3D classes: the generated classes into "cc", then the
 // hand-written functions of three of them, then the value classes.
 #include "bindings/3d/GeneratedBindings.h"
-#include "bindings/3d/ValueClasses3D.h"
+#include "bindings/3d/ManualValueClasses.h"
 #include "bindings/ModuleOpener.h"
 #include "bindings/ModuleRegistrars.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "bindings/cc/GeneratedBindings.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/2d/ParticleSystem.h"
 #include "script/LuaBasicConversions.h"
 

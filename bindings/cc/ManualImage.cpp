@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bindings/cc/Image.bind.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/2d/AutoPolygon.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"

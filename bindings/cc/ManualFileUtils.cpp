@@ -1,4 +1,4 @@
-#include "bindings/cc/FileUtilsHooks.h"
+#include "bindings/cc/ManualFileUtils.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "bindings/gl/GlArguments.h"
-#include "bindings/gl/GlModule.h"
+#include "bindings/gl/ManualGlArguments.h"
+#include "bindings/gl/ManualModule.h"
 #include "engine/platform/OpenGL.h"
 
 namespace duroz2d {

@@ -3,7 +3,7 @@
 // an array of points.
 #include <memory>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/ActionsBase.bind.h"
 #include "bindings/cc/ActionsCamera.bind.h"
 #include "bindings/cc/ActionsInterval.bind.h"

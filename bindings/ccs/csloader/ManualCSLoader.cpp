@@ -6,7 +6,7 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
-#include "bindings/ccs/StudioHooks.h"
+#include "bindings/ccs/csloader/ManualCSLoader.h"
 #include "bindings/csloader/GeneratedBindings.h"
 #include "bindings/ccs/GeneratedBindings.h"
 #include "engine/base/Log.h"

@@ -2,7 +2,7 @@
 // menu's alignment by counts per row or column, and the layer multiplexer.
 #include <string>
 
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "bindings/cc/MenuItemImage.bind.h"
 #include "bindings/cc/MenuItemLabel.bind.h"
 #include "bindings/cc/MenuItemFont.bind.h"

@@ -5,7 +5,7 @@
 
 #include "bindings/cc/Camera.bind.h"
 #include "bindings/cc/GLProgramState.bind.h"
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/2d/Camera.h"
 #include "engine/renderer/GLProgramState.h"
 #include "script/LuaBasicConversions.h"

@@ -3,7 +3,7 @@
 // hand-written functions and ccs.CustomGUIReader.
 #include "bindings/ModuleOpener.h"
 #include "bindings/ModuleRegistrars.h"
-#include "bindings/ccs/CcsModule.h"
+#include "bindings/ccs/ManualModule.h"
 #include "bindings/ccs/CustomGUIReader.h"
 #include "bindings/ccs/GeneratedBindings.h"
 #include "bindings/csloader/GeneratedBindings.h"

@@ -1,10 +1,10 @@
-#include "bindings/cc/ManualExtensions.h"
+#include "bindings/cc/ManualModule.h"
 
 #include <string>
 
 #include "bindings/ModuleRegistrars.h"
 #include "bindings/cc/GeneratedBindings.h"
-#include "bindings/cc/PropertiesNamespaces.h"
+#include "bindings/cc/ManualProperties.h"
 #include "script/LuaEngine.h"
 #include "script/LuaStack.h"
 #include "script/ToluaClassTables.h"
