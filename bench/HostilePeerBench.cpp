@@ -34,6 +34,22 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The process's peak resident memory so far.
+long peakResidentMiB() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = 0;
+    while (status && std::fgets(line, sizeof(line), status)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) {
+            break;
+        }
+    }
+    if (status) {
+        std::fclose(status);
+    }
+    return kib / 1024;
+}
+
 int connectTo(int port, bool smallReceiveBuffer) {
     const int fd = duroz2d::test::connectToLoopback(port, smallReceiveBuffer ? 4096 : 0);
     if (fd < 0) {
@@ -77,7 +93,8 @@ void floodConsole(const char* what, int port, const std::string& line, double ca
     done = true;
     flooder.join();
     scheduler->runFunctionsToBePerformedInDurozThread();
-    std::printf("%-44s longest frame %9.3f ms over %ld frames\n", what, longest * 1000, frames);
+    std::printf("%-44s longest frame %9.3f ms over %ld frames, peak RSS %ld MiB\n", what, longest * 1000, frames,
+                peakResidentMiB());
 }
 
 std::string package(const std::string& path, uint64_t bodySize) {
