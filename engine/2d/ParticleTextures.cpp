@@ -6,7 +6,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/2d/Director.h"
-#include "engine/base/ZipUtils.h"
+#include "engine/base/Inflate.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -50,8 +50,9 @@ Texture2D* embeddedTexture(const std::string& base64Text, const std::string& key
         return nullptr;
     }
     std::vector<unsigned char> bytes;
-    if (!inflateMemory(compressed.data(), compressed.size(), kMaxEmbeddedImageBytes, bytes, why)) {
-        error = "not inflated: " + why;
+    const InflateResult inflated = inflateBounded(compressed.data(), compressed.size(), kMaxEmbeddedImageBytes, bytes);
+    if (inflated != InflateResult::Inflated) {
+        error = "not inflated: " + inflateFailureText(inflated, kMaxEmbeddedImageBytes);
         return nullptr;
     }
     const Image::Format format = Image::detectFormat(bytes.data(), static_cast<ssize_t>(bytes.size()));

@@ -1,7 +1,6 @@
 #include "engine/2d/TMXXMLParser.h"
 
 #include <tinyxml2.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/base/Base64.h"
+#include "engine/base/Inflate.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ResourcePath.h"
@@ -92,37 +92,20 @@ bool sizeWithinLimits(int width, int height) {
 
 bool tileSideWithinLimits(int side) { return side > 0 && side <= TMXMapInfo::kMaxTileSide; }
 
-// Inflates a zlib or gzip stream into exactly `expected` bytes. Inflating
-// stops one byte past that size, so a small stream cannot make it allocate
-// more than the layer holds.
+// Inflates a zlib or gzip stream into exactly `expected` bytes; a stream
+// longer than the layer stops one byte past it.
 const char* inflateExactly(const std::vector<unsigned char>& in, size_t expected, std::vector<unsigned char>* out) {
-    out->assign(expected + 1, 0);
-    z_stream stream;
-    std::memset(&stream, 0, sizeof(stream));
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
-        return "the decompressor does not start";
+    out->reserve(expected);
+    switch (inflateBounded(in.data(), in.size(), expected, *out)) {
+        case InflateResult::Inflated:
+            return out->size() < expected ? "its data holds fewer tiles than the layer" : nullptr;
+        case InflateResult::TooLong:
+            return "its data holds more tiles than the layer";
+        case InflateResult::CutShort:
+        case InflateResult::NotDeflate:
+            break;
     }
-    stream.next_in = const_cast<unsigned char*>(in.data());
-    stream.avail_in = static_cast<uInt>(in.size());
-    stream.next_out = out->data();
-    stream.avail_out = static_cast<uInt>(out->size());
-    int status = Z_OK;
-    while (status == Z_OK && stream.avail_out > 0) {
-        status = inflate(&stream, Z_NO_FLUSH);
-    }
-    const size_t produced = out->size() - stream.avail_out;
-    inflateEnd(&stream);
-    if (produced > expected) {
-        return "its data holds more tiles than the layer";
-    }
-    if (status != Z_STREAM_END) {
-        return "its compressed data is damaged or cut short";
-    }
-    if (produced < expected) {
-        return "its data holds fewer tiles than the layer";
-    }
-    out->resize(expected);
-    return nullptr;
+    return "its compressed data is damaged or cut short";
 }
 
 // The tileset image's colour key ("ff00ff", or "#ff00ff"); a key that is

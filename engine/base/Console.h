@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,6 +17,11 @@ class Scheduler;
 // sub-commands, and a TCP listener for the clients that type them. The
 // listener only ever binds the loopback address: the console runs what it is
 // told, and nothing outside this machine may tell it.
+//
+// A client never holds the frame: its lines run on the main thread one at a
+// time (the next is read once the last has run), its replies are written
+// without waiting, and a client that does not read them, or falls silent,
+// is dropped.
 class Console : public Ref {
 public:
     // One command: a name, a help line, what it runs with the client's
@@ -50,6 +56,11 @@ public:
     static constexpr size_t kMaxClients = 16;
     // The longest command line; a client that sends a longer one is closed.
     static constexpr size_t kMaxLineLength = 64 * 1024;
+    // What may wait to be written to one client: a client with more waiting
+    // when another reply comes does not read its replies, and is dropped.
+    static constexpr size_t kMaxPendingOutput = 4u << 20;
+    // A client that neither sends nor takes a byte this long is dropped.
+    static constexpr int kDefaultIdleTimeoutMs = 5 * 60 * 1000;
 
     // Keeps a client's descriptor open while held: a command that answers
     // later holds its client, so the descriptor cannot be closed and reused
@@ -58,7 +69,10 @@ public:
     // The client whose command runs now; empty outside a command.
     ClientHold holdCurrentClient() const { return _currentClient; }
 
-    // Writes the whole text to a client; a client gone is ignored.
+    // Writes the whole text to a client without waiting: what its socket
+    // cannot take now waits, and the console's thread writes it as the
+    // client reads. A client gone or dropped is ignored; a descriptor that
+    // is no client of a console gets what its socket takes now.
     static void sendText(int fd, const std::string& text);
 
     Console();
@@ -73,6 +87,10 @@ public:
     // Closes the listener; nothing when not listening.
     void stop();
     bool isListening() const { return _listenFd >= 0; }
+
+    // How long a client may stay silent; 0 or less for ever.
+    void setIdleTimeout(int milliseconds) { _idleTimeoutMs = milliseconds; }
+    int getIdleTimeout() const { return _idleTimeoutMs; }
 
     // The address asked for. Any address but the loopback one is refused
     // when the console listens, with a log line, and 127.0.0.1 is used.
@@ -100,7 +118,8 @@ public:
 private:
     Command* findCommand(const std::string& cmdName);
     bool startListening(int fd);
-    // The console's thread: accepts clients and reads their lines.
+    // The console's thread: accepts clients, reads their lines, writes what
+    // waits for them and drops those that do not keep up.
     void serve(int listenFd, int wakeFd, Scheduler* scheduler);
     // On the main thread: the command named first on the line runs with the
     // rest of the line, trimmed; an unknown name is answered with one line.
@@ -116,7 +135,10 @@ private:
     // The main scheduler when listening began, held until the
     // console stops: the thread queues commands on it.
     Scheduler* _scheduler = nullptr;
+    // Wakes the console's thread: to stop, or to write or read again.
     int _wakeFds[2] = {-1, -1};
+    std::atomic<bool> _stopping{false};
+    std::atomic<int> _idleTimeoutMs{kDefaultIdleTimeoutMs};
 
     std::vector<Command> _commands;
     std::string _bindAddress;

@@ -334,45 +334,4 @@ std::string ZipFile::getNextFilename() {
     return _entries[++_walk].name;
 }
 
-bool inflateMemory(const unsigned char* in, size_t inLength, size_t maxOutLength, std::vector<unsigned char>& out,
-                   std::string& error) {
-    out.clear();
-    z_stream stream{};
-    // 15 window bits, plus 32: zlib and gzip headers are both recognised.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
-        error = "the inflater does not start";
-        return false;
-    }
-    stream.next_in = const_cast<Bytef*>(in);
-    stream.avail_in = static_cast<uInt>(std::min<size_t>(inLength, UINT_MAX));
-    unsigned char chunk[16384];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof(chunk);
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) {
-            break;
-        }
-        const size_t produced = sizeof(chunk) - stream.avail_out;
-        if (out.size() + produced > maxOutLength) {
-            inflateEnd(&stream);
-            out.clear();
-            error = "inflates past " + std::to_string(maxOutLength) + " bytes";
-            return false;
-        }
-        out.insert(out.end(), chunk, chunk + produced);
-        if (status == Z_OK && produced == 0 && stream.avail_in == 0) {
-            status = Z_BUF_ERROR;
-        }
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        out.clear();
-        error = status == Z_BUF_ERROR ? "the compressed data ends early" : "the data is not gzip or zlib data";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace duroz2d

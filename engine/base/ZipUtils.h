@@ -41,12 +41,6 @@ int unzCloseCurrentFile(unzFile file);
 // caseSensitivity: 0 or 1 case-sensitive, 2 not (minizip's convention).
 int unzLocateFile(unzFile file, const char* fileName, int caseSensitivity);
 
-// Inflates gzip or zlib data, told apart by their headers. False, with out
-// cleared and why in error, for data that is neither or ends early, and as
-// soon as the output would pass maxOutLength: a bomb stops there.
-bool inflateMemory(const unsigned char* in, size_t inLength, size_t maxOutLength, std::vector<unsigned char>& out,
-                   std::string& error);
-
 // Random access to the entries of a zip archive, on disk or in memory.
 // Entry names are kept as stored; an entry name is a key here, never a
 // path: whoever writes entries to disk keeps them inside its own root.

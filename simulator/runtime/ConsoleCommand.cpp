@@ -250,5 +250,5 @@ void ConsoleCommand::dispatchRequest(const std::string& args, int fd) {
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     reply.Accept(writer);
     const std::string frame = frameReply(std::string(text.GetString(), text.GetSize()));
-    sendAll(fd, frame.data(), static_cast<uint32_t>(frame.size()));
+    duroz2d::Console::sendText(fd, frame);
 }

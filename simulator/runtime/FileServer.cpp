@@ -20,6 +20,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/2d/Director.h"
+#include "engine/base/Inflate.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
@@ -46,50 +47,60 @@ void putLittleEndian16(unsigned char* bytes, uint16_t value) {
     bytes[1] = static_cast<unsigned char>(value >> 8);
 }
 
+using Clock = std::chrono::steady_clock;
+
 // Reads count bytes into content in pieces, so that a size the sender only
 // claims becomes memory only as its bytes arrive.
-bool receiveContent(int fd, uint64_t count, std::string& content) {
+bool receiveContent(int fd, uint64_t count, std::string& content, int idleTimeoutMs, Clock::time_point deadline) {
     content.clear();
     while (content.size() < count) {
         const size_t piece = static_cast<size_t>(std::min<uint64_t>(kReadPiece, count - content.size()));
         const size_t at = content.size();
         content.resize(at + piece);
-        if (!recvExactly(fd, &content[at], static_cast<uint32_t>(piece))) {
+        if (!recvExactly(fd, &content[at], static_cast<uint32_t>(piece), idleTimeoutMs, deadline)) {
             return false;
         }
     }
     return true;
 }
 
-// Inflates a zlib stream into at most rawSize bytes: Z_BUF_ERROR when it
-// holds more, Z_DATA_ERROR when it is not a whole zlib stream.
-int inflateBounded(const std::string& compressed, uint64_t rawSize, std::string& raw) {
-    raw.clear();
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return Z_MEM_ERROR;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    int result = Z_OK;
-    unsigned char piece[64 * 1024];
-    while (result == Z_OK) {
-        stream.next_out = piece;
-        stream.avail_out = sizeof(piece);
-        result = inflate(&stream, Z_NO_FLUSH);
-        const size_t produced = sizeof(piece) - stream.avail_out;
-        if (raw.size() + produced > rawSize) {
-            result = Z_BUF_ERROR;
-            break;
+// The next package's header and description. The whole of them must come
+// within the idle time, however they are paced; bytes before a header count
+// with it. False, with a line when too slow, once the connection ends.
+bool receiveDescription(int fd, int idle, std::string& messageBytes) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(idle);
+    char mark[kMarkLength];
+    errno = 0;
+    do {
+        if (!recvExactly(fd, mark, kMarkLength, idle, deadline)) {
+            if (errno == ETIMEDOUT) {
+                duroz2d::log("FileServer: no whole package header came within %d ms; the connection ends", idle);
+            }
+            return false;
         }
-        raw.append(reinterpret_cast<char*>(piece), produced);
-        if (result == Z_BUF_ERROR || (result == Z_OK && stream.avail_in == 0 && produced == 0)) {
-            // The input ended before the stream did.
-            result = Z_DATA_ERROR;
-        }
+        // The search for a header moves in steps of 12 bytes.
+    } while (std::memcmp(mark, kHeaderMark, kMarkLength) != 0);
+    unsigned char numbers[4];
+    if (!recvExactly(fd, numbers, sizeof(numbers), idle, deadline)) {
+        return false;
     }
-    inflateEnd(&stream);
-    return result == Z_STREAM_END ? Z_OK : result;
+    messageBytes.resize(littleEndian16(numbers + 2));
+    return messageBytes.empty() ||
+           recvExactly(fd, &messageBytes[0], static_cast<uint32_t>(messageBytes.size()), idle, deadline);
+}
+
+// The tool's error number for an inflate that failed: zlib's own codes.
+int32_t zlibCodeOf(duroz2d::InflateResult result) {
+    return result == duroz2d::InflateResult::TooLong ? Z_BUF_ERROR : Z_DATA_ERROR;
+}
+
+// The parts of a name that lead somewhere ("" and "." lead nowhere).
+std::vector<std::string> namedParts(const std::string& fileName) {
+    std::vector<std::string> parts = splitByDelimiter(fileName, '/');
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [](const std::string& part) { return part.empty() || part == "."; }),
+                parts.end());
+    return parts;
 }
 
 bool isInside(const std::string& path, const std::string& root) {
@@ -148,12 +159,13 @@ bool FileServer::isAcceptablePath(const std::string& fileName) {
         fileName.front() == '/' || fileName.find('\\') != std::string::npos) {
         return false;
     }
-    for (const std::string& part : splitByDelimiter(fileName, '/')) {
-        if (part == "..") {
+    const std::vector<std::string> parts = namedParts(fileName);
+    for (const std::string& part : parts) {
+        if (part == ".." || part.size() > NAME_MAX) {
             return false;
         }
     }
-    return fileName.back() != '/';
+    return !parts.empty() && !(parts.size() == 1 && parts[0] == kFileInfoName) && fileName.back() != '/';
 }
 
 bool FileServer::startListening(int port) {
@@ -183,7 +195,8 @@ bool FileServer::startListening(int port) {
     }
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    if (bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof(bound)) != 0 || listen(fd, 1) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof(bound)) != 0 ||
+        listen(fd, static_cast<int>(kMaxConnections)) != 0) {
         perror("net_listen:");
         close(fd);
         return false;
@@ -193,13 +206,13 @@ bool FileServer::startListening(int port) {
     _listeningPort = ntohs(bound.sin_port);
     char text[INET_ADDRSTRLEN];
     if (inet_ntop(AF_INET, &bound.sin_addr, text, sizeof(text))) {
-        duroz2d::log("Console: listening on  %s : %d", text, _listeningPort);
+        duroz2d::log("FileServer: listening on %s:%d", text, _listeningPort);
     } else {
         perror("inet_ntop");
     }
     _stopping = false;
     _listenFd = fd;
-    _receiveThread = std::thread(&FileServer::receiveLoop, this);
+    _acceptThread = std::thread(&FileServer::acceptLoop, this);
     _writeThread = std::thread(&FileServer::writeLoop, this);
     _responseThread = std::thread(&FileServer::responseLoop, this);
     return true;
@@ -209,11 +222,13 @@ void FileServer::shutdown() {
     _stopping = true;
     const int listenFd = _listenFd.exchange(-1);
     if (listenFd >= 0) {
-        // Wakes the accept and the read of the receive thread.
+        // Wakes the accept, and the reads of the connections.
         ::shutdown(listenFd, SHUT_RDWR);
-        std::lock_guard<std::mutex> lock(_clientMutex);
-        if (_clientFd >= 0) {
-            ::shutdown(_clientFd, SHUT_RDWR);
+        std::lock_guard<std::mutex> lock(_sessionMutex);
+        for (const Session& session : _sessions) {
+            if (const ConnectionPtr connection = session.connection.lock()) {
+                ::shutdown(connection->fd, SHUT_RDWR);
+            }
         }
     }
     {
@@ -225,7 +240,12 @@ void FileServer::shutdown() {
         std::lock_guard<std::mutex> lock(_responseMutex);
         _responseReady.notify_all();
     }
-    for (std::thread* thread : {&_receiveThread, &_writeThread, &_responseThread}) {
+    if (_acceptThread.joinable()) {
+        _acceptThread.join();
+    }
+    // No session starts now: the accept thread has ended.
+    joinSessions(true);
+    for (std::thread* thread : {&_writeThread, &_responseThread}) {
         if (thread->joinable()) {
             thread->join();
         }
@@ -240,7 +260,7 @@ void FileServer::shutdown() {
     _responseQueue.clear();
 }
 
-void FileServer::receiveLoop() {
+void FileServer::acceptLoop() {
     while (!_stopping) {
         const int fd = _listenFd;
         if (fd < 0) {
@@ -253,48 +273,52 @@ void FileServer::receiveLoop() {
             }
             break;
         }
-        timeval timeout{_idleTimeoutMs / 1000, (_idleTimeoutMs % 1000) * 1000};
-        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-        setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
-        auto connection = std::make_shared<Connection>(client);
-        {
-            std::lock_guard<std::mutex> lock(_clientMutex);
-            _clientFd = client;
-        }
-        if (_stopping) {
-            ::shutdown(client, SHUT_RDWR);
-        }
+        joinSessions(false);
+        startSession(client);
+    }
+}
+
+void FileServer::startSession(int fd) {
+    std::lock_guard<std::mutex> lock(_sessionMutex);
+    if (_sessions.size() >= kMaxConnections) {
+        duroz2d::log("FileServer: %zu tools are connected already; another is refused", _sessions.size());
+        close(fd);
+        return;
+    }
+    auto connection = std::make_shared<Connection>(fd);
+    Session session{connection, std::thread(), std::make_shared<std::atomic<bool>>(false)};
+    if (_stopping) {
+        ::shutdown(fd, SHUT_RDWR);
+    }
+    session.thread = std::thread([this, connection = std::move(connection), done = session.done]() mutable {
         serveClient(connection);
-        {
-            std::lock_guard<std::mutex> lock(_clientMutex);
-            _clientFd = -1;
-        }
         // Stop reading; the descriptor closes once its replies are sent.
-        ::shutdown(client, SHUT_RD);
-        _receiveFailedName.clear();
+        ::shutdown(connection->fd, SHUT_RD);
+        connection.reset();
+        *done = true;
+    });
+    _sessions.push_back(std::move(session));
+}
+
+void FileServer::joinSessions(bool all) {
+    std::vector<Session> ended;
+    {
+        std::lock_guard<std::mutex> lock(_sessionMutex);
+        auto keep = std::stable_partition(_sessions.begin(), _sessions.end(),
+                                          [all](const Session& session) { return !all && !*session.done; });
+        std::move(keep, _sessions.end(), std::back_inserter(ended));
+        _sessions.erase(keep, _sessions.end());
+    }
+    for (Session& session : ended) {
+        session.thread.join();
     }
 }
 
 void FileServer::serveClient(const ConnectionPtr& connection) {
     const int fd = connection->fd;
+    const int idle = _idleTimeoutMs;
     std::string messageBytes;
-    while (!_stopping) {
-        char mark[kMarkLength];
-        if (!recvExactly(fd, mark, kMarkLength)) {
-            return;
-        }
-        if (std::memcmp(mark, kHeaderMark, kMarkLength) != 0) {
-            continue;  // the search for a header moves in steps of 12 bytes
-        }
-        unsigned char numbers[4];
-        if (!recvExactly(fd, numbers, sizeof(numbers))) {
-            return;
-        }
-        const uint16_t messageLength = littleEndian16(numbers + 2);
-        messageBytes.resize(messageLength);
-        if (messageLength && !recvExactly(fd, &messageBytes[0], messageLength)) {
-            return;
-        }
+    while (!_stopping && receiveDescription(fd, idle, messageBytes)) {
         auto package = std::make_unique<RecvBufStruct>();
         runtime::FileSendProtos& message = package->message;
         // Missing required fields are no reason to stop: the fields read are
@@ -309,45 +333,79 @@ void FileServer::serveClient(const ConnectionPtr& connection) {
             queueResponse(connection, filePath, kReceiveFailed, EFBIG);
             return;
         }
-        const bool compressed = message.compression() == runtime::FileSendProtos::ZIP;
         bool skip = false;
         if (message.package_index() == 1) {
-            _receiveFailedName.clear();
-        } else if (filePath == _receiveFailedName) {
+            connection->receiveFailedName.clear();
+        } else if (filePath == connection->receiveFailedName) {
             skip = true;
         }
-        if (!skip && compressed && message.raw_size() > kMaxContentSize) {
+        if (!skip && message.compression() == runtime::FileSendProtos::ZIP && message.raw_size() > kMaxContentSize) {
             queueResponse(connection, filePath, kReceiveFailed, EFBIG);
             skip = true;
         }
-        std::string& content = package->content;
-        if (!receiveContent(fd, bodySize, content)) {
-            return;
-        }
-        if (skip) {
-            continue;
-        }
-        if (compressed) {
-            std::string raw;
-            const int result = inflateBounded(content, message.raw_size(), raw);
-            if (result != Z_OK) {
-                queueResponse(connection, filePath, kInflateFailed, result);
-                continue;
+        // The content within the idle time plus what its size takes at the
+        // least rate, however it is paced.
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(idle) +
+                                           std::chrono::milliseconds(bodySize * 1000 / kMinContentRate);
+        errno = 0;
+        if (!receiveContent(fd, bodySize, package->content, idle, deadline)) {
+            if (errno == ETIMEDOUT && bodySize > 0) {
+                duroz2d::log("FileServer: the content of %s came too slowly; the connection ends", filePath.c_str());
             }
-            content.swap(raw);
-        }
-        package->connection = connection;
-        std::unique_lock<std::mutex> lock(_receiveMutex);
-        _receiveRoom.wait(lock, [&] {
-            return _stopping || _receiveQueue.empty() || _queuedContent + content.size() <= kMaxQueuedContent;
-        });
-        if (_stopping) {
             return;
         }
-        _queuedContent += content.size();
-        _receiveQueue.push_back(std::move(package));
-        _receiveReady.notify_one();
+        if (!skip && !queueContent(connection, std::move(package))) {
+            return;
+        }
     }
+}
+
+bool FileServer::queueContent(const ConnectionPtr& connection, std::unique_ptr<RecvBufStruct> package) {
+    const runtime::FileSendProtos& message = package->message;
+    const bool compressed = message.compression() == runtime::FileSendProtos::ZIP;
+    std::string& content = package->content;
+    // Room is taken before inflating, so that what all the connections
+    // inflate at once stays within the queue's bound.
+    const size_t room = compressed ? static_cast<size_t>(message.raw_size()) : content.size();
+    if (!reserveQueueRoom(room)) {
+        return false;
+    }
+    if (compressed) {
+        std::string raw;
+        const duroz2d::InflateResult result = duroz2d::inflateBounded(content.data(), content.size(), room, raw);
+        releaseQueueRoom(room - raw.size());
+        if (result != duroz2d::InflateResult::Inflated) {
+            queueResponse(connection, message.file_path(), kInflateFailed, zlibCodeOf(result));
+            return true;
+        }
+        content.swap(raw);
+    }
+    package->connection = connection;
+    std::lock_guard<std::mutex> lock(_receiveMutex);
+    _receiveQueue.push_back(std::move(package));
+    _receiveReady.notify_one();
+    return true;
+}
+
+bool FileServer::reserveQueueRoom(size_t bytes) {
+    std::unique_lock<std::mutex> lock(_receiveMutex);
+    _receiveRoom.wait(lock, [&] {
+        return _stopping || _queuedContent == 0 || _queuedContent + bytes <= kMaxQueuedContent;
+    });
+    if (_stopping) {
+        return false;
+    }
+    _queuedContent += bytes;
+    return true;
+}
+
+void FileServer::releaseQueueRoom(size_t bytes) {
+    if (bytes == 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_receiveMutex);
+    _queuedContent -= bytes;
+    _receiveRoom.notify_all();
 }
 
 void FileServer::writeLoop() {
@@ -361,10 +419,9 @@ void FileServer::writeLoop() {
             }
             package = std::move(_receiveQueue.front());
             _receiveQueue.pop_front();
-            _queuedContent -= package->content.size();
-            _receiveRoom.notify_all();
         }
         writePackage(*package);
+        releaseQueueRoom(package->content.size());
     }
 }
 
@@ -373,6 +430,11 @@ bool FileServer::prepareFolders(const std::string& fileName) {
     while (rootPath.size() > 1 && rootPath.back() == '/') {
         rootPath.pop_back();
     }
+    // The whole name is checked before any folder is made.
+    if (rootPath.size() + 1 + fileName.size() >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     if (access(rootPath.c_str(), F_OK) != 0 && !makeDirectoryTree(rootPath)) {
         return false;
     }
@@ -380,12 +442,18 @@ bool FileServer::prepareFolders(const std::string& fileName) {
     if (rootReal.empty()) {
         return false;
     }
-    const std::vector<std::string> parts = splitByDelimiter(fileName, '/');
+    const std::vector<std::string> parts = namedParts(fileName);
+    std::vector<std::string> made;
+    // A failure part way removes the folders made for this name.
+    auto fail = [&made](int error) {
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+            rmdir(folder->c_str());
+        }
+        errno = error;
+        return false;
+    };
     std::string path = rootPath;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i].empty() || parts[i] == ".") {
-            continue;
-        }
         path += "/" + parts[i];
         struct stat status;
         if (lstat(path.c_str(), &status) != 0) {
@@ -393,14 +461,15 @@ bool FileServer::prepareFolders(const std::string& fileName) {
                 return true;  // the file itself is new
             }
             if (mkdir(path.c_str(), 0755) != 0) {
+                const int error = errno;
                 perror("mkdir error");
-                return false;
+                return fail(error);
             }
+            made.push_back(path);
             continue;
         }
         if (S_ISLNK(status.st_mode) && !isInside(realPathOf(path), rootReal)) {
-            errno = EACCES;
-            return false;
+            return fail(EACCES);
         }
     }
     return true;
@@ -411,8 +480,8 @@ void FileServer::writePackage(RecvBufStruct& package) {
     const std::string& filePath = message.file_path();
     const bool first = message.package_index() == 1;
     if (first) {
-        _writeFailedName.clear();
-    } else if (filePath == _writeFailedName) {
+        package.connection->writeFailedName.clear();
+    } else if (filePath == package.connection->writeFailedName) {
         return;
     }
     if (!isAcceptablePath(filePath)) {
@@ -451,9 +520,9 @@ void FileServer::writePackage(RecvBufStruct& package) {
 void FileServer::queueResponse(const ConnectionPtr& connection, const std::string& fileName, int32_t code,
                                int32_t errorNumber) {
     if (code == kReceiveFailed || code == kInflateFailed) {
-        _receiveFailedName = fileName;
+        connection->receiveFailedName = fileName;
     } else if (code == kOpenFailed || code == kWriteFailed) {
-        _writeFailedName = fileName;
+        connection->writeFailedName = fileName;
     }
     std::lock_guard<std::mutex> lock(_responseMutex);
     _responseQueue.push_back({fileName, code, errorNumber, connection});
@@ -486,33 +555,39 @@ void FileServer::responseLoop() {
         putLittleEndian16(reinterpret_cast<unsigned char*>(&frame[14]), 2);
         putLittleEndian16(reinterpret_cast<unsigned char*>(&frame[16]), static_cast<uint16_t>(serialised.size()));
         std::memcpy(&frame[18], serialised.data(), serialised.size());
-        if (!sendAll(response.connection->fd, frame.data(), static_cast<uint32_t>(frame.size()))) {
-            duroz2d::log("FileServer: the reply for %s found its client gone", response.filePath.c_str());
+        Connection& connection = *response.connection;
+        if (connection.dropped) {
+            continue;
+        }
+        // A tool that does not read its replies holds no other one's.
+        if (!sendAll(connection.fd, frame.data(), static_cast<uint32_t>(frame.size()))) {
+            duroz2d::log("FileServer: the reply for %s cannot be sent (%s); the connection ends",
+                         response.filePath.c_str(), errno == EAGAIN ? "the tool does not read" : "the tool is gone");
+            connection.dropped = true;
+            ::shutdown(connection.fd, SHUT_RDWR);
         }
         duroz2d::log("responseFile:%s,result:%d", response.filePath.c_str(), response.resultCode);
     }
 }
 
 std::string FileServer::fileInfoPath() const {
-    return _receiveRoot + "/fileinfo_debug.json";
+    return _receiveRoot + kFileInfoName;
 }
 
 void FileServer::loadFileInfo() {
     std::vector<std::pair<std::string, std::string>> entries;
-    if (FILE* file = fopen(fileInfoPath().c_str(), "r")) {
-        std::string text;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0) {
-            text.append(buffer, n);
-        }
-        fclose(file);
+    std::string text;
+    if (readFileInfo(text)) {
+        // Iterative: a record nested however deep cannot exhaust the stack.
         rapidjson::Document document;
-        document.Parse(text.c_str(), text.size());
-        if (!document.HasParseError() && document.IsObject()) {
+        document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+        if (document.HasParseError() || !document.IsObject()) {
+            duroz2d::log("FileServer: %s is no JSON object; the record starts empty", kFileInfoName);
+        } else {
             for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
                 if (member->value.IsString()) {
-                    entries.emplace_back(member->name.GetString(), member->value.GetString());
+                    entries.emplace_back(std::string(member->name.GetString(), member->name.GetStringLength()),
+                                         std::string(member->value.GetString(), member->value.GetStringLength()));
                 }
             }
         }
@@ -523,6 +598,25 @@ void FileServer::loadFileInfo() {
     }
     duroz2d::Director::getInstance()->getScheduler()->schedule(
         [this](float elapsed) { saveFileInfoJson(elapsed); }, this, 5.0f, false, "fileinfo");
+}
+
+bool FileServer::readFileInfo(std::string& text) const {
+    FILE* file = fopen(fileInfoPath().c_str(), "rb");
+    if (!file) {
+        return false;  // none yet
+    }
+    struct stat status;
+    const bool sized = fstat(fileno(file), &status) == 0 && status.st_size >= 0;
+    if (!sized || static_cast<uint64_t>(status.st_size) > kMaxFileInfoSize) {
+        fclose(file);
+        duroz2d::log("FileServer: %s is over %zu MiB; the record starts empty", kFileInfoName, kMaxFileInfoSize >> 20);
+        return false;
+    }
+    text.resize(static_cast<size_t>(status.st_size));
+    const size_t read = text.empty() ? 0 : fread(&text[0], 1, text.size(), file);
+    fclose(file);
+    text.resize(read);
+    return true;
 }
 
 void FileServer::saveFileInfoJson(float) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,13 +44,9 @@ std::string listeningAddress(int port) {
     return "";
 }
 
-int connectTo(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+int connectTo(int port, int receiveBuffer = 0) {
+    const int fd = connectToLoopback(port, receiveBuffer);
+    EXPECT_GE(fd, 0);
     return fd;
 }
 
@@ -170,6 +167,80 @@ TEST(ConsoleTest, ClientsAreBoundedAndAClientGoneIsIgnored) {
     for (size_t i = 1; i < clients.size(); ++i) {
         close(clients[i]);
     }
+    console.stop();
+}
+
+// A client that floods commands with big answers and never reads them:
+// each frame runs at most one of its lines, no reply waits for the client,
+// and once more than the bound waits for it the client is dropped, while
+// another client is served as before.
+TEST(ConsoleTest, AClientThatNeverReadsHoldsNoFrameAndIsDropped) {
+    LogCapture logs;
+    Console console;
+    size_t runs = 0;
+    const std::string reply(64 * 1024, 'r');
+    console.addCommand(Console::Command("big", "", [&](int fd, const std::string&) {
+        ++runs;
+        Console::sendText(fd, reply);
+    }));
+    console.addCommand(Console::Command("echo", "", [](int fd, const std::string& args) {
+        Console::sendText(fd, args + "\n");
+    }));
+    const int port = freePort();
+    ASSERT_TRUE(console.listenOnTCP(port));
+    const int flooder = connectTo(port, 4096);
+    const int other = connectTo(port);
+    std::string flood;
+    for (int i = 0; i < 1000; ++i) {
+        flood += "big\n";
+    }
+    size_t mostInOneFrame = 0;
+    bool dropped = false;
+    for (int frame = 0; frame < 20000 && !dropped; ++frame) {
+        // as much as the console takes now; it stops reading while a line waits
+        send(flooder, flood.data(), flood.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const size_t before = runs;
+        Director::getInstance()->getScheduler()->runFunctionsToBePerformedInDurozThread();
+        mostInOneFrame = std::max(mostInOneFrame, runs - before);
+        dropped = logs.contains("does not read its replies; it is dropped");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(mostInOneFrame, 1u);
+    // Replies past the kernel's buffers and the bound were never made.
+    EXPECT_LT(runs * reply.size(), Console::kMaxPendingOutput + (32u << 20));
+    sendAll(other, "echo still here\n");
+    EXPECT_EQ(answerOf(other), "still here\n");
+    close(flooder);
+    close(other);
+    console.stop();
+}
+
+// Clients that connect and say nothing are dropped once idle, and the
+// places they held serve others.
+TEST(ConsoleTest, SilentClientsAreDroppedAndGiveUpTheirPlaces) {
+    LogCapture logs;
+    Console console;
+    console.setIdleTimeout(200);
+    console.addCommand(Console::Command("hi", "", [](int fd, const std::string&) { Console::sendText(fd, "hi\n"); }));
+    const int port = freePort();
+    ASSERT_TRUE(console.listenOnTCP(port));
+    std::vector<int> silent;
+    for (size_t i = 0; i < Console::kMaxClients; ++i) {
+        silent.push_back(connectTo(port));
+        timeval timeout{10, 0};
+        setsockopt(silent.back(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    }
+    for (int fd : silent) {
+        char byte;
+        EXPECT_EQ(recv(fd, &byte, 1, 0), 0);  // closed by the console
+        close(fd);
+    }
+    EXPECT_EQ(logs.count("was silent too long; it is dropped"), Console::kMaxClients);
+    const int late = connectTo(port);
+    sendAll(late, "hi\n");
+    EXPECT_EQ(answerOf(late), "hi\n");
+    close(late);
     console.stop();
 }
 

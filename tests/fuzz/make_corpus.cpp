@@ -609,10 +609,11 @@ void jsonTexts() {
          " \"items\": [{\"type\": 1, \"pos\": [0, 4.5]}, {\"type\": 2, \"children\": [[], {}]}]}");
 }
 
-std::string gzipped(const std::string& bytes) {
+// Window bits 15 make a zlib stream, 31 a gzip one.
+std::string deflated(int windowBits, const std::string& bytes) {
     z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        fuzz::fail("cannot start a gzip stream");
+    if (deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        fuzz::fail("cannot start a deflate stream");
     }
     std::string out(compressBound(static_cast<uLong>(bytes.size())) + 64, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -620,7 +621,7 @@ std::string gzipped(const std::string& bytes) {
     stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
     stream.avail_out = static_cast<uInt>(out.size());
     if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
-        fuzz::fail("cannot gzip a seed");
+        fuzz::fail("cannot deflate a seed");
     }
     out.resize(stream.total_out);
     deflateEnd(&stream);
@@ -629,7 +630,7 @@ std::string gzipped(const std::string& bytes) {
 
 void particleFiles() {
     const std::string png = encodedImage(4, 4, true, ".png");
-    const std::string packed = gzipped(png);
+    const std::string packed = deflated(31, png);
     char* encoded = nullptr;
     unsigned int encodedLength = 0;
     base64Encode(packed.data(), static_cast<unsigned int>(packed.size()), &encoded, &encodedLength);
@@ -817,6 +818,34 @@ void wavefrontModels() {
     seed("wavefront_model", "bad-index", "v 0 0 0\nv 1 0 0\nf 1 2 7\nf 1//4 2 3\n");
 }
 
+// ---- console lines, the file server's record, inflate ----
+
+void consoleLines() {
+    seed("console_line", "commands", "echo hello\n  x   two  words \r\n\n\t\nnosuch thing\necho\n");
+    seed("console_line", "over-the-bound", "echo short\necho " + std::string(70000, 'l') + "\necho after\n");
+    std::string many;
+    for (int i = 0; i < 300; ++i) {
+        many += "x " + std::to_string(i) + (i % 3 ? "\n" : "\r\n");
+    }
+    seed("console_line", "many", many + "echo unfinished");
+}
+
+void fileInfoRecords() {
+    seed("file_info", "record", R"({"src/main.lua":"1700000000","res/a b.png":"1700000001","x":"2"})");
+    seed("file_info", "kinds", R"({"n":1,"s":"t","o":{"a":"b"},"e":"\u0000\"\\","s":"again"})");
+    seed("file_info", "deep", std::string(100000, '[') + std::string(100000, ']'));
+}
+
+void inflateStreams() {
+    const std::string text = "the engine inflates this text, and a little more of it. ";
+    const std::string bound = be(4096, 2);
+    seed("inflate", "zlib", bound + deflated(15, text + text));
+    seed("inflate", "gzip", bound + deflated(31, text));
+    seed("inflate", "cut-short", bound + deflated(15, text).substr(0, 20));
+    // A megabyte of zeros from a few hundred bytes, far past the bound.
+    seed("inflate", "bomb", be(0xFFFF, 2) + deflated(15, std::string(1 << 20, '\0')));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -852,5 +881,8 @@ int main(int argc, char** argv) {
     gameEffects();
     studioFiles();
     wavefrontModels();
+    consoleLines();
+    fileInfoRecords();
+    inflateStreams();
     return 0;
 }

@@ -7,7 +7,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -22,8 +24,11 @@
 #include "simulator/runtime/FileServer.h"
 #include "simulator/runtime/FileTransfer.pb.h"
 #include "tests/support/FileFixtures.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixtures.h"
 
 using duroz2d::FileUtils;
+using duroz2d::test::LogCapture;
 using duroz2d::test::readWholeFile;
 using duroz2d::test::TempDir;
 
@@ -100,13 +105,9 @@ protected:
         ConfigJsonReader::destroyInstance();
     }
 
-    int connectClient() {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(server->getListeningPort()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    int connectClient(int receiveBuffer = 0) {
+        const int fd = duroz2d::test::connectToLoopback(server->getListeningPort(), receiveBuffer);
+        EXPECT_GE(fd, 0);
         timeval timeout{10, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
         return fd;
@@ -360,11 +361,141 @@ TEST_F(FileServerTest, ASilentClientIsEndedAndShutdownWakesEveryThread) {
 
 TEST_F(FileServerTest, ListensOnTheBindAddressOrTheLoopbackOne) {
     server->shutdown();
+    LogCapture logs;
     ConfigJsonReader::getInstance()->setBindAddress("not an address");
     EXPECT_FALSE(server->startListening(0));
     ConfigJsonReader::getInstance()->setBindAddress("127.0.0.1");
     EXPECT_TRUE(server->startListening(0));
+    EXPECT_TRUE(logs.contains("FileServer: listening on 127.0.0.1:" + std::to_string(server->getListeningPort())));
     EXPECT_FALSE(server->startListening(0));
+}
+
+// A tool that stalls in the middle of a package holds no other one off:
+// the second is answered while the first is still connected.
+TEST_F(FileServerTest, AStalledToolHoldsNoOtherOff) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    int round = 0;
+    for (const Case& c : std::vector<Case>{
+             {"claims 200 MiB and sends 10 bytes", frameOf(package("big", 1, 200u << 20), "0123456789")},
+             {"stops inside a header", "RuntimeSe"},
+         }) {
+        const int stalled = connectClient();
+        send(stalled, c.bytes);
+        const int next = connectClient();
+        sendMarker(next, "next-" + std::to_string(round++));
+        char byte;
+        EXPECT_EQ(recv(stalled, &byte, 1, MSG_DONTWAIT), -1) << c.what;  // not ended yet
+        EXPECT_EQ(errno, EAGAIN) << c.what;
+        close(next);
+        close(stalled);
+    }
+}
+
+// A package that drips, each byte within the idle time, is ended all the
+// same: the idle time bounds the whole header, and the content must keep a
+// rate.
+TEST_F(FileServerTest, ADrippingPackageIsEnded) {
+    server->shutdown();
+    server->setIdleTimeout(300);
+    ASSERT_TRUE(server->startListening(0));
+    LogCapture logs;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t atOnce;  // sent before the drip starts
+        const char* line;
+    };
+    const std::string description = frameOf(package("c", 1, 200), "");
+    for (const Case& c : std::vector<Case>{
+             {"in its header", std::string(200, 'g') + frameOf(package("h", 1, 1), "h"), 0,
+              "FileServer: no whole package header came within 300 ms; the connection ends"},
+             {"in its content", description + std::string(200, 'c'), description.size(),
+              "FileServer: the content of c came too slowly; the connection ends"},
+         }) {
+        const int fd = connectClient();
+        send(fd, c.bytes.substr(0, c.atOnce));
+        std::atomic<bool> ended{false};
+        std::thread dripper([&] {
+            for (size_t at = c.atOnce; at < c.bytes.size() && !ended; ++at) {
+                if (::send(fd, c.bytes.data() + at, 1, MSG_NOSIGNAL) <= 0) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        EXPECT_TRUE(closedByServer(fd)) << c.what;
+        ended = true;
+        dripper.join();
+        close(fd);
+        EXPECT_TRUE(logs.contains(c.line)) << c.what;
+    }
+}
+
+// A tool that sends and never reads the replies is dropped once they no
+// longer fit its socket; another tool's replies do not wait for it.
+TEST_F(FileServerTest, AToolThatNeverReadsItsRepliesHoldsNoOtherOff) {
+    LogCapture logs;
+    const int deaf = connectClient(4096);
+    // Refused names come back in their replies, and write nothing.
+    const std::string refused = frameOf(package("../" + std::string(4000, 'r'), 1, 0), "");
+    for (int i = 0; i < 2000; ++i) {
+        if (::send(deaf, refused.data(), refused.size(), MSG_NOSIGNAL) <= 0) {
+            break;  // dropped already
+        }
+    }
+    const int next = connectClient();
+    sendMarker(next);
+    close(next);
+    EXPECT_TRUE(logs.contains("cannot be sent (the tool does not read); the connection ends"));
+    shutdown(deaf, SHUT_WR);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = recv(deaf, buffer, sizeof(buffer), 0)) > 0) {
+    }
+    close(deaf);
+}
+
+// Names the system cannot hold, and the server's own record, are refused
+// before anything is made or written.
+TEST_F(FileServerTest, NamesThatCannotBeHeldAndTheServersRecordAreRefusedWhole) {
+    std::filesystem::create_directories(root);
+    server->recordFileInfo("kept.txt", 7);
+    server->saveFileInfoJson(0);
+    std::string deep;
+    for (int i = 0; i < 2047; ++i) {
+        deep += "d/";
+    }
+    deep += "f";
+    struct Case {
+        std::string name;
+        int error;
+    };
+    const int fd = connectClient();
+    for (const Case& c : std::vector<Case>{
+             {deep, ENAMETOOLONG},
+             {"d/" + std::string(NAME_MAX + 1, 'n'), EACCES},
+             {"fileinfo_debug.json", EACCES},
+             {"./fileinfo_debug.json", EACCES},
+             {".//fileinfo_debug.json", EACCES},
+         }) {
+        const std::string record = R"({"evil.txt":"1"})";
+        send(fd, frameOf(package(c.name, 1, record.size()), record));
+        const Reply reply = readReply(fd);
+        EXPECT_EQ(reply.code, FileServer::kOpenFailed) << c.name.substr(0, 40);
+        EXPECT_EQ(reply.error, c.error) << c.name.substr(0, 40);
+    }
+    // A file of that name in a folder is no record.
+    send(fd, frameOf(package("sub/fileinfo_debug.json", 1, 2), "{}"));
+    EXPECT_EQ(readReply(fd).code, 0);
+    close(fd);
+    EXPECT_FALSE(std::filesystem::exists(root + "d"));
+    server->loadFileInfo();
+    const auto entries = server->getFileInfoEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "kept.txt");
 }
 
 }  // namespace

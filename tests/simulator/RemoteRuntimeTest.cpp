@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <xxhash.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -94,14 +95,29 @@ TEST_F(RemoteRuntimeTest, TheEntryFileChoosesTheRuntime) {
 }
 
 TEST_F(RemoteRuntimeTest, HelpersEndOnACloseAndReplaceLeftToRight) {
+    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
     ASSERT_TRUE(sendAll(pair[0], "abc", 3));
     close(pair[0]);
     char buffer[8] = {};
-    EXPECT_FALSE(recvExactly(pair[1], buffer, 5));  // 3 came, then the close
+    EXPECT_FALSE(recvExactly(pair[1], buffer, 5, 30000, later));  // 3 came, then the close
     EXPECT_EQ(std::string(buffer), "abc");
     EXPECT_FALSE(sendAll(pair[1], "x", 1));  // the peer is gone: no SIGPIPE
+    close(pair[1]);
+
+    // A peer that does not read: sending stops instead of waiting, and a
+    // deadline that has passed ends a read that waits.
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const std::string block(1 << 16, 'b');
+    bool refused = false;
+    for (int i = 0; i < 4096 && !refused; ++i) {
+        refused = !sendAll(pair[0], block.data(), static_cast<uint32_t>(block.size()));
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(recvExactly(pair[0], buffer, 1, 30000, std::chrono::steady_clock::now()));
+    EXPECT_EQ(errno, ETIMEDOUT);
+    close(pair[0]);
     close(pair[1]);
 
     std::string text = "a\\b\\c";
@@ -154,12 +170,8 @@ protected:
         reader->setUploadPort(freePort());
         reader->setEntryFile("main.lua");
         ConsoleCommand::getInstance()->registerCommands();
-        client = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(reader->getConsolePort()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        client = duroz2d::test::connectToLoopback(reader->getConsolePort());
+        EXPECT_GE(client, 0);
         root = FileServer::getInstance()->getReceiveRoot();
     }
     ~ConsoleCommandTest() override { close(client); }
@@ -261,6 +273,33 @@ TEST_F(ConsoleCommandTest, RemoveDeletesBelowTheReceiveRootOnly) {
     EXPECT_TRUE(FileServer::getInstance()->getFileInfoEntries().empty());
     request(R"({"cmd":"getfileinfo"})");
     EXPECT_EQ(reply(), R"({"cmd":"getfileinfo","body":{},"code":0})");
+}
+
+// A tool that floods requests with big replies and never reads them is
+// dropped: no reply waits for it on the main thread, and the tool that
+// reads is answered as before.
+TEST_F(ConsoleCommandTest, AToolThatNeverReadsItsRepliesIsDropped) {
+    LogCapture logs;
+    for (int i = 0; i < 500; ++i) {
+        FileServer::getInstance()->recordFileInfo(std::string(200, 'f') + std::to_string(i), i);
+    }
+    const int flooder = duroz2d::test::connectToLoopback(ConfigJsonReader::getInstance()->getConsolePort(), 4096);
+    ASSERT_GE(flooder, 0);
+    std::string flood;
+    for (int i = 0; i < 100; ++i) {
+        flood += "sendrequest {\"cmd\":\"getfileinfo\"}\n";
+    }
+    bool dropped = false;
+    for (int frame = 0; frame < 20000 && !dropped; ++frame) {
+        send(flooder, flood.data(), flood.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        Director::getInstance()->getScheduler()->runFunctionsToBePerformedInDurozThread();
+        dropped = logs.contains("does not read its replies; it is dropped");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(dropped);
+    close(flooder);
+    request(R"({"cmd":"getversion"})");
+    EXPECT_EQ(reply(), R"({"cmd":"getversion","body":{"version":"2.0"},"code":0})");
 }
 
 }  // namespace

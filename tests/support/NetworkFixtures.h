@@ -109,6 +109,9 @@ extern const char* const kRefusedTarget;
 
 // A loopback port nothing listens on at the moment.
 int freeLoopbackPort();
+// A client connected to the loopback port, or -1. A receive buffer other
+// than 0 is set before connecting (a peer that reads little).
+int connectToLoopback(int port, int receiveBuffer = 0);
 
 // count bytes of a fixed pattern that runs through every byte value.
 std::string patternBytes(size_t count);
