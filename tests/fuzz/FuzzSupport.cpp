@@ -81,7 +81,7 @@ void fail(const char* format, ...) {
 void drainAutoreleasePool() { PoolManager::getInstance()->getCurrentPool()->clear(); }
 
 int listenOnLoopback(int* port) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

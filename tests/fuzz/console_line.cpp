@@ -27,20 +27,6 @@ constexpr long kMostIterations = 2000000;
 
 std::vector<std::string> gRan;
 
-int listenOnLoopback(int* port) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        fuzz::fail("cannot listen on the loopback interface");
-    }
-    *port = ntohs(address.sin_port);
-    return listener;
-}
-
 Console* startConsole(int* port) {
     fuzz::quietEngineLog();
     auto* console = new Console();
@@ -50,7 +36,7 @@ Console* startConsole(int* port) {
             Console::sendText(fd, args + "\n");
         }));
     }
-    if (!console->listenOnFileDescriptor(listenOnLoopback(port))) {
+    if (!console->listenOnFileDescriptor(fuzz::listenOnLoopback(port))) {
         fuzz::fail("the console cannot listen");
     }
     return console;
