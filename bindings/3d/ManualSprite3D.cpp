@@ -130,7 +130,7 @@ int lua_duroz2dx_3d_Sprite3D_setBlendFunc01(lua_State* L) {
     }
     auto* sprite = static_cast<Sprite3D*>(tolua_tousertype(L, 1, nullptr));
     if (!sprite) {
-        return luaL_error(L, "invalid 'cobj' in function 'lua_duroz2dx_3d_Sprite3D_setBlendFunc01'");
+        return luaL_error(L, "invalid 'cobj' in function '%s'", __func__);
     }
     if (lua_gettop(L) - 1 != 2) {
         return lua_duroz2dx_3d_Sprite3D_setBlendFunc(L);
@@ -150,8 +150,7 @@ int lua_duroz2dx_3d_Sprite3D_setBlendFunc01(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_Sprite3D_getAABB(lua_State* L) {
-    auto* sprite = static_cast<Sprite3D*>(
-        selfObject(L, "cc.Sprite3D", "lua_duroz2dx_3d_Sprite3D_getAABB", NullObjectText::Cobj));
+    auto* sprite = checkSelf<Sprite3D>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
         return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "cc.Sprite3D:getAABB", argc,
@@ -186,8 +185,8 @@ std::function<void(Sprite3D*, void*)> asyncCompletion(int handler) {
 }  // namespace
 
 int lua_duroz2dx_3d_Sprite3D_createAsync(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_3d_Sprite3D_createAsync";
-    requireClassTable(L, "cc.Sprite3D", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<Sprite3D>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     const char* debugName = "cc.Sprite3D:createAsync";
     if (argc == 3) {
@@ -222,8 +221,8 @@ int lua_duroz2dx_3d_Sprite3D_createAsync(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_Terrain_create(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_3d_Terrain_create";
-    requireClassTable(L, "cc.Terrain", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<Terrain>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1 && argc != 2) {
         return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", "cc.Terrain:create", argc,
@@ -250,8 +249,7 @@ int lua_duroz2dx_3d_Terrain_create(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_Terrain_getHeight(lua_State* L) {
-    auto* terrain = static_cast<Terrain*>(
-        selfObject(L, "cc.Terrain", "lua_duroz2dx_3d_Terrain_getHeight", NullObjectText::Cobj));
+    auto* terrain = checkSelf<Terrain>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     const char* debugName = "cc.Terrain:getHeight";
     if (argc == 1) {
@@ -294,8 +292,8 @@ int lua_duroz2dx_3d_Terrain_getHeight(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_Bundle3D_getTrianglesList(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_3d_Bundle3D_getTrianglesList";
-    requireClassTable(L, "cc.Bundle3D", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<Bundle3D>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
         return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",

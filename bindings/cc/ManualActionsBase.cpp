@@ -20,8 +20,8 @@ namespace {
 // One array table of actions, or the actions themselves as arguments. The
 // array's elements that are no live finite-time actions are left out.
 template <class Whole>
-int createFromActions(lua_State* L, const char* luaTypeName, const char* wrapper, const char* debugName) {
-    requireClassTable(L, luaTypeName, wrapper);
+int createFromActions(lua_State* L, const char* wrapper, const char* debugName) {
+    checkClassTable<Whole>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc < 1) {
         raiseWrongCount(L, debugName, argc, 1);
@@ -33,18 +33,18 @@ int createFromActions(lua_State* L, const char* luaTypeName, const char* wrapper
     } else {
         collectObjectArgs(L, argc, "cc.FiniteTimeAction", wrapper, &actions);
     }
-    nativeObjectToLua(L, luaTypeName, Whole::create(actions));
+    nativeObjectToLua(L, defaultLuaTypeName<Whole>(), Whole::create(actions));
     return 1;
 }
 
 }  // namespace
 
 int tolua_duroz2d_Sequence_create(lua_State* L) {
-    return createFromActions<Sequence>(L, "cc.Sequence", "tolua_duroz2d_Sequence_create", "cc.Sequence:create");
+    return createFromActions<Sequence>(L, __func__, "cc.Sequence:create");
 }
 
 int tolua_duroz2d_Spawn_create(lua_State* L) {
-    return createFromActions<Spawn>(L, "cc.Spawn", "tolua_duroz2d_Spawn_create", "cc.Spawn:create");
+    return createFromActions<Spawn>(L, __func__, "cc.Spawn:create");
 }
 
 namespace {
@@ -81,8 +81,8 @@ PointArray* pointArrayOf(const PointList& list) {
 // points, or when the engine makes no action, the call fails with the
 // wrong-count message, as scripts have always seen it.
 template <class Spline, bool withTension>
-int createSpline(lua_State* L, const char* luaTypeName, const char* wrapper, const char* debugName) {
-    requireClassTable(L, luaTypeName, wrapper);
+int createSpline(lua_State* L, const char* wrapper, const char* debugName) {
+    checkClassTable<Spline>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     const int expected = withTension ? 3 : 2;
     if (argc != expected) {
@@ -112,25 +112,22 @@ int createSpline(lua_State* L, const char* luaTypeName, const char* wrapper, con
     if (!action) {
         raiseWrongCount(L, debugName, argc, expected);
     }
-    nativeObjectToLua(L, luaTypeName, action);
+    nativeObjectToLua(L, defaultLuaTypeName<Spline>(), action);
     return 1;
 }
 
 }  // namespace
 
 int lua_duroz2d_CardinalSplineBy_create(lua_State* L) {
-    return createSpline<CardinalSplineBy, true>(L, "cc.CardinalSplineBy", "lua_duroz2d_CardinalSplineBy_create",
-                                                "cc.CardinalSplineBy:create");
+    return createSpline<CardinalSplineBy, true>(L, __func__, "cc.CardinalSplineBy:create");
 }
 
 int tolua_duroz2d_CatmullRomBy_create(lua_State* L) {
-    return createSpline<CatmullRomBy, false>(L, "cc.CatmullRomBy", "tolua_duroz2d_CatmullRomBy_create",
-                                             "cc.CatmullRomBy:create");
+    return createSpline<CatmullRomBy, false>(L, __func__, "cc.CatmullRomBy:create");
 }
 
 int tolua_duroz2d_CatmullRomTo_create(lua_State* L) {
-    return createSpline<CatmullRomTo, false>(L, "cc.CatmullRomTo", "tolua_duroz2d_CatmullRomTo_create",
-                                             "cc.CatmullRomTo:create");
+    return createSpline<CatmullRomTo, false>(L, __func__, "cc.CatmullRomTo:create");
 }
 
 namespace {
@@ -138,8 +135,8 @@ namespace {
 // Duration and at least three points: two control points and the end;
 // further points are ignored, and fewer give nothing.
 template <class Curve>
-int createBezier(lua_State* L, const char* luaTypeName, const char* wrapper, const char* debugName) {
-    requireClassTable(L, luaTypeName, wrapper);
+int createBezier(lua_State* L, const char* wrapper, const char* debugName) {
+    checkClassTable<Curve>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
         raiseWrongCount(L, debugName, argc, 2);
@@ -157,17 +154,17 @@ int createBezier(lua_State* L, const char* luaTypeName, const char* wrapper, con
     if (!action) {
         raiseWrongCount(L, debugName, argc, 2);
     }
-    nativeObjectToLua(L, luaTypeName, action);
+    nativeObjectToLua(L, defaultLuaTypeName<Curve>(), action);
     return 1;
 }
 
 }  // namespace
 
 int tolua_duroz2d_BezierBy_create(lua_State* L) {
-    return createBezier<BezierBy>(L, "cc.BezierBy", "tolua_duroz2d_BezierBy_create", "cc.BezierBy:create");
+    return createBezier<BezierBy>(L, __func__, "cc.BezierBy:create");
 }
 
 int tolua_duroz2d_BezierTo_create(lua_State* L) {
-    return createBezier<BezierTo>(L, "cc.BezierTo", "tolua_duroz2d_BezierTo_create", "cc.BezierTo:create");
+    return createBezier<BezierTo>(L, __func__, "cc.BezierTo:create");
 }
 

@@ -32,12 +32,6 @@ using namespace duroz2d;
 
 namespace {
 
-const char* const kDrawNode = "cc.DrawNode";
-
-DrawNode* drawNodeOf(lua_State* L, const char* wrapper, NullObjectText nullText) {
-    return static_cast<DrawNode*>(selfObject(L, kDrawNode, wrapper, nullText));
-}
-
 void raiseSpacedCount(lua_State* L, const char* debugName, int argc, int expected) {
     luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
 }
@@ -89,7 +83,7 @@ bool readPointListCall(lua_State* L, const char* wrapper, const char* debugName,
     if (expected == 0) {
         expected = accepted;
     }
-    *node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    *node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != accepted) {
         raiseSpacedCount(L, debugName, argc, expected);
@@ -127,9 +121,9 @@ PointArray* readControlPoints(lua_State* L, const char* debugName) {
 }  // namespace
 
 int tolua_duroz2d_DrawNode_drawPolygon(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_DrawNode_drawPolygon";
+    const char* wrapper = __func__;
     const char* debugName = "cc.DrawNode:drawPolygon";
-    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::SelfLf);
+    DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 5) {
         raiseWrongCount(L, debugName, argc, 5);
@@ -158,7 +152,7 @@ int lua_duroz2dx_DrawNode_drawSolidPoly(lua_State* L) {
     const char* debugName = "cc.DrawNode:drawSolidPoly";
     DrawNode* node = nullptr;
     std::vector<Vec2> points;
-    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawSolidPoly", debugName, 3, &node, &points)) {
+    if (!readPointListCall(L, __func__, debugName, 3, &node, &points)) {
         return 0;
     }
     Color4F color;
@@ -172,7 +166,7 @@ int lua_duroz2dx_DrawNode_drawPoly(lua_State* L) {
     const char* debugName = "cc.DrawNode:drawPoly";
     DrawNode* node = nullptr;
     std::vector<Vec2> points;
-    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawPoly", debugName, 4, &node, &points)) {
+    if (!readPointListCall(L, __func__, debugName, 4, &node, &points)) {
         return 0;
     }
     bool closed = false;
@@ -186,9 +180,9 @@ int lua_duroz2dx_DrawNode_drawPoly(lua_State* L) {
 }
 
 int lua_duroz2dx_DrawNode_drawCardinalSpline(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_DrawNode_drawCardinalSpline";
+    const char* wrapper = __func__;
     const char* debugName = "cc.DrawNode:drawCardinalSpline";
-    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != 4) {
         raiseSpacedCount(L, debugName, argc, 4);
@@ -210,9 +204,9 @@ int lua_duroz2dx_DrawNode_drawCardinalSpline(lua_State* L) {
 }
 
 int lua_duroz2dx_DrawNode_drawCatmullRom(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_DrawNode_drawCatmullRom";
+    const char* wrapper = __func__;
     const char* debugName = "cc.DrawNode:drawCatmullRom";
-    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != 3) {
         raiseSpacedCount(L, debugName, argc, 3);
@@ -237,8 +231,7 @@ int lua_duroz2dx_DrawNode_drawPoints(lua_State* L) {
     DrawNode* node = nullptr;
     std::vector<Vec2> points;
     // Four arguments carry a point size; the count message names 3 all the same.
-    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawPoints", debugName, argc == 4 ? 4 : 3, &node, &points,
-                           3)) {
+    if (!readPointListCall(L, __func__, debugName, argc == 4 ? 4 : 3, &node, &points, 3)) {
         return 0;
     }
     const auto count = static_cast<unsigned int>(points.size());

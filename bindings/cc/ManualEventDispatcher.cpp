@@ -172,14 +172,13 @@ Names namesOf(const char* function) {
 
 template <class Kind>
 typename Kind::Listener* listenerOf(lua_State* L, const Names& names) {
-    return static_cast<typename Kind::Listener*>(
-        selfObject(L, names.luaType.c_str(), names.wrapper.c_str(), NullObjectText::SelfLf));
+    return checkSelf<typename Kind::Listener>(L, names.wrapper.c_str(), NullObjectText::SelfLf);
 }
 
 template <class Kind>
 int createListener(lua_State* L) {
     const Names names = namesOf<Kind>("create");
-    requireClassTable(L, names.luaType.c_str(), names.wrapper.c_str());
+    checkClassTable<typename Kind::Listener>(L, names.wrapper.c_str());
     requireArgCount(L, 0, names.debugName.c_str());
     auto* listener = Kind::Listener::create();
     if (!listener) {
@@ -253,8 +252,8 @@ int pushWithHandler(lua_State* L, Listener* listener, int functionIndex, Handler
 }  // namespace
 
 int tolua_duroz2dx_LuaEventListenerAcceleration_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2dx_LuaEventListenerAcceleration_create";
-    requireClassTable(L, "cc.EventListenerAcceleration", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<EventListenerAcceleration>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
         raiseWrongCount(L, "cc.EventListenerAcceleration:create", argc, 1);
@@ -265,8 +264,8 @@ int tolua_duroz2dx_LuaEventListenerAcceleration_create(lua_State* L) {
 }
 
 int tolua_duroz2d_LuaEventListenerCustom_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_LuaEventListenerCustom_create";
-    requireClassTable(L, "cc.EventListenerCustom", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<EventListenerCustom>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
         raiseWrongCount(L, "cc.EventListenerCustom:create", argc, 2);

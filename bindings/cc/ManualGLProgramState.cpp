@@ -30,8 +30,7 @@ void requireCount(lua_State* L, int expected, const char* debugName) {
 // script would have the GL read anywhere.
 int lua_duroz2dx_GLProgramState_setVertexAttribPointer(lua_State* L) {
     const char* debug = "cc.GLProgramState:setVertexAttribPointer";
-    auto* state = static_cast<GLProgramState*>(selfObject(
-        L, "cc.GLProgramState", "lua_duroz2dx_GLProgramState_setVertexAttribPointer", NullObjectText::Cobj));
+    auto* state = checkSelf<GLProgramState>(L, __func__, NullObjectText::Cobj);
     requireCount(L, 6, debug);
     std::string name;
     int32_t size = 0;
@@ -56,13 +55,12 @@ int lua_duroz2dx_GLProgramState_setVertexAttribPointer(lua_State* L) {
 
 int lua_duroz2dx_Camera_unproject(lua_State* L) {
     const char* debug = "cc.Camera:unproject";
-    auto* camera = static_cast<Camera*>(
-        selfObject(L, "cc.Camera", "lua_duroz2dx_Camera_unproject", NullObjectText::Cobj));
+    auto* camera = checkSelf<Camera>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc == 1) {
         Vec3 source;
         if (!luaToVec3(L, 2, &source, debug)) {
-            tolua_error(L, "invalid arguments in function 'lua_duroz2dx_Camera_unproject'", nullptr);
+            luaL_error(L, "invalid arguments in function '%s'", __func__);
             return 0;
         }
         vec3ToLua(L, camera->unproject(source));

@@ -29,11 +29,6 @@ using namespace duroz2d;
 
 namespace {
 
-template <class T>
-T* selfOf(lua_State* L, const char* luaTypeName, const char* wrapper) {
-    return static_cast<T*>(selfObject(L, luaTypeName, wrapper, NullObjectText::Cobj));
-}
-
 void requireCount(lua_State* L, int expected, const char* debugName) {
     const int argc = lua_gettop(L) - 1;
     if (argc != expected) {
@@ -42,28 +37,27 @@ void requireCount(lua_State* L, int expected, const char* debugName) {
 }
 
 template <class T>
-int pushReverse(lua_State* L, const char* luaTypeName, const char* wrapper, const char* debugName) {
-    auto* action = selfOf<T>(L, luaTypeName, wrapper);
+int pushReverse(lua_State* L, const char* wrapper, const char* debugName) {
+    auto* action = checkSelf<T>(L, wrapper, NullObjectText::Cobj);
     requireCount(L, 0, debugName);
     // An action the engine cannot reverse gives nil.
-    nativeObjectToLua(L, luaTypeName, action->reverse());
+    nativeObjectToLua(L, defaultLuaTypeName<T>(), action->reverse());
     return 1;
 }
 
 }  // namespace
 
 int tolua_duroz2dx_ActionCamera_reverse(lua_State* L) {
-    return pushReverse<ActionCamera>(L, "cc.ActionCamera", "tolua_duroz2dx_ActionCamera_reverse",
-                                     "cc.ActionCamera:reverse");
+    return pushReverse<ActionCamera>(L, __func__, "cc.ActionCamera:reverse");
 }
 
 int tolua_duroz2dx_GridAction_reverse(lua_State* L) {
-    return pushReverse<GridAction>(L, "cc.GridAction", "tolua_duroz2dx_GridAction_reverse", "cc.GridAction:reverse");
+    return pushReverse<GridAction>(L, __func__, "cc.GridAction:reverse");
 }
 
 int lua_duroz2dx_OrbitCamera_sphericalRadius(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_OrbitCamera_sphericalRadius";
-    auto* camera = selfOf<OrbitCamera>(L, "cc.OrbitCamera", wrapper);
+    const char* wrapper = __func__;
+    auto* camera = checkSelf<OrbitCamera>(L, wrapper, NullObjectText::Cobj);
     requireCount(L, 3, "cc.OrbitCamera:sphericalRadius");
     float values[3];
     for (int i = 0; i < 3; ++i) {
@@ -79,9 +73,9 @@ int lua_duroz2dx_OrbitCamera_sphericalRadius(lua_State* L) {
 
 // The configuration form: a table, a text, an alignment and a line width.
 int lua_duroz2dx_Label_createWithTTF(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Label_createWithTTF";
+    const char* wrapper = __func__;
     const char* debugName = "cc.Label:createWithTTF";
-    requireClassTable(L, "cc.Label", wrapper);
+    checkClassTable<Label>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc < 2 || argc > 4) {
         luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", debugName, argc, 2);
@@ -131,7 +125,7 @@ int lua_duroz2dx_Label_createWithTTFFromFile(lua_State* L) {
 namespace {
 
 int pushNotIOS64(lua_State* L, const char* wrapper, const char* debugName) {
-    selfObject(L, "cc.Application", wrapper, NullObjectText::Cobj);
+    checkSelf<Application>(L, wrapper, NullObjectText::Cobj);
     requireCount(L, 0, debugName);
     tolua_pushboolean(L, false);
     return 1;
@@ -140,19 +134,18 @@ int pushNotIOS64(lua_State* L, const char* wrapper, const char* debugName) {
 }  // namespace
 
 int lua_duroz2dx_Application_isIOS64bit(lua_State* L) {
-    return pushNotIOS64(L, "lua_duroz2dx_Application_isIOS64bit", "cc.Application:isIOS64bit");
+    return pushNotIOS64(L, __func__, "cc.Application:isIOS64bit");
 }
 
 int lua_duroz2dx_Application_is64BitIOSDevice(lua_State* L) {
-    return pushNotIOS64(L, "lua_duroz2dx_Application_is64BitIOSDevice", "cc.Application:is64BitIOSDevice");
+    return pushNotIOS64(L, __func__, "cc.Application:is64BitIOSDevice");
 }
 
 // The function is called once, on a later frame, with the texture or nil;
 // a load the cache drops releases it unused.
 int lua_duroz2dx_TextureCache_addImageAsync(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_TextureCache_addImageAsync";
-    auto* cache =
-        static_cast<TextureCache*>(selfObject(L, "cc.TextureCache", wrapper, NullObjectText::SelfLf));
+    const char* wrapper = __func__;
+    auto* cache = checkSelf<TextureCache>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
         luaL_error(L, "%s function of TextureCache has wrong number of arguments: %d, was expecting %d\n",
@@ -175,7 +168,7 @@ int lua_duroz2dx_TextureCache_addImageAsync(lua_State* L) {
 }
 
 int lua_duroz2dx_GLView_getAllTouches(lua_State* L) {
-    auto* view = selfOf<GLView>(L, "cc.GLView", "lua_duroz2dx_GLView_getAllTouches");
+    auto* view = checkSelf<GLView>(L, __func__, NullObjectText::Cobj);
     requireCount(L, 0, "cc.GLView:getAllTouches");
     pushObjectArray(L, view->getAllTouches(), "cc.Touch");
     return 1;

@@ -36,8 +36,8 @@ bool stringArgs(lua_State* L, int first, int last) {
 }  // namespace
 
 int tolua_duroz2d_MenuItemImage_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_MenuItemImage_create";
-    requireClassTable(L, "cc.MenuItemImage", wrapper, true);
+    const char* wrapper = __func__;
+    checkClassTable<MenuItemImage>(L, wrapper, true);
     const int argc = argCount(L);
     MenuItemImage* item = nullptr;
     if (argc == 0) {
@@ -78,8 +78,8 @@ Node* nodeArg(lua_State* L, int index, const char* wrapper) {
 }  // namespace
 
 int tolua_duroz2d_MenuItemLabel_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_MenuItemLabel_create";
-    requireClassTable(L, "cc.MenuItemLabel", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<MenuItemLabel>(L, wrapper);
     const int argc = argCount(L);
     if (argc != 1) {
         raiseWrongCount(L, "cc.MenuItemLabel:create", argc, 1);
@@ -89,8 +89,8 @@ int tolua_duroz2d_MenuItemLabel_create(lua_State* L) {
 }
 
 int tolua_duroz2d_MenuItemFont_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_MenuItemFont_create";
-    requireClassTable(L, "cc.MenuItemFont", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<MenuItemFont>(L, wrapper);
     const int argc = argCount(L);
     if (argc != 1) {
         raiseWrongCount(L, "cc.MenuItemFont:create", argc, 1);
@@ -105,8 +105,8 @@ int tolua_duroz2d_MenuItemFont_create(lua_State* L) {
 }
 
 int tolua_duroz2d_MenuItemSprite_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_MenuItemSprite_create";
-    requireClassTable(L, "cc.MenuItemSprite", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<MenuItemSprite>(L, wrapper);
     const int argc = argCount(L);
     if (argc != 2 && argc != 3) {
         raiseWrongCount(L, "cc.MenuItemSprite:create", argc, 3);
@@ -119,8 +119,8 @@ int tolua_duroz2d_MenuItemSprite_create(lua_State* L) {
 }
 
 int tolua_duroz2d_MenuItemToggle_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_MenuItemToggle_create";
-    requireClassTable(L, "cc.MenuItemToggle", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<MenuItemToggle>(L, wrapper);
     const int argc = argCount(L);
     if (argc < 1) {
         raiseWrongCount(L, "cc.MenuItemToggle:create", argc, 1);
@@ -140,8 +140,8 @@ int tolua_duroz2d_MenuItemToggle_create(lua_State* L) {
 }
 
 int tolua_duroz2d_Menu_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Menu_create";
-    requireClassTable(L, "cc.Menu", wrapper, true);
+    const char* wrapper = __func__;
+    checkClassTable<Menu>(L, wrapper, true);
     const int argc = argCount(L);
     Menu* menu = nullptr;
     if (argc == 0) {
@@ -190,23 +190,18 @@ int alignItems(lua_State* L, const AlignTexts& texts, void (Menu::*align)(const 
 }  // namespace
 
 int tolua_duroz2dx_Menu_alignItemsInRows(lua_State* L) {
-    return alignItems(L,
-                      {"alignItemsInRows", "lua_duroz2dx_Menu_alignItemsInRows", "alignItemsInRows",
-                       "tolua_duroz2dx_Menu_alignItemsInRows"},
+    return alignItems(L, {"alignItemsInRows", "lua_duroz2dx_Menu_alignItemsInRows", "alignItemsInRows", __func__},
                       &Menu::alignItemsInRowsWithArray);
 }
 
 int tolua_duroz2dx_Menu_alignItemsInColumns(lua_State* L) {
-    return alignItems(L,
-                      {"tolua_duroz2dx_Menu_alignItemsInColumns", "tolua_duroz2dx_Menu_alignItemsInColumns",
-                       "alignItemsInColumns", "tolua_duroz2dx_Menu_alignItemsInColumns"},
-                      &Menu::alignItemsInColumnsWithArray);
+    return alignItems(L, {__func__, __func__, "alignItemsInColumns", __func__}, &Menu::alignItemsInColumnsWithArray);
 }
 
 // Objects that are not layers are left out: the multiplexer shows layers.
 int tolua_duroz2dx_LayerMultiplex_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2dx_LayerMultiplex_create";
-    requireClassTable(L, "cc.LayerMultiplex", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<LayerMultiplex>(L, wrapper);
     const int argc = argCount(L);
     if (argc < 1) {
         raiseWrongCount(L, "cc.LayerMultiplex:create", argc, 1);

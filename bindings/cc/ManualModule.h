@@ -7,6 +7,7 @@
 
 #include "bindings/ManualFunctions.h"
 #include "engine/base/Vector.h"
+#include "script/LuaTypeNameTraits.h"
 #include "script/ToluaFix.h"
 
 // What the hand-written functions of module "cc" share. Each class's
@@ -33,6 +34,18 @@ void* selfObject(lua_State* L, const char* luaTypeName, const char* wrapper, Nul
                  bool checkTextEndsLine = false);
 // A static function's argument 1 must be the class table itself.
 void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrapper, bool checkTextEndsLine = false);
+
+// The same two checks for a class with a Lua type name (its table's
+// generated header names it): a wrapper passes its own name, __func__,
+// and types neither that nor the class's Lua name.
+template <class T>
+T* checkSelf(lua_State* L, const char* wrapper, NullObjectText nullText, bool checkTextEndsLine = false) {
+    return static_cast<T*>(selfObject(L, defaultLuaTypeName<T>(), wrapper, nullText, checkTextEndsLine));
+}
+template <class T>
+void checkClassTable(lua_State* L, const char* wrapper, bool checkTextEndsLine = false) {
+    requireClassTable(L, defaultLuaTypeName<T>(), wrapper, checkTextEndsLine);
+}
 
 // Raises "#ferror in function '<wrapper>'." (and a line feed when asked)
 // with the error record.

@@ -26,32 +26,28 @@ namespace {
 
 using HandlerType = ScriptHandlerMgr::HandlerType;
 
-template <class T>
-T* selfOf(lua_State* L, const char* luaTypeName, const char* wrapper, NullObjectText nullText) {
-    return static_cast<T*>(selfObject(L, luaTypeName, wrapper, nullText));
-}
-
 // The handler of one type that an object holds, as its registering and
 // unregistering functions see it.
 struct HandlerSlot {
-    const char* luaTypeName;
     NullObjectText nullText;
     HandlerType type;
 };
 
-constexpr HandlerSlot kNodeEvents{"cc.Node", NullObjectText::SelfLf, HandlerType::NODE_LIFECYCLE};
-constexpr HandlerSlot kMenuItemTaps{"cc.MenuItem", NullObjectText::CobjLf, HandlerType::MENU_ITEM_TAP};
+constexpr HandlerSlot kNodeEvents{NullObjectText::SelfLf, HandlerType::NODE_LIFECYCLE};
+constexpr HandlerSlot kMenuItemTaps{NullObjectText::CobjLf, HandlerType::MENU_ITEM_TAP};
 
+template <class T>
 int registerSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
-    void* object = selfObject(L, slot.luaTypeName, wrapper, slot.nullText);
+    T* object = checkSelf<T>(L, wrapper, slot.nullText);
     requireArgCount(L, 1, debugName);
     requireFunctionArg(L, 2, wrapper);
     ScriptHandlerMgr::getInstance()->setHandler(object, refLuaFunction(L, 2), slot.type);
     return 0;
 }
 
+template <class T>
 int unregisterSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
-    void* object = selfObject(L, slot.luaTypeName, wrapper, slot.nullText);
+    T* object = checkSelf<T>(L, wrapper, slot.nullText);
     requireArgCount(L, 0, debugName);
     ScriptHandlerMgr::getInstance()->removeHandler(object, slot.type);
     return 0;
@@ -60,18 +56,16 @@ int unregisterSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wra
 }  // namespace
 
 int tolua_duroz2d_Node_registerScriptHandler(lua_State* L) {
-    return registerSlotHandler(L, kNodeEvents, "tolua_duroz2d_Node_registerScriptHandler",
-                               "cc.Node:registerScriptHandler");
+    return registerSlotHandler<Node>(L, kNodeEvents, __func__, "cc.Node:registerScriptHandler");
 }
 
 int tolua_duroz2d_Node_unregisterScriptHandler(lua_State* L) {
-    return unregisterSlotHandler(L, kNodeEvents, "tolua_duroz2d_Node_unregisterScriptHandler",
-                                 "cc.Node:unregisterScriptHandler");
+    return unregisterSlotHandler<Node>(L, kNodeEvents, __func__, "cc.Node:unregisterScriptHandler");
 }
 
 int tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua(lua_State* L) {
-    const char* wrapper = "tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua";
-    auto* node = selfOf<Node>(L, "cc.Node", wrapper, NullObjectText::SelfLf);
+    const char* wrapper = __func__;
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::SelfLf);
     requireArgCount(L, 2, "cc.Node:scheduleUpdateWithPriorityLua");
     requireFunctionArg(L, 2, wrapper);
     int32_t priority = 0;
@@ -83,15 +77,15 @@ int tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua(lua_State* L) {
 }
 
 int tolua_duroz2d_Node_unscheduleUpdate(lua_State* L) {
-    auto* node = selfOf<Node>(L, "cc.Node", "tolua_duroz2d_Node_unscheduleUpdate", NullObjectText::SelfLf);
+    auto* node = checkSelf<Node>(L, __func__, NullObjectText::SelfLf);
     requireArgCount(L, 0, "cc.Node:unscheduleUpdate");
     node->unscheduleUpdate();
     return 0;
 }
 
 int lua_duroz2dx_Node_enumerateChildren(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Node_enumerateChildren";
-    auto* node = selfOf<Node>(L, "cc.Node", wrapper, NullObjectText::Cobj);
+    const char* wrapper = __func__;
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
         luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "enumerateChildren", argc, 2);
@@ -114,18 +108,16 @@ int lua_duroz2dx_Node_enumerateChildren(lua_State* L) {
 }
 
 int tolua_duroz2d_MenuItem_registerScriptTapHandler(lua_State* L) {
-    return registerSlotHandler(L, kMenuItemTaps, "tolua_duroz2d_MenuItem_registerScriptTapHandler",
-                               "cc.MenuItem:registerScriptTapHandler");
+    return registerSlotHandler<MenuItem>(L, kMenuItemTaps, __func__, "cc.MenuItem:registerScriptTapHandler");
 }
 
 int tolua_duroz2d_MenuItem_unregisterScriptTapHandler(lua_State* L) {
-    return unregisterSlotHandler(L, kMenuItemTaps, "tolua_duroz2d_MenuItem_unregisterScriptTapHandler",
-                                 "cc.MenuItem:unregisterScriptTapHandler");
+    return unregisterSlotHandler<MenuItem>(L, kMenuItemTaps, __func__, "cc.MenuItem:unregisterScriptTapHandler");
 }
 
 int tolua_duroz2d_Scheduler_scheduleScriptFunc(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Scheduler_scheduleScriptFunc";
-    auto* scheduler = selfOf<Scheduler>(L, "cc.Scheduler", wrapper, NullObjectText::SelfLf);
+    const char* wrapper = __func__;
+    auto* scheduler = checkSelf<Scheduler>(L, wrapper, NullObjectText::SelfLf);
     requireArgCount(L, 3, "cc.Scheduler:scheduleScriptFunc");
     requireFunctionArg(L, 2, wrapper);
     requireNumberArg(L, 3, wrapper);
@@ -142,8 +134,8 @@ int tolua_duroz2d_Scheduler_scheduleScriptFunc(lua_State* L) {
 }
 
 int tolua_duroz2d_Scheduler_unscheduleScriptEntry(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Scheduler_unscheduleScriptEntry";
-    auto* scheduler = selfOf<Scheduler>(L, "cc.Scheduler", wrapper, NullObjectText::SelfLf);
+    const char* wrapper = __func__;
+    auto* scheduler = checkSelf<Scheduler>(L, wrapper, NullObjectText::SelfLf);
     requireArgCount(L, 1, "cc.Scheduler:unscheduleScriptEntry");
     requireNumberArg(L, 2, wrapper);
     uint32_t entryId = 0;
@@ -199,8 +191,8 @@ LuaCallFunc::HandlerFunction callFuncFunction(lua_State* L, int dataRef) {
 }  // namespace
 
 int tolua_duroz2d_CallFunc_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_CallFunc_create";
-    requireClassTable(L, "cc.CallFunc", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<CallFunc>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1 && argc != 2) {
         raiseWrongCount(L, "cc.CallFunc:create", argc, 1);

@@ -36,7 +36,7 @@ void raiseSpacedCount(lua_State* L, const char* debugName, int argc, int expecte
 template <class Value, class ReadTable, class Apply>
 int setFromTableOrNumbers(lua_State* L, const char* wrapper, const char* debugName, ReadTable readTable,
                           Apply apply) {
-    auto* node = static_cast<Node*>(selfObject(L, "cc.Node", wrapper, NullObjectText::Cobj));
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc == 1) {
         Value value;
@@ -64,8 +64,8 @@ int setFromTableOrNumbers(lua_State* L, const char* wrapper, const char* debugNa
 }  // namespace
 
 int tolua_duroz2d_Node_getPosition(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Node_getPosition";
-    auto* node = static_cast<Node*>(selfObject(L, "cc.Node", wrapper, NullObjectText::SelfLf));
+    const char* wrapper = __func__;
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc < 0 || argc > 2) {
         luaL_error(L, "%s function in Node has wrong number of arguments: %d, was expecting %d\n",
@@ -85,22 +85,22 @@ int tolua_duroz2d_Node_getPosition(lua_State* L) {
 
 int lua_duroz2dx_Node_setContentSize(lua_State* L) {
     return setFromTableOrNumbers<Size>(
-        L, "lua_duroz2dx_Node_setContentSize", "cc.Node:setContentSize",
+        L, __func__, "cc.Node:setContentSize",
         [](lua_State* S, int lo, Size* out, const char* name) { return luaToSize(S, lo, out, name); },
         [](Node* node, const Size& size) { node->setContentSize(size); });
 }
 
 int lua_duroz2dx_Node_setAnchorPoint(lua_State* L) {
     return setFromTableOrNumbers<Vec2>(
-        L, "lua_duroz2dx_Node_setAnchorPoint", "cc.Node:setAnchorPoint",
+        L, __func__, "cc.Node:setAnchorPoint",
         [](lua_State* S, int lo, Vec2* out, const char* name) { return luaToVec2(S, lo, out, name); },
         [](Node* node, const Vec2& point) { node->setAnchorPoint(point); });
 }
 
 int lua_duroz2dx_Node_setAdditionalTransform(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Node_setAdditionalTransform";
+    const char* wrapper = __func__;
     const char* debugName = "cc.Node:setAdditionalTransform";
-    auto* node = static_cast<Node*>(selfObject(L, "cc.Node", wrapper, NullObjectText::Cobj));
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc == 1) {
         AffineTransform affine;
@@ -121,9 +121,9 @@ int lua_duroz2dx_Node_setAdditionalTransform(lua_State* L) {
 }
 
 int lua_duroz2dx_Node_setRotationQuat(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Node_setRotationQuat";
+    const char* wrapper = __func__;
     const char* debugName = "cc.Node:setRotationQuat";
-    auto* node = static_cast<Node*>(selfObject(L, "cc.Node", wrapper, NullObjectText::Cobj));
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc == 1) {
         Quaternion quat;
@@ -140,9 +140,9 @@ int lua_duroz2dx_Node_setRotationQuat(lua_State* L) {
 // A name that resolves to no file gives "", the engine's own answer, rather
 // than whatever lay on the stack.
 int tolua_duroz2dx_FileUtils_getStringFromFile(lua_State* L) {
-    const char* wrapper = "tolua_duroz2dx_FileUtils_getStringFromFile";
+    const char* wrapper = __func__;
     const char* debugName = "cc.FileUtils:getStringFromFile";
-    auto* files = static_cast<FileUtils*>(selfObject(L, "cc.FileUtils", wrapper, NullObjectText::SelfLf));
+    auto* files = checkSelf<FileUtils>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     std::string name;
     if (argc != 1 || !luaToStdString(L, 2, &name, debugName)) {
@@ -155,12 +155,12 @@ int tolua_duroz2dx_FileUtils_getStringFromFile(lua_State* L) {
 }
 
 int tolua_duroz2dx_Texture2D_setTexParameters(lua_State* L) {
-    const char* wrapper = "tolua_duroz2dx_Texture2D_setTexParameters";
+    const char* wrapper = __func__;
     tolua_Error err;
     if (!tolua_isusertype(L, 1, "cc.Texture2D", 0, &err)) {
         raiseCheckFailure(L, "setTexParameters", &err);
     }
-    auto* texture = static_cast<Texture2D*>(selfObject(L, "cc.Texture2D", wrapper, NullObjectText::SelfLf));
+    auto* texture = checkSelf<Texture2D>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 4) {
         luaL_error(L, "'setTexParameters' function of Texture2D wrong number of arguments: %d, was expecting %d\n",
@@ -180,12 +180,12 @@ int tolua_duroz2dx_Texture2D_setTexParameters(lua_State* L) {
 // The sprites are listed without references of their own: their proxies
 // keep them reachable while Lua holds them.
 int tolua_duroz2dx_SpriteBatchNode_getDescendants(lua_State* L) {
-    const char* wrapper = "tolua_duroz2dx_SpriteBatchNode_getDescendants";
+    const char* wrapper = __func__;
     tolua_Error err;
     if (!tolua_isusertype(L, 1, "cc.SpriteBatchNode", 0, &err)) {
         raiseCheckFailure(L, "lua_duroz2dx_SpriteBatchNode_getDescendants", &err);
     }
-    auto* batch = static_cast<SpriteBatchNode*>(selfObject(L, "cc.SpriteBatchNode", wrapper, NullObjectText::Cobj));
+    auto* batch = checkSelf<SpriteBatchNode>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
         raiseSpacedCount(L, "cc.SpriteBatchNode:getDescendants", argc, 0);
@@ -212,16 +212,16 @@ const PolygonInfo& polygonArg(lua_State* L, const char* wrapper, const char* deb
 }  // namespace
 
 int lua_duroz2dx_Sprite_initWithPolygon(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Sprite_initWithPolygon";
-    auto* sprite = static_cast<Sprite*>(selfObject(L, "cc.Sprite", wrapper, NullObjectText::Cobj));
+    const char* wrapper = __func__;
+    auto* sprite = checkSelf<Sprite>(L, wrapper, NullObjectText::Cobj);
     const PolygonInfo& info = polygonArg(L, wrapper, "cc.Sprite:initWithPolygon");
     tolua_pushboolean(L, sprite->initWithPolygon(info));
     return 1;
 }
 
 int lua_duroz2dx_Sprite_setPolygonInfo(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Sprite_setPolygonInfo";
-    auto* sprite = static_cast<Sprite*>(selfObject(L, "cc.Sprite", wrapper, NullObjectText::Cobj));
+    const char* wrapper = __func__;
+    auto* sprite = checkSelf<Sprite>(L, wrapper, NullObjectText::Cobj);
     sprite->setPolygonInfo(polygonArg(L, wrapper, "cc.Sprite:setPolygonInfo"));
     lua_settop(L, 1);
     return 1;
@@ -229,7 +229,7 @@ int lua_duroz2dx_Sprite_setPolygonInfo(lua_State* L) {
 
 int lua_duroz2dx_Sprite_create(lua_State* L) {
     const char* debugName = "cc.Sprite:create";
-    requireClassTable(L, "cc.Sprite", "lua_duroz2dx_Sprite_create");
+    checkClassTable<Sprite>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     std::string file;
     if (argc == 1 && luaToStdString(L, 2, &file, debugName)) {

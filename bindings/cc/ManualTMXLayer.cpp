@@ -30,14 +30,14 @@ void requireOneArgument(lua_State* L, const char* debugName) {
 }  // namespace
 
 int lua_duroz2dx_TMXLayer_getTileGIDAt(lua_State* L) {
-    return tileGidAt<TMXLayer>(L, "cc.TMXLayer", "lua_duroz2dx_TMXLayer_getTileGIDAt", "cc.TMXLayer:getTileGIDAt");
+    return tileGidAt<TMXLayer>(L, __func__, "cc.TMXLayer:getTileGIDAt");
 }
 
 // The layer keeps a copy of the GIDs, and takes only as many as the table
 // holds: a short table never has the layer read past its end.
 int lua_duroz2dx_TMXLayer_setTiles(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_TMXLayer_setTiles";
-    auto* layer = static_cast<TMXLayer*>(selfObject(L, "cc.TMXLayer", wrapper, NullObjectText::Cobj));
+    const char* wrapper = __func__;
+    auto* layer = checkSelf<TMXLayer>(L, wrapper, NullObjectText::Cobj);
     requireOneArgument(L, "cc.TMXLayer:setTiles");
     tolua_Error err;
     if (!tolua_istable(L, 2, 0, &err)) {
@@ -67,8 +67,7 @@ int lua_duroz2dx_TMXLayer_setTiles(lua_State* L) {
 }
 
 int lua_duroz2dx_TMXTiledMap_getPropertiesForGID(lua_State* L) {
-    auto* map = static_cast<TMXTiledMap*>(
-        selfObject(L, "cc.TMXTiledMap", "lua_duroz2dx_TMXTiledMap_getPropertiesForGID", NullObjectText::Cobj));
+    auto* map = checkSelf<TMXTiledMap>(L, __func__, NullObjectText::Cobj);
     requireOneArgument(L, "cc.TMXTiledMap:getPropertiesForGID");
     int32_t gid = 0;
     if (!luaToInt32(L, 2, &gid, "cc.TMXTiledMap:getPropertiesForGID")) {

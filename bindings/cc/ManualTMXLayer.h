@@ -15,8 +15,8 @@ namespace duroz2d {
 // position the second result is 0; with flags as well, the flags after
 // the call.
 template <class Layer>
-int tileGidAt(lua_State* L, const char* luaTypeName, const char* wrapper, const char* debugName) {
-    auto* layer = static_cast<Layer*>(selfObject(L, luaTypeName, wrapper, NullObjectText::Cobj));
+int tileGidAt(lua_State* L, const char* wrapper, const char* debugName) {
+    auto* layer = checkSelf<Layer>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     Vec2 position;
     if (argc == 1) {

@@ -6,7 +6,7 @@
 using namespace duroz2d;
 
 int tolua_duroz2dx_UserDefault_getInstance(lua_State* L) {
-    requireClassTable(L, "cc.UserDefault", "tolua_duroz2dx_UserDefault_getInstance");
+    checkClassTable<UserDefault>(L, __func__);
     requireArgCount(L, 0, "cc.UserDefault:getInstance");
     // A plain proxy: the store is no reference-counted object, and its
     // destroyInstance clears the proxy.

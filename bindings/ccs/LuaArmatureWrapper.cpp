@@ -89,7 +89,7 @@ int setAnimationCallback(lua_State* L, const char* luaName, const char* function
 
 int lua_duroz2dx_ArmatureAnimation_setMovementEventCallFunc(lua_State* L) {
     return setAnimationCallback(
-        L, "setMovementEventCallFunc", "lua_duroz2dx_ArmatureAnimation_setMovementEventCallFunc",
+        L, "setMovementEventCallFunc", __func__,
         "'setMovementEventCallFunc' function of ArmatureAnimation has wrong number of arguments: %d, was "
         "expecting %d\n",
         [](durozstudio::ArmatureAnimation* self, int handler, const Vector<LuaArmatureWrapper*>& holder) {
@@ -108,7 +108,7 @@ int lua_duroz2dx_ArmatureAnimation_setMovementEventCallFunc(lua_State* L) {
 
 int lua_duroz2dx_ArmatureAnimation_setFrameEventCallFunc(lua_State* L) {
     return setAnimationCallback(
-        L, "setFrameEventCallFunc", "lua_duroz2dx_ArmatureAnimation_setFrameEventCallFunc",
+        L, "setFrameEventCallFunc", __func__,
         "'setFrameEventCallFunc' function of ArmatureAnimation has wrong number of arguments: %d, was "
         "expecting %d\n",
         [](durozstudio::ArmatureAnimation* self, int handler, const Vector<LuaArmatureWrapper*>& holder) {
@@ -130,7 +130,7 @@ int lua_duroz2dx_ArmatureDataManager_addArmatureFileInfoAsyncCallFunc(lua_State*
     }
     constexpr const char* kLuaName = "addArmatureFileInfoAsync";
     auto* self = duroz2d::receiver<durozstudio::ArmatureDataManager>(
-        L, "ccs.ArmatureDataManager", kLuaName, "lua_duroz2dx_ArmatureDataManager_addArmatureFileInfoAsyncCallFunc");
+        L, "ccs.ArmatureDataManager", kLuaName, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2 && argc != 4) {
         // The function takes 2 or 4; the message names the first.
@@ -170,7 +170,7 @@ int lua_duroz2dx_extension_Bone_setIgnoreMovementBoneData(lua_State* L) {
     }
     constexpr const char* kLuaName = "setIgnoreMovementBoneData";
     auto* self = duroz2d::receiver<durozstudio::Bone>(L, "ccs.Bone", kLuaName,
-                                                      "lua_duroz2dx_extension_Bone_setIgnoreMovementBoneData");
+                                                      __func__);
     duroz2d::requireCount(L, lua_gettop(L) - 1, 1,
                           "'setIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was "
                           "expecting %d\n");
@@ -187,7 +187,7 @@ int lua_duroz2dx_extension_Bone_getIgnoreMovementBoneData(lua_State* L) {
         return 0;
     }
     auto* self = duroz2d::receiver<durozstudio::Bone>(L, "ccs.Bone", "getIgnoreMovementBoneData",
-                                                      "lua_duroz2dx_extension_Bone_getIgnoreMovementBoneData");
+                                                      __func__);
     duroz2d::requireCount(L, lua_gettop(L) - 1, 0,
                           "'getIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was "
                           "expecting %d\n");

@@ -23,7 +23,7 @@ int lua_duroz2dx_ActionTimeline_setFrameEventCallFunc(lua_State* L) {
     }
     auto* self = static_cast<durozstudio::timeline::ActionTimeline*>(tolua_tousertype(L, 1, nullptr));
     if (!self) {
-        tolua_error(L, "invalid 'self' in function 'lua_duroz2dx_ActionTimeline_setFrameEventCallFunc'\n", nullptr);
+        luaL_error(L, "invalid 'self' in function '%s'\n", __func__);
     }
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {

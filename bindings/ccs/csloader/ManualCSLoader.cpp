@@ -6,6 +6,7 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include "bindings/cc/ManualModule.h"
 #include "bindings/ccs/csloader/ManualCSLoader.h"
 #include "bindings/csloader/GeneratedBindings.h"
 #include "bindings/ccs/GeneratedBindings.h"
@@ -56,11 +57,7 @@ void destroyLoaderForScripts() {
 }
 
 int lua_duroz2dx_studio_ActionTimelineCache_getInstance(lua_State* L) {
-    tolua_Error err;
-    if (!isClassTableOf(L, 1, "ccs.ActionTimelineCache", 0, &err)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_studio_ActionTimelineCache_getInstance'.", &err);
-        return 0;
-    }
+    checkClassTable<ActionTimelineCache>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
         luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",
@@ -72,11 +69,7 @@ int lua_duroz2dx_studio_ActionTimelineCache_getInstance(lua_State* L) {
 }
 
 int lua_duroz2dx_CSLoader_createTimeline(lua_State* L) {
-    tolua_Error err;
-    if (!isClassTableOf(L, 1, "cc.CSLoader", 0, &err)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_CSLoader_createTimeline'.", &err);
-        return 0;
-    }
+    checkClassTable<CSLoader>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
         luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", "cc.CSLoader:createTimeline",
@@ -92,18 +85,11 @@ int lua_duroz2dx_CSLoader_createTimeline(lua_State* L) {
 }
 
 int lua_duroz2dx_csloader_CSLoader_createNode(lua_State* L) {
-    tolua_Error err;
-    if (!isClassTableOf(L, 1, "cc.CSLoader", 0, &err)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_csloader_CSLoader_createNode'.", &err);
-        return 0;
-    }
+    checkClassTable<CSLoader>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     std::string file;
     if (argc == 2 && luaToStdString(L, 2, &file, "cc.CSLoader:createNode")) {
-        if (!checkFunctionArg(L, 3, "LUA_FUNCTION", 0, &err)) {
-            tolua_error(L, "#ferror in function 'lua_duroz2dx_csloader_CSLoader_createNode'.", &err);
-            return 0;
-        }
+        requireFunctionArg(L, 3, __func__);
         const int handler = refLuaFunction(L, 3);
         Node* node = CSLoader::createNode(file, [handler](Ref* object) {
             if (!object) {
