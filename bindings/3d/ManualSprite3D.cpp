@@ -153,8 +153,7 @@ int lua_duroz2dx_3d_Sprite3D_getAABB(lua_State* L) {
     auto* sprite = checkSelf<Sprite3D>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "cc.Sprite3D:getAABB", argc,
-                          0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.Sprite3D:getAABB", argc, 0);
     }
     pushSpriteBox(L, sprite);
     return 1;
@@ -217,7 +216,7 @@ int lua_duroz2dx_3d_Sprite3D_createAsync(lua_State* L) {
             return 1;
         }
     }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d", debugName, argc, 3);
+    return raiseWrongCount(L, WrongCount::Overloads, debugName, argc, 3);
 }
 
 int lua_duroz2dx_3d_Terrain_create(lua_State* L) {
@@ -225,8 +224,7 @@ int lua_duroz2dx_3d_Terrain_create(lua_State* L) {
     checkClassTable<Terrain>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1 && argc != 2) {
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", "cc.Terrain:create", argc,
-                          1);
+        return raiseWrongCount(L, WrongCount::Static, "cc.Terrain:create", argc, 1);
     }
     Terrain* terrain = nullptr;
     bool ok = false;
@@ -288,7 +286,7 @@ int lua_duroz2dx_3d_Terrain_getHeight(lua_State* L) {
             return 2;
         }
     }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, 2);
+    return raiseWrongCount(L, WrongCount::Method, debugName, argc, 2);
 }
 
 int lua_duroz2dx_3d_Bundle3D_getTrianglesList(lua_State* L) {
@@ -296,8 +294,7 @@ int lua_duroz2dx_3d_Bundle3D_getTrianglesList(lua_State* L) {
     checkClassTable<Bundle3D>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",
-                          "cc.Bundle3D:getTrianglesList", argc, 1);
+        return raiseWrongCount(L, WrongCount::Static, "cc.Bundle3D:getTrianglesList", argc, 1);
     }
     std::string path;
     if (!luaToStdString(L, 2, &path, "cc.Bundle3D:getTrianglesList")) {

@@ -26,10 +26,6 @@ const char* const kAABB = "cc.AABB";
 const char* const kOBB = "cc.OBB";
 const char* const kRay = "cc.Ray";
 
-int wrongCount(lua_State* L, const char* debugName, int argc, int expected) {
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-}
-
 template <class T>
 int pushOwned(lua_State* L, T* object, const char* luaType) {
     tolua_pushusertype(L, object, luaType);
@@ -100,14 +96,14 @@ int lua_duroz2dx_3d_AABB_constructor(lua_State* L) {
     if (argc == 0) {
         return pushOwned(L, new AABB(), kAABB);
     }
-    return wrongCount(L, "cc.AABB:AABB", argc, 0);
+    return raiseWrongCount(L, WrongCount::Method, "cc.AABB:AABB", argc, 0);
 }
 
 int lua_duroz2dx_3d_AABB_reset(lua_State* L) {
     AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return wrongCount(L, "cc.AABB:reset", argc, 0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:reset", argc, 0);
     }
     self->reset();
     lua_settop(L, 1);
@@ -118,7 +114,7 @@ int lua_duroz2dx_3d_AABB_set(lua_State* L) {
     AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        return wrongCount(L, "cc.AABB:set", argc, 2);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:set", argc, 2);
     }
     Vec3 min;
     Vec3 max;
@@ -134,7 +130,7 @@ int lua_duroz2dx_3d_AABB_transform(lua_State* L) {
     AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.AABB:transform", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:transform", argc, 1);
     }
     Mat4 matrix;
     if (luaToMat4(L, 2, &matrix, "cc.AABB:transform")) {
@@ -147,7 +143,7 @@ int lua_duroz2dx_3d_AABB_getCenter(lua_State* L) {
     AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return wrongCount(L, "cc.AABB:getCenter", argc, 0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:getCenter", argc, 0);
     }
     vec3ToLua(L, self->getCenter());
     return 1;
@@ -157,7 +153,7 @@ int lua_duroz2dx_3d_AABB_isEmpty(lua_State* L) {
     AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return wrongCount(L, "cc.AABB:isEmpty", argc, 0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:isEmpty", argc, 0);
     }
     tolua_pushboolean(L, self->isEmpty());
     return 1;
@@ -169,7 +165,7 @@ int lua_duroz2dx_3d_AABB_getCorners(lua_State* L) {
     AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.AABB:getCorners", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:getCorners", argc, 1);
     }
     Vec3* corners = nullptr;
     if (luaToNativeObject(L, 2, "cc.Vec3", &corners, "cc.AABB:getCorners") && corners) {
@@ -182,7 +178,7 @@ int lua_duroz2dx_3d_AABB_updateMinMax(lua_State* L) {
     AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        return wrongCount(L, "cc.AABB:updateMinMax", argc, 2);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:updateMinMax", argc, 2);
     }
     Vec3* points = nullptr;
     int32_t count = 0;
@@ -198,7 +194,7 @@ int lua_duroz2dx_3d_AABB_containPoint(lua_State* L) {
     AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.AABB:containPoint", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:containPoint", argc, 1);
     }
     Vec3 point;
     if (!luaToVec3(L, 2, &point, "cc.AABB:containPoint")) {
@@ -261,14 +257,14 @@ int lua_duroz2dx_3d_OBB_constructor(lua_State* L) {
             return pushOwned(L, new OBB(points, count), kOBB);
         }
     }
-    return wrongCount(L, debugName, argc, 2);
+    return raiseWrongCount(L, WrongCount::Method, debugName, argc, 2);
 }
 
 int lua_duroz2dx_3d_OBB_reset(lua_State* L) {
     OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return wrongCount(L, "cc.OBB:reset", argc, 0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:reset", argc, 0);
     }
     self->reset();
     lua_settop(L, 1);
@@ -279,7 +275,7 @@ int lua_duroz2dx_3d_OBB_set(lua_State* L) {
     OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 5) {
-        return wrongCount(L, "cc.OBB:set", argc, 5);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:set", argc, 5);
     }
     Vec3 values[5];
     bool ok = true;
@@ -296,7 +292,7 @@ int lua_duroz2dx_3d_OBB_transform(lua_State* L) {
     OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.OBB:transform", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:transform", argc, 1);
     }
     Mat4 matrix;
     if (luaToMat4(L, 2, &matrix, "cc.OBB:transform")) {
@@ -309,7 +305,7 @@ int lua_duroz2dx_3d_OBB_containPoint(lua_State* L) {
     OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.OBB:containPoint", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:containPoint", argc, 1);
     }
     Vec3 point;
     if (!luaToVec3(L, 2, &point, "cc.OBB:containPoint")) {
@@ -323,7 +319,7 @@ int lua_duroz2dx_3d_OBB_intersects(lua_State* L) {
     OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.OBB:intersects", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:intersects", argc, 1);
     }
     OBB* other = nullptr;
     // nil reads as no box: a failed conversion, as the engine needs one.
@@ -339,7 +335,7 @@ int lua_duroz2dx_3d_OBB_getCorners(lua_State* L) {
     OBB* self = checkSelf<OBB>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.OBB:getCorners", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:getCorners", argc, 1);
     }
     tolua_Error err;
     if (!tolua_istable(L, 2, 0, &err)) {
@@ -387,14 +383,14 @@ int lua_duroz2dx_3d_Ray_constructor(lua_State* L) {
     if (argc == 0) {
         return pushOwned(L, new Ray(), kRay);
     }
-    return wrongCount(L, "cc.Ray:Ray", argc, 0);
+    return raiseWrongCount(L, WrongCount::Method, "cc.Ray:Ray", argc, 0);
 }
 
 int lua_duroz2dx_3d_Ray_set(lua_State* L) {
     Ray* self = checkSelf<Ray>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        return wrongCount(L, "cc.Ray:set", argc, 2);
+        return raiseWrongCount(L, WrongCount::Method, "cc.Ray:set", argc, 2);
     }
     Vec3 origin;
     Vec3 direction;
@@ -410,7 +406,7 @@ int lua_duroz2dx_3d_Ray_transform(lua_State* L) {
     Ray* self = checkSelf<Ray>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.Ray:transform", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.Ray:transform", argc, 1);
     }
     Mat4 matrix;
     if (luaToMat4(L, 2, &matrix, "cc.Ray:transform")) {
@@ -423,7 +419,7 @@ int lua_duroz2dx_3d_Ray_intersects(lua_State* L) {
     Ray* self = checkSelf<Ray>(L, __func__, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.Ray:intersects", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.Ray:intersects", argc, 1);
     }
     OBB* box = nullptr;
     if (!luaToNativeObject(L, 2, kOBB, &box, "cc.Ray:intersects") || !box) {

@@ -126,8 +126,7 @@ int lua_duroz2dx_audioengine_AudioEngine_setFinishCallback(lua_State* L) {
     duroz2d::checkClassTable<AudioEngine>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",
-                   "ccexp.AudioEngine:setFinishCallback", argc, 2);
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Static, "ccexp.AudioEngine:setFinishCallback", argc, 2);
         return 0;
     }
     int32_t audioID = 0;

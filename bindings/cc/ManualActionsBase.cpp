@@ -24,7 +24,7 @@ int createFromActions(lua_State* L, const char* wrapper, const char* debugName) 
     checkClassTable<Whole>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc < 1) {
-        raiseWrongCount(L, debugName, argc, 1);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, 1);
     }
     Vector<FiniteTimeAction*> actions;
     tolua_Error err;
@@ -86,7 +86,7 @@ int createSpline(lua_State* L, const char* wrapper, const char* debugName) {
     const int argc = lua_gettop(L) - 1;
     const int expected = withTension ? 3 : 2;
     if (argc != expected) {
-        raiseWrongCount(L, debugName, argc, expected);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, expected);
     }
     double duration = 0;
     PointList list;
@@ -110,7 +110,7 @@ int createSpline(lua_State* L, const char* wrapper, const char* debugName) {
         }
     }
     if (!action) {
-        raiseWrongCount(L, debugName, argc, expected);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, expected);
     }
     nativeObjectToLua(L, defaultLuaTypeName<Spline>(), action);
     return 1;
@@ -139,7 +139,7 @@ int createBezier(lua_State* L, const char* wrapper, const char* debugName) {
     checkClassTable<Curve>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        raiseWrongCount(L, debugName, argc, 2);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, 2);
     }
     double duration = 0;
     PointList list;
@@ -152,7 +152,7 @@ int createBezier(lua_State* L, const char* wrapper, const char* debugName) {
     config.endPosition = list.points[2];
     Curve* action = Curve::create(static_cast<float>(duration), config);
     if (!action) {
-        raiseWrongCount(L, debugName, argc, 2);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, 2);
     }
     nativeObjectToLua(L, defaultLuaTypeName<Curve>(), action);
     return 1;

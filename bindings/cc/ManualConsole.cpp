@@ -30,7 +30,7 @@ Console* consoleOf(lua_State* L, const char* wrapper, const char* debugName, int
     auto* console = checkSelf<Console>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != expected) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d", debugName, argc, expected);
+        raiseWrongCount(L, WrongCount::Overloads, debugName, argc, expected);
     }
     return console;
 }

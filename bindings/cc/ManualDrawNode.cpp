@@ -32,10 +32,6 @@ using namespace duroz2d;
 
 namespace {
 
-void raiseSpacedCount(lua_State* L, const char* debugName, int argc, int expected) {
-    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-}
-
 // Entries 1 to count of the table at `index` must be tables. A count past
 // the table's length fails at entry length + 1, so nothing is fetched or
 // allocated for a count the table cannot hold.
@@ -86,14 +82,14 @@ bool readPointListCall(lua_State* L, const char* wrapper, const char* debugName,
     *node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != accepted) {
-        raiseSpacedCount(L, debugName, argc, expected);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, expected);
     }
     uint32_t count = 0;
     if (!luaToUint32(L, 3, &count, debugName)) {
         return false;
     }
     if (count == 0) {
-        raiseSpacedCount(L, debugName, argc, expected);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, expected);
     }
     requireTableArg(L, 2, wrapper);
     checkPointEntries(L, 2, count, wrapper);
@@ -126,7 +122,7 @@ int tolua_duroz2d_DrawNode_drawPolygon(lua_State* L) {
     DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 5) {
-        raiseWrongCount(L, debugName, argc, 5);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, 5);
     }
     requireTableArg(L, 2, wrapper);
     requireNumberArg(L, 3, wrapper);
@@ -135,7 +131,7 @@ int tolua_duroz2d_DrawNode_drawPolygon(lua_State* L) {
     requireTableArg(L, 6, wrapper);
     const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(L, 3)));
     if (count == 0) {
-        raiseWrongCount(L, debugName, argc, 5);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, 5);
     }
     checkPointEntries(L, 2, count, wrapper);
     const std::vector<Vec2> points = readPointEntries(L, 2, count, debugName);
@@ -185,7 +181,7 @@ int lua_duroz2dx_DrawNode_drawCardinalSpline(lua_State* L) {
     DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != 4) {
-        raiseSpacedCount(L, debugName, argc, 4);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, 4);
     }
     PointArray* config = readControlPoints(L, debugName);
     if (!config) {
@@ -209,7 +205,7 @@ int lua_duroz2dx_DrawNode_drawCatmullRom(lua_State* L) {
     DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != 3) {
-        raiseSpacedCount(L, debugName, argc, 3);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, 3);
     }
     PointArray* config = readControlPoints(L, debugName);
     if (!config) {
@@ -265,7 +261,7 @@ int tolua_duroz2dx_setBlendFunc(lua_State* L, const char* luaTypeName) {
     }
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "'setBlendFunc' has wrong number of arguments: %d, was expecting %d\n", argc, 2);
+        raiseWrongCount(L, WrongCount::Line, "'setBlendFunc'", argc, 2);
     }
     log("setBlendFunc of %s will deprecate two int parameter form,please pass a table like {src = xx, dst = xx} as "
         "a parameter",

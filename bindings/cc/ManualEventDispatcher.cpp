@@ -179,7 +179,7 @@ template <class Kind>
 int createListener(lua_State* L) {
     const Names names = namesOf<Kind>("create");
     checkClassTable<typename Kind::Listener>(L, names.wrapper.c_str());
-    requireArgCount(L, 0, names.debugName.c_str());
+    requireArgCount(L, WrongCount::Line, names.debugName.c_str(), 0);
     auto* listener = Kind::Listener::create();
     if (!listener) {
         return 0;
@@ -194,7 +194,7 @@ template <class Kind>
 int registerListenerHandler(lua_State* L) {
     const Names names = namesOf<Kind>("registerScriptHandler");
     auto* listener = listenerOf<Kind>(L, names);
-    requireArgCount(L, 2, names.debugName.c_str());
+    requireArgCount(L, WrongCount::Line, names.debugName.c_str(), 2);
     requireFunctionArg(L, 2, names.wrapper.c_str());
     requireNumberArg(L, 3, names.wrapper.c_str());
     const auto type = static_cast<HandlerType>(static_cast<int>(tolua_tonumber(L, 3, 0)));
@@ -222,7 +222,7 @@ template <class Kind>
 int cloneListener(lua_State* L) {
     const Names names = namesOf<Kind>("clone");
     auto* listener = listenerOf<Kind>(L, names);
-    requireArgCount(L, 0, names.debugName.c_str());
+    requireArgCount(L, WrongCount::Line, names.debugName.c_str(), 0);
     auto* copy = Kind::Listener::create();
     if (!copy) {
         return 0;
@@ -256,7 +256,7 @@ int tolua_duroz2dx_LuaEventListenerAcceleration_create(lua_State* L) {
     checkClassTable<EventListenerAcceleration>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        raiseWrongCount(L, "cc.EventListenerAcceleration:create", argc, 1);
+        raiseWrongCount(L, WrongCount::Line, "cc.EventListenerAcceleration:create", argc, 1);
     }
     requireFunctionArg(L, 2, wrapper);
     return pushWithHandler(L, LuaEventListenerAcceleration::create(), 2, HandlerType::EVENT_ACCELERATION,
@@ -268,7 +268,7 @@ int tolua_duroz2d_LuaEventListenerCustom_create(lua_State* L) {
     checkClassTable<EventListenerCustom>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        raiseWrongCount(L, "cc.EventListenerCustom:create", argc, 2);
+        raiseWrongCount(L, WrongCount::Line, "cc.EventListenerCustom:create", argc, 2);
     }
     tolua_Error err;
     if (!tolua_isstring(L, 2, 0, &err)) {

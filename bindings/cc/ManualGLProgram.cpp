@@ -20,20 +20,13 @@ namespace {
 // anything is allocated or sent.
 constexpr uint64_t kMaxUniformValues = 65536;
 
-void requireSpacedCount(lua_State* L, int expected, const char* debugName) {
-    const int argc = lua_gettop(L) - 1;
-    if (argc != expected) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-    }
-}
-
 // Location, a table of `width` numbers per element, and the element count;
 // `send` gets the location, the values and the count.
 template <class Number, class Send>
 int setUniformArray(lua_State* L, const char* wrapper, const char* debugName, unsigned width, const char* arrayName,
                     Send send) {
     GLProgram* program = checkSelf<GLProgram>(L, wrapper, NullObjectText::Cobj);
-    requireSpacedCount(L, 3, debugName);
+    requireArgCount(L, WrongCount::Method, debugName, 3);
     int32_t location = 0;
     uint32_t count = 0;
     const bool locationRead = luaToInt32(L, 2, &location, debugName);
@@ -62,7 +55,7 @@ int setUniformArray(lua_State* L, const char* wrapper, const char* debugName, un
 template <class Record, class Find, class Push>
 int pushRecordByName(lua_State* L, const char* wrapper, const char* debugName, Find find, Push push) {
     GLProgram* program = checkSelf<GLProgram>(L, wrapper, NullObjectText::Cobj);
-    requireSpacedCount(L, 1, debugName);
+    requireArgCount(L, WrongCount::Method, debugName, 1);
     std::string name;
     if (!luaToStdString(L, 2, &name, debugName)) {
         return 0;
@@ -84,7 +77,7 @@ int tolua_duroz2dx_GLProgram_create(lua_State* L) {
     checkClassTable<GLProgram>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s wrong number of arguments: %d, was expecting %d\n", debugName, argc, 2);
+        raiseWrongCount(L, WrongCount::WithoutHas, debugName, argc, 2);
     }
     std::string vertexFile;
     std::string fragmentFile;
@@ -99,7 +92,7 @@ int tolua_duroz2dx_GLProgram_create(lua_State* L) {
 
 int tolua_duroz2d_GLProgram_getProgram(lua_State* L) {
     GLProgram* program = checkSelf<GLProgram>(L, __func__, NullObjectText::SelfLf);
-    requireArgCount(L, 0, "cc.GLProgram:getProgram");
+    requireArgCount(L, WrongCount::Line, "cc.GLProgram:getProgram", 0);
     tolua_pushnumber(L, program->getProgram());
     return 1;
 }
@@ -109,8 +102,7 @@ int tolua_duroz2d_GLProgram_setUniformLocationF32(lua_State* L) {
     GLProgram* program = checkSelf<GLProgram>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc < 2 || argc > 5) {
-        luaL_error(L, " %s has wrong number of arguments: %d, was expecting %d\n", "cc.GLProgram:setUniformLocationF32",
-                   argc, 2);
+        raiseWrongCount(L, WrongCount::Line, " cc.GLProgram:setUniformLocationF32", argc, 2);
     }
     GLfloat values[4] = {0, 0, 0, 0};
     for (int i = 0; i < argc; ++i) {

@@ -13,17 +13,6 @@
 
 using namespace duroz2d;
 
-namespace {
-
-void requireCount(lua_State* L, int expected, const char* debugName) {
-    const int argc = lua_gettop(L) - 1;
-    if (argc != expected) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-    }
-}
-
-}  // namespace
-
 // A script has no memory of its own to point at: the number is taken as an
 // offset into the array buffer bound when the state is applied, and with
 // none bound the attribute's array stays off, where an address made up by a
@@ -31,7 +20,7 @@ void requireCount(lua_State* L, int expected, const char* debugName) {
 int lua_duroz2dx_GLProgramState_setVertexAttribPointer(lua_State* L) {
     const char* debug = "cc.GLProgramState:setVertexAttribPointer";
     auto* state = checkSelf<GLProgramState>(L, __func__, NullObjectText::Cobj);
-    requireCount(L, 6, debug);
+    requireArgCount(L, WrongCount::Method, debug, 6);
     std::string name;
     int32_t size = 0;
     uint32_t type = 0;
@@ -80,5 +69,5 @@ int lua_duroz2dx_Camera_unproject(lua_State* L) {
         vec3ToLua(L, destination);
         return 1;
     }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debug, argc, 3);
+    return raiseWrongCount(L, WrongCount::Method, debug, argc, 3);
 }

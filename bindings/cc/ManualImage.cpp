@@ -59,7 +59,7 @@ int lua_duroz2dx_AutoPolygon_generatePolygon(lua_State* L) {
     checkClassTable<AutoPolygon>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc < 1 || argc > 4) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", debugName, argc, 1);
+        raiseWrongCount(L, WrongCount::Static, debugName, argc, 1);
     }
     std::string file;
     Rect rect = Rect::ZERO;

@@ -29,17 +29,10 @@ using namespace duroz2d;
 
 namespace {
 
-void requireCount(lua_State* L, int expected, const char* debugName) {
-    const int argc = lua_gettop(L) - 1;
-    if (argc != expected) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-    }
-}
-
 template <class T>
 int pushReverse(lua_State* L, const char* wrapper, const char* debugName) {
     auto* action = checkSelf<T>(L, wrapper, NullObjectText::Cobj);
-    requireCount(L, 0, debugName);
+    requireArgCount(L, WrongCount::Method, debugName, 0);
     // An action the engine cannot reverse gives nil.
     nativeObjectToLua(L, defaultLuaTypeName<T>(), action->reverse());
     return 1;
@@ -58,7 +51,7 @@ int tolua_duroz2dx_GridAction_reverse(lua_State* L) {
 int lua_duroz2dx_OrbitCamera_sphericalRadius(lua_State* L) {
     const char* wrapper = __func__;
     auto* camera = checkSelf<OrbitCamera>(L, wrapper, NullObjectText::Cobj);
-    requireCount(L, 3, "cc.OrbitCamera:sphericalRadius");
+    requireArgCount(L, WrongCount::Method, "cc.OrbitCamera:sphericalRadius", 3);
     float values[3];
     for (int i = 0; i < 3; ++i) {
         requireNumberArg(L, i + 2, wrapper);
@@ -78,7 +71,7 @@ int lua_duroz2dx_Label_createWithTTF(lua_State* L) {
     checkClassTable<Label>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc < 2 || argc > 4) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", debugName, argc, 2);
+        raiseWrongCount(L, WrongCount::Static, debugName, argc, 2);
     }
     tolua_Error err;
     if (!tolua_istable(L, 2, 0, &err) || !tolua_isstring(L, 3, 0, &err) || !tolua_isnumber(L, 4, 1, &err) ||
@@ -126,7 +119,7 @@ namespace {
 
 int pushNotIOS64(lua_State* L, const char* wrapper, const char* debugName) {
     checkSelf<Application>(L, wrapper, NullObjectText::Cobj);
-    requireCount(L, 0, debugName);
+    requireArgCount(L, WrongCount::Method, debugName, 0);
     tolua_pushboolean(L, false);
     return 1;
 }
@@ -148,8 +141,7 @@ int lua_duroz2dx_TextureCache_addImageAsync(lua_State* L) {
     auto* cache = checkSelf<TextureCache>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s function of TextureCache has wrong number of arguments: %d, was expecting %d\n",
-                   "cc.TextureCache:addImageAsync", argc, 2);
+        raiseWrongCount(L, WrongCount::Line, "cc.TextureCache:addImageAsync function of TextureCache", argc, 2);
     }
     tolua_Error err;
     if (!tolua_isstring(L, 2, 0, &err)) {
@@ -169,7 +161,7 @@ int lua_duroz2dx_TextureCache_addImageAsync(lua_State* L) {
 
 int lua_duroz2dx_GLView_getAllTouches(lua_State* L) {
     auto* view = checkSelf<GLView>(L, __func__, NullObjectText::Cobj);
-    requireCount(L, 0, "cc.GLView:getAllTouches");
+    requireArgCount(L, WrongCount::Method, "cc.GLView:getAllTouches", 0);
     pushObjectArray(L, view->getAllTouches(), "cc.Touch");
     return 1;
 }

@@ -58,7 +58,7 @@ int tolua_duroz2d_MenuItemImage_create(lua_State* L) {
         const std::string disabled = toStringOrEmpty(L, 4, nullptr);
         item = MenuItemImage::create(normal, selected, disabled);
     } else {
-        raiseWrongCount(L, "cc.MenuItemImage:create", argc, 0);
+        raiseWrongCount(L, WrongCount::Line, "cc.MenuItemImage:create", argc, 0);
     }
     nativeObjectToLua(L, "cc.MenuItemImage", item);
     return 1;
@@ -82,7 +82,7 @@ int tolua_duroz2d_MenuItemLabel_create(lua_State* L) {
     checkClassTable<MenuItemLabel>(L, wrapper);
     const int argc = argCount(L);
     if (argc != 1) {
-        raiseWrongCount(L, "cc.MenuItemLabel:create", argc, 1);
+        raiseWrongCount(L, WrongCount::Line, "cc.MenuItemLabel:create", argc, 1);
     }
     nativeObjectToLua(L, "cc.MenuItemLabel", MenuItemLabel::create(nodeArg(L, 2, wrapper)));
     return 1;
@@ -93,7 +93,7 @@ int tolua_duroz2d_MenuItemFont_create(lua_State* L) {
     checkClassTable<MenuItemFont>(L, wrapper);
     const int argc = argCount(L);
     if (argc != 1) {
-        raiseWrongCount(L, "cc.MenuItemFont:create", argc, 1);
+        raiseWrongCount(L, WrongCount::Line, "cc.MenuItemFont:create", argc, 1);
     }
     tolua_Error err;
     if (!tolua_isstring(L, 2, 0, &err)) {
@@ -109,7 +109,7 @@ int tolua_duroz2d_MenuItemSprite_create(lua_State* L) {
     checkClassTable<MenuItemSprite>(L, wrapper);
     const int argc = argCount(L);
     if (argc != 2 && argc != 3) {
-        raiseWrongCount(L, "cc.MenuItemSprite:create", argc, 3);
+        raiseWrongCount(L, WrongCount::Line, "cc.MenuItemSprite:create", argc, 3);
     }
     Node* normal = nodeArg(L, 2, wrapper);
     Node* selected = nodeArg(L, 3, wrapper);
@@ -123,7 +123,7 @@ int tolua_duroz2d_MenuItemToggle_create(lua_State* L) {
     checkClassTable<MenuItemToggle>(L, wrapper);
     const int argc = argCount(L);
     if (argc < 1) {
-        raiseWrongCount(L, "cc.MenuItemToggle:create", argc, 1);
+        raiseWrongCount(L, WrongCount::Line, "cc.MenuItemToggle:create", argc, 1);
     }
     MenuItemToggle* toggle = MenuItemToggle::create();
     if (!toggle) {
@@ -204,7 +204,7 @@ int tolua_duroz2dx_LayerMultiplex_create(lua_State* L) {
     checkClassTable<LayerMultiplex>(L, wrapper);
     const int argc = argCount(L);
     if (argc < 1) {
-        raiseWrongCount(L, "cc.LayerMultiplex:create", argc, 1);
+        raiseWrongCount(L, WrongCount::Line, "cc.LayerMultiplex:create", argc, 1);
     }
     Vector<Ref*> objects;
     if (!readVariadicObjects(L, argc, &objects)) {

@@ -22,8 +22,18 @@ void raiseCheckFailure(lua_State* L, const char* wrapper, tolua_Error* err, bool
     tolua_error(L, text.c_str(), err);
 }
 
-void raiseWrongCount(lua_State* L, const char* debugName, int argc, int expected) {
-    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", debugName, argc, expected);
+int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int argc, int expected) {
+    const char* verb = form == WrongCount::WithoutHas ? "" : "has ";
+    const char* end = "\n";
+    switch (form) {
+        case WrongCount::Method: end = " \n"; break;
+        case WrongCount::Static: end = "\n "; break;
+        case WrongCount::Overloads: end = ""; break;
+        case WrongCount::Line:
+        case WrongCount::WithoutHas: break;
+    }
+    return luaL_error(L, "%s %swrong number of arguments: %d, was expecting %d%s", debugName, verb, argc, expected,
+                      end);
 }
 
 void* selfObject(lua_State* L, const char* luaTypeName, const char* wrapper, NullObjectText nullText,
@@ -50,10 +60,10 @@ void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrappe
     }
 }
 
-void requireArgCount(lua_State* L, int expected, const char* debugName) {
+void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected) {
     const int argc = lua_gettop(L) - 1;
     if (argc != expected) {
-        raiseWrongCount(L, debugName, argc, expected);
+        raiseWrongCount(L, form, debugName, argc, expected);
     }
 }
 

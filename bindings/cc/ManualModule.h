@@ -51,12 +51,24 @@ void checkClassTable(lua_State* L, const char* wrapper, bool checkTextEndsLine =
 // with the error record.
 void raiseCheckFailure(lua_State* L, const char* wrapper, tolua_Error* err, bool endsLine = false);
 
-// The usual wrong-count message, "%s has wrong number of arguments: %d, was expecting %d\n".
-void raiseWrongCount(lua_State* L, const char* debugName, int argc, int expected);
+// The forms of the wrong-count message "<name> has wrong number of
+// arguments: <argc>, was expecting <expected>", which scripts match as they
+// stand: they differ in how the text ends, and one lacks the "has".
+enum class WrongCount {
+    Method,     // " \n", as the generated instance wrappers end it
+    Static,     // "\n ", as the generated static wrappers of one form do
+    Overloads,  // nothing, as the generated static wrappers of several forms do
+    Line,       // "\n"
+    WithoutHas, // "<name> wrong number of arguments: ...\n"
+};
 
-// Raises the usual wrong-count message unless argc (the arguments after
-// the first) is the one expected.
-void requireArgCount(lua_State* L, int expected, const char* debugName);
+// Raises the wrong-count message in its form. Returns only to let a
+// wrapper write `return raiseWrongCount(...)`: it never returns.
+int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int argc, int expected);
+
+// Raises the wrong-count message unless argc (the arguments after the
+// first) is the one expected.
+void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected);
 
 // Argument checks that raise the wrapper's check-failure text.
 void requireFunctionArg(lua_State* L, int index, const char* wrapper);

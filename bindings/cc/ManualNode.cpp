@@ -39,7 +39,7 @@ constexpr HandlerSlot kMenuItemTaps{NullObjectText::CobjLf, HandlerType::MENU_IT
 template <class T>
 int registerSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
     T* object = checkSelf<T>(L, wrapper, slot.nullText);
-    requireArgCount(L, 1, debugName);
+    requireArgCount(L, WrongCount::Line, debugName, 1);
     requireFunctionArg(L, 2, wrapper);
     ScriptHandlerMgr::getInstance()->setHandler(object, refLuaFunction(L, 2), slot.type);
     return 0;
@@ -48,7 +48,7 @@ int registerSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapp
 template <class T>
 int unregisterSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
     T* object = checkSelf<T>(L, wrapper, slot.nullText);
-    requireArgCount(L, 0, debugName);
+    requireArgCount(L, WrongCount::Line, debugName, 0);
     ScriptHandlerMgr::getInstance()->removeHandler(object, slot.type);
     return 0;
 }
@@ -66,7 +66,7 @@ int tolua_duroz2d_Node_unregisterScriptHandler(lua_State* L) {
 int tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua(lua_State* L) {
     const char* wrapper = __func__;
     auto* node = checkSelf<Node>(L, wrapper, NullObjectText::SelfLf);
-    requireArgCount(L, 2, "cc.Node:scheduleUpdateWithPriorityLua");
+    requireArgCount(L, WrongCount::Line, "cc.Node:scheduleUpdateWithPriorityLua", 2);
     requireFunctionArg(L, 2, wrapper);
     int32_t priority = 0;
     if (!luaToInt32(L, 3, &priority, "cc.Node:scheduleUpdateWithPriorityLua")) {
@@ -78,7 +78,7 @@ int tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua(lua_State* L) {
 
 int tolua_duroz2d_Node_unscheduleUpdate(lua_State* L) {
     auto* node = checkSelf<Node>(L, __func__, NullObjectText::SelfLf);
-    requireArgCount(L, 0, "cc.Node:unscheduleUpdate");
+    requireArgCount(L, WrongCount::Line, "cc.Node:unscheduleUpdate", 0);
     node->unscheduleUpdate();
     return 0;
 }
@@ -88,7 +88,7 @@ int lua_duroz2dx_Node_enumerateChildren(lua_State* L) {
     auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "enumerateChildren", argc, 2);
+        raiseWrongCount(L, WrongCount::Method, "enumerateChildren", argc, 2);
     }
     tolua_Error err;
     if (!tolua_isstring(L, 2, 0, &err)) {
@@ -118,7 +118,7 @@ int tolua_duroz2d_MenuItem_unregisterScriptTapHandler(lua_State* L) {
 int tolua_duroz2d_Scheduler_scheduleScriptFunc(lua_State* L) {
     const char* wrapper = __func__;
     auto* scheduler = checkSelf<Scheduler>(L, wrapper, NullObjectText::SelfLf);
-    requireArgCount(L, 3, "cc.Scheduler:scheduleScriptFunc");
+    requireArgCount(L, WrongCount::Line, "cc.Scheduler:scheduleScriptFunc", 3);
     requireFunctionArg(L, 2, wrapper);
     requireNumberArg(L, 3, wrapper);
     tolua_Error err;
@@ -136,7 +136,7 @@ int tolua_duroz2d_Scheduler_scheduleScriptFunc(lua_State* L) {
 int tolua_duroz2d_Scheduler_unscheduleScriptEntry(lua_State* L) {
     const char* wrapper = __func__;
     auto* scheduler = checkSelf<Scheduler>(L, wrapper, NullObjectText::SelfLf);
-    requireArgCount(L, 1, "cc.Scheduler:unscheduleScriptEntry");
+    requireArgCount(L, WrongCount::Line, "cc.Scheduler:unscheduleScriptEntry", 1);
     requireNumberArg(L, 2, wrapper);
     uint32_t entryId = 0;
     luaToUint32(L, 2, &entryId, "cc.Scheduler:unscheduleScriptEntry");
@@ -195,7 +195,7 @@ int tolua_duroz2d_CallFunc_create(lua_State* L) {
     checkClassTable<CallFunc>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1 && argc != 2) {
-        raiseWrongCount(L, "cc.CallFunc:create", argc, 1);
+        raiseWrongCount(L, WrongCount::Line, "cc.CallFunc:create", argc, 1);
     }
     requireFunctionArg(L, 2, wrapper);
     if (argc == 2) {

@@ -28,10 +28,6 @@ using namespace duroz2d;
 
 namespace {
 
-void raiseSpacedCount(lua_State* L, const char* debugName, int argc, int expected) {
-    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-}
-
 // setContentSize and setAnchorPoint: a table read by `readTable`, or two numbers.
 template <class Value, class ReadTable, class Apply>
 int setFromTableOrNumbers(lua_State* L, const char* wrapper, const char* debugName, ReadTable readTable,
@@ -57,7 +53,7 @@ int setFromTableOrNumbers(lua_State* L, const char* wrapper, const char* debugNa
         lua_settop(L, 1);
         return 1;
     }
-    raiseSpacedCount(L, debugName, argc, 1);
+    raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
     return 0;
 }
 
@@ -68,8 +64,7 @@ int tolua_duroz2d_Node_getPosition(lua_State* L) {
     auto* node = checkSelf<Node>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc < 0 || argc > 2) {
-        luaL_error(L, "%s function in Node has wrong number of arguments: %d, was expecting %d\n",
-                   "cc.Node:getPosition", argc, 0);
+        raiseWrongCount(L, WrongCount::Line, "cc.Node:getPosition function in Node", argc, 0);
     }
     tolua_Error err;
     if (!tolua_isnumber(L, 2, 1, &err) || !tolua_isnumber(L, 3, 1, &err)) {
@@ -116,7 +111,7 @@ int lua_duroz2dx_Node_setAdditionalTransform(lua_State* L) {
             return 1;
         }
     }
-    raiseSpacedCount(L, debugName, argc, 1);
+    raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
     return 0;
 }
 
@@ -133,7 +128,7 @@ int lua_duroz2dx_Node_setRotationQuat(lua_State* L) {
             return 1;
         }
     }
-    raiseSpacedCount(L, debugName, argc, 1);
+    raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
     return 0;
 }
 
@@ -146,7 +141,7 @@ int tolua_duroz2dx_FileUtils_getStringFromFile(lua_State* L) {
     const int argc = lua_gettop(L) - 1;
     std::string name;
     if (argc != 1 || !luaToStdString(L, 2, &name, debugName)) {
-        raiseWrongCount(L, debugName, argc, 1);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, 1);
     }
     const std::string fullPath = files->fullPathForFilename(name);
     const std::string text = fullPath.empty() ? std::string() : files->getStringFromFile(fullPath);
@@ -163,8 +158,7 @@ int tolua_duroz2dx_Texture2D_setTexParameters(lua_State* L) {
     auto* texture = checkSelf<Texture2D>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 4) {
-        luaL_error(L, "'setTexParameters' function of Texture2D wrong number of arguments: %d, was expecting %d\n",
-                   argc, 4);
+        raiseWrongCount(L, WrongCount::WithoutHas, "'setTexParameters' function of Texture2D", argc, 4);
     }
     GLuint values[4];
     for (int i = 0; i < 4; ++i) {
@@ -188,7 +182,7 @@ int tolua_duroz2dx_SpriteBatchNode_getDescendants(lua_State* L) {
     auto* batch = checkSelf<SpriteBatchNode>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        raiseSpacedCount(L, "cc.SpriteBatchNode:getDescendants", argc, 0);
+        raiseWrongCount(L, WrongCount::Method, "cc.SpriteBatchNode:getDescendants", argc, 0);
     }
     pushObjectArray(L, std::vector<Sprite*>(batch->getDescendants()), "cc.Sprite");
     return 1;
@@ -200,7 +194,7 @@ namespace {
 const PolygonInfo& polygonArg(lua_State* L, const char* wrapper, const char* debugName) {
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        raiseSpacedCount(L, debugName, argc, 1);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
     }
     PolygonInfo* info = nullptr;
     if (!luaToNativeObject(L, 2, "cc.PolygonInfo", &info, debugName) || !info) {
@@ -254,6 +248,6 @@ int lua_duroz2dx_Sprite_create(lua_State* L) {
             return 1;
         }
     }
-    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d", debugName, argc, 2);
+    raiseWrongCount(L, WrongCount::Overloads, debugName, argc, 2);
     return 0;
 }

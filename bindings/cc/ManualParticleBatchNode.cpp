@@ -14,8 +14,7 @@ int lua_duroz2dx_ParticleData_copyParticle(lua_State* L) {
     auto* cobj = duroz2d::checkSelf<ParticleData>(L, __func__, duroz2d::NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "cc.ParticleData:copyParticle",
-                   argc, 2);
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Method, "cc.ParticleData:copyParticle", argc, 2);
         return 0;
     }
     int32_t p1 = 0;

@@ -83,7 +83,7 @@ int lua_duroz2dx_Properties_createNonRefCounted(lua_State* L) {
     checkClassTable<Properties>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", debugName, argc, 1);
+        raiseWrongCount(L, WrongCount::Static, debugName, argc, 1);
     }
     std::string path;
     if (!luaToStdString(L, 2, &path, debugName)) {

@@ -23,7 +23,7 @@ namespace {
 void requireOneArgument(lua_State* L, const char* debugName) {
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, 1);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
     }
 }
 

@@ -42,7 +42,7 @@ int tileGidAt(lua_State* L, const char* wrapper, const char* debugName) {
         lua_pushnumber(L, static_cast<lua_Number>(flags));
         return 2;
     }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, 1);
+    return raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
 }
 
 }  // namespace duroz2d

@@ -5,6 +5,8 @@
 #include <tolua++.h>
 
 #include "bindings/cc/ManualModule.h"
+#include "bindings/ccs/Armature.bind.h"
+#include "bindings/ccs/Bone.bind.h"
 #include "engine/base/Vector.h"
 #include "engine/studio/ArmatureAnimation.h"
 #include "engine/studio/ArmatureDataManager.h"
@@ -28,9 +30,9 @@ int deliver(void* key, ArmatureEventData* event) {
 // The receiver of a hand-written instance function: "#ferror in function
 // '<luaName>'." for another value, "invalid 'self' ..." for a gone object.
 template <class T>
-T* receiver(lua_State* L, const char* luaType, const char* luaName, const char* function) {
+T* receiver(lua_State* L, const char* luaName, const char* function) {
     tolua_Error err;
-    if (!tolua_isusertype(L, 1, luaType, 0, &err)) {
+    if (!tolua_isusertype(L, 1, defaultLuaTypeName<T>(), 0, &err)) {
         raiseCheckFailure(L, luaName, &err);
     }
     auto* self = static_cast<T*>(tolua_tousertype(L, 1, nullptr));
@@ -38,12 +40,6 @@ T* receiver(lua_State* L, const char* luaType, const char* luaName, const char* 
         tolua_error(L, (std::string("invalid 'self' in function '") + function + "'\n").c_str(), nullptr);
     }
     return self;
-}
-
-void requireCount(lua_State* L, int argc, int expected, const char* message) {
-    if (argc != expected) {
-        luaL_error(L, message, argc, expected);
-    }
 }
 
 }  // namespace
@@ -67,13 +63,13 @@ namespace {
 // id, keyed by a new wrapper that every copy of the engine's callback
 // holds (so it, and the function, last as long as the callback).
 template <class MakeCallback>
-int setAnimationCallback(lua_State* L, const char* luaName, const char* function, const char* countMessage,
+int setAnimationCallback(lua_State* L, const char* luaName, const char* function, const char* countName,
                          MakeCallback install) {
     if (!L) {
         return 0;
     }
-    auto* self = duroz2d::receiver<durozstudio::ArmatureAnimation>(L, "ccs.ArmatureAnimation", luaName, function);
-    duroz2d::requireCount(L, lua_gettop(L) - 1, 1, countMessage);
+    auto* self = duroz2d::receiver<durozstudio::ArmatureAnimation>(L, luaName, function);
+    duroz2d::requireArgCount(L, duroz2d::WrongCount::Line, countName, 1);
     duroz2d::requireFunctionArg(L, 2, luaName);
     const int handler = duroz2d::refLuaFunction(L, 2);
     auto* wrapper = new LuaArmatureWrapper();
@@ -90,8 +86,7 @@ int setAnimationCallback(lua_State* L, const char* luaName, const char* function
 int lua_duroz2dx_ArmatureAnimation_setMovementEventCallFunc(lua_State* L) {
     return setAnimationCallback(
         L, "setMovementEventCallFunc", __func__,
-        "'setMovementEventCallFunc' function of ArmatureAnimation has wrong number of arguments: %d, was "
-        "expecting %d\n",
+        "'setMovementEventCallFunc' function of ArmatureAnimation",
         [](durozstudio::ArmatureAnimation* self, int handler, const Vector<LuaArmatureWrapper*>& holder) {
             self->setMovementEventCallFunc([handler, holder](durozstudio::Armature* armature,
                                                              durozstudio::MovementEventType type,
@@ -109,8 +104,7 @@ int lua_duroz2dx_ArmatureAnimation_setMovementEventCallFunc(lua_State* L) {
 int lua_duroz2dx_ArmatureAnimation_setFrameEventCallFunc(lua_State* L) {
     return setAnimationCallback(
         L, "setFrameEventCallFunc", __func__,
-        "'setFrameEventCallFunc' function of ArmatureAnimation has wrong number of arguments: %d, was "
-        "expecting %d\n",
+        "'setFrameEventCallFunc' function of ArmatureAnimation",
         [](durozstudio::ArmatureAnimation* self, int handler, const Vector<LuaArmatureWrapper*>& holder) {
             self->setFrameEventCallFunc([handler, holder](durozstudio::Bone* bone, const std::string& name,
                                                           int originFrameIndex, int currentFrameIndex) {
@@ -129,14 +123,12 @@ int lua_duroz2dx_ArmatureDataManager_addArmatureFileInfoAsyncCallFunc(lua_State*
         return 0;
     }
     constexpr const char* kLuaName = "addArmatureFileInfoAsync";
-    auto* self = duroz2d::receiver<durozstudio::ArmatureDataManager>(
-        L, "ccs.ArmatureDataManager", kLuaName, __func__);
+    auto* self = duroz2d::receiver<durozstudio::ArmatureDataManager>(L, kLuaName, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2 && argc != 4) {
         // The function takes 2 or 4; the message names the first.
-        duroz2d::requireCount(L, argc, 2,
-                              "'addArmatureFileInfoAsync' function of ArmatureDataManager has wrong number of "
-                              "arguments: %d, was expecting %d\n");
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Line,
+                                 "'addArmatureFileInfoAsync' function of ArmatureDataManager", argc, 2);
     }
     tolua_Error err;
     for (int index = 2; index <= argc; ++index) {
@@ -169,11 +161,9 @@ int lua_duroz2dx_extension_Bone_setIgnoreMovementBoneData(lua_State* L) {
         return 0;
     }
     constexpr const char* kLuaName = "setIgnoreMovementBoneData";
-    auto* self = duroz2d::receiver<durozstudio::Bone>(L, "ccs.Bone", kLuaName,
-                                                      __func__);
-    duroz2d::requireCount(L, lua_gettop(L) - 1, 1,
-                          "'setIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was "
-                          "expecting %d\n");
+    auto* self = duroz2d::receiver<durozstudio::Bone>(L, kLuaName, __func__);
+    // The message has always had two spaces before "has".
+    duroz2d::requireArgCount(L, duroz2d::WrongCount::Line, "'setIgnoreMovementBoneData' function of Bone ", 1);
     tolua_Error err;
     if (!tolua_isboolean(L, 2, 0, &err)) {
         duroz2d::raiseCheckFailure(L, kLuaName, &err);
@@ -186,11 +176,8 @@ int lua_duroz2dx_extension_Bone_getIgnoreMovementBoneData(lua_State* L) {
     if (!L) {
         return 0;
     }
-    auto* self = duroz2d::receiver<durozstudio::Bone>(L, "ccs.Bone", "getIgnoreMovementBoneData",
-                                                      __func__);
-    duroz2d::requireCount(L, lua_gettop(L) - 1, 0,
-                          "'getIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was "
-                          "expecting %d\n");
+    auto* self = duroz2d::receiver<durozstudio::Bone>(L, "getIgnoreMovementBoneData", __func__);
+    duroz2d::requireArgCount(L, duroz2d::WrongCount::Line, "'getIgnoreMovementBoneData' function of Bone ", 0);
     lua_pushboolean(L, self->getIgnoreMovementBoneData());
     return 1;
 }

@@ -27,10 +27,8 @@ int lua_duroz2dx_ActionTimeline_setFrameEventCallFunc(lua_State* L) {
     }
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        luaL_error(L,
-                   "'setFrameEventCallFunc' function of ActionTimeline has wrong number of arguments: %d, was "
-                   "expecting %d\n",
-                   argc, 1);
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Line, "'setFrameEventCallFunc' function of ActionTimeline", argc,
+                                 1);
     }
     duroz2d::requireFunctionArg(L, 2, kLuaName);
     // The callback is the function's only holder, and never lets it go.

@@ -32,8 +32,8 @@ int argCount(lua_State* L) { return lua_gettop(L) - 1; }
 void requireCount(lua_State* L, const char* word, int expected, bool atLeast = false) {
     const int argc = argCount(L);
     if (atLeast ? argc < expected : argc != expected) {
-        luaL_error(L, "'%s' function of XMLHttpRequest wrong number of arguments: %d, was expecting %d\n", word, argc,
-                   expected);
+        const std::string name = std::string("'") + word + "' function of XMLHttpRequest";
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::WithoutHas, name.c_str(), argc, expected);
     }
 }
 
@@ -90,7 +90,7 @@ void pushBody(lua_State* L, const LuaMinXmlHttpRequest* request) {
 int lua_duroz2dx_XMLHttpRequest_constructor(lua_State* L) {
     const int argc = argCount(L);
     if (argc != 0) {
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "XMLHttpRequest", argc, 0);
+        return duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Method, "XMLHttpRequest", argc, 0);
     }
     auto* request = new LuaMinXmlHttpRequest();
     tolua_pushusertype(L, request, kLuaType);

@@ -60,8 +60,7 @@ int lua_duroz2dx_studio_ActionTimelineCache_getInstance(lua_State* L) {
     checkClassTable<ActionTimelineCache>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",
-                   "ccs.ActionTimelineCache:getInstance", argc, 0);
+        raiseWrongCount(L, WrongCount::Static, "ccs.ActionTimelineCache:getInstance", argc, 0);
         return 0;
     }
     tolua_pushusertype(L, ActionTimelineCache::getInstance(), "ccs.ActionTimelineCache");
@@ -72,8 +71,7 @@ int lua_duroz2dx_CSLoader_createTimeline(lua_State* L) {
     checkClassTable<CSLoader>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", "cc.CSLoader:createTimeline",
-                   argc, 1);
+        raiseWrongCount(L, WrongCount::Static, "cc.CSLoader:createTimeline", argc, 1);
         return 0;
     }
     std::string file;
@@ -113,7 +111,7 @@ int lua_duroz2dx_csloader_CSLoader_createNode(lua_State* L) {
         nativeObjectToLua(L, "cc.Node", CSLoader::createNode(file));
         return 1;
     }
-    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d", "cc.CSLoader:createNode", argc, 1);
+    raiseWrongCount(L, WrongCount::Overloads, "cc.CSLoader:createNode", argc, 1);
     return 0;
 }
 
