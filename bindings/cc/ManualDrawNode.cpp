@@ -1,29 +1,13 @@
-// The draw node's forms that take arrays of points, and the two forms of
-// setBlendFunc: the table form the generated wrappers serve, and the older
-// two-number form served here.
+// The draw node's forms that take arrays of points. (Its older two-number
+// setBlendFunc form, shared with every blending class, is in ManualModule.cpp.)
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "bindings/cc/AtlasNode.bind.h"
 #include "bindings/cc/DrawNode.bind.h"
-#include "bindings/cc/Layer.bind.h"
 #include "bindings/cc/ManualModule.h"
-#include "bindings/cc/MotionStreak.bind.h"
-#include "bindings/cc/ParticleBatchNode.bind.h"
-#include "bindings/cc/ParticleSystem.bind.h"
-#include "bindings/cc/Sprite.bind.h"
-#include "bindings/cc/SpriteBatchNode.bind.h"
 #include "engine/2d/ActionCatmullRom.h"
-#include "engine/2d/AtlasNode.h"
 #include "engine/2d/DrawNode.h"
-#include "engine/2d/Layer.h"
-#include "engine/2d/MotionStreak.h"
-#include "engine/2d/ParticleBatchNode.h"
-#include "engine/2d/ParticleSystem.h"
-#include "engine/2d/Sprite.h"
-#include "engine/2d/SpriteBatchNode.h"
-#include "engine/base/Log.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"
 #include "script/ToluaFix.h"
@@ -244,55 +228,3 @@ int lua_duroz2dx_DrawNode_drawPoints(lua_State* L) {
     }
     return 0;
 }
-
-// The deprecated two-number form, one instance per class that takes it.
-template <class T>
-int tolua_duroz2dx_setBlendFunc(lua_State* L, const char* luaTypeName) {
-    if (!L || !luaTypeName || !*luaTypeName) {
-        return 0;
-    }
-    tolua_Error err;
-    if (!tolua_isusertype(L, 1, luaTypeName, 0, &err)) {
-        raiseCheckFailure(L, "tolua_duroz2dx_setBlendFunc", &err);
-    }
-    T* object = static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    if (!object) {
-        tolua_error(L, "invalid 'self' in function 'tolua_duroz2dx_setBlendFunc'\n", nullptr);
-    }
-    const int argc = lua_gettop(L) - 1;
-    if (argc != 2) {
-        raiseWrongCount(L, WrongCount::Line, "'setBlendFunc'", argc, 2);
-    }
-    log("setBlendFunc of %s will deprecate two int parameter form,please pass a table like {src = xx, dst = xx} as "
-        "a parameter",
-        luaTypeName);
-    const std::string debugName = std::string(luaTypeName) + ":setBlendFunc";
-    int32_t src = 0;
-    int32_t dst = 0;
-    if (!luaToInt32(L, 2, &src, debugName.c_str()) || !luaToInt32(L, 3, &dst, debugName.c_str())) {
-        return 0;
-    }
-    object->setBlendFunc(BlendFunc{static_cast<GLenum>(src), static_cast<GLenum>(dst)});
-    return 0;
-}
-
-// Two arguments after the object take the deprecated form; every other
-// count goes to the generated wrapper, which raises its own count error.
-#define DUROZ_BLEND_FUNC_FORMS(Class)                                              \
-    int lua_duroz2dx_##Class##_setBlendFunc01(lua_State* L) {                      \
-        if (lua_gettop(L) == 3) {                                                  \
-            return tolua_duroz2dx_setBlendFunc<Class>(L, "cc." #Class);            \
-        }                                                                          \
-        return lua_duroz2dx_##Class##_setBlendFunc(L);                             \
-    }
-
-DUROZ_BLEND_FUNC_FORMS(Sprite)
-DUROZ_BLEND_FUNC_FORMS(SpriteBatchNode)
-DUROZ_BLEND_FUNC_FORMS(LayerColor)
-DUROZ_BLEND_FUNC_FORMS(DrawNode)
-DUROZ_BLEND_FUNC_FORMS(ParticleSystem)
-DUROZ_BLEND_FUNC_FORMS(MotionStreak)
-DUROZ_BLEND_FUNC_FORMS(AtlasNode)
-DUROZ_BLEND_FUNC_FORMS(ParticleBatchNode)
-
-#undef DUROZ_BLEND_FUNC_FORMS

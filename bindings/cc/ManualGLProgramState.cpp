@@ -1,12 +1,9 @@
-// "setVertexAttribPointer" of cc.GLProgramState (a pointer given as a
-// number) and "unproject" of cc.Camera (an out-parameter form).
+// "setVertexAttribPointer" of cc.GLProgramState: a pointer given as a number.
 #include <cstdint>
 #include <string>
 
-#include "bindings/cc/Camera.bind.h"
 #include "bindings/cc/GLProgramState.bind.h"
 #include "bindings/cc/ManualModule.h"
-#include "engine/2d/Camera.h"
 #include "engine/renderer/GLProgramState.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"
@@ -40,34 +37,4 @@ int lua_duroz2dx_GLProgramState_setVertexAttribPointer(lua_State* L) {
                                        static_cast<uintptr_t>(static_cast<uint32_t>(pointer)));
     lua_settop(L, 1);
     return 1;
-}
-
-int lua_duroz2dx_Camera_unproject(lua_State* L) {
-    const char* debug = "cc.Camera:unproject";
-    auto* camera = checkSelf<Camera>(L, __func__, NullObjectText::Cobj);
-    const int argc = lua_gettop(L) - 1;
-    if (argc == 1) {
-        Vec3 source;
-        if (!luaToVec3(L, 2, &source, debug)) {
-            luaL_error(L, "invalid arguments in function '%s'", __func__);
-            return 0;
-        }
-        vec3ToLua(L, camera->unproject(source));
-        return 1;
-    }
-    if (argc == 3) {
-        Size viewport;
-        Vec3 source;
-        Vec3 destination;
-        bool ok = luaToSize(L, 2, &viewport, debug);
-        ok &= luaToVec3(L, 3, &source, debug);
-        ok &= luaToVec3(L, 4, &destination, debug);
-        if (!ok) {
-            return 0;
-        }
-        camera->unproject(viewport, &source, &destination);
-        vec3ToLua(L, destination);
-        return 1;
-    }
-    return raiseWrongCount(L, WrongCount::Method, debug, argc, 3);
 }

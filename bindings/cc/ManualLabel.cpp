@@ -1,24 +1,10 @@
-// Engine functions whose arguments or results the generated shape cannot
-// carry: out-parameters, a callback, two overloads told apart by a table,
-// a list of objects.
-#include <memory>
+// The two "createWithTTF" forms of cc.Label: one takes a configuration
+// table, the other a font file, told apart by their arguments.
 #include <string>
-#include <vector>
 
-#include "bindings/cc/ActionsCamera.bind.h"
-#include "bindings/cc/ActionsGrid.bind.h"
-#include "bindings/cc/Application.bind.h"
-#include "bindings/cc/GLView.bind.h"
 #include "bindings/cc/Label.bind.h"
 #include "bindings/cc/ManualModule.h"
-#include "bindings/cc/TextureCache.bind.h"
-#include "engine/2d/ActionCamera.h"
-#include "engine/2d/ActionGrid.h"
 #include "engine/2d/Label.h"
-#include "engine/base/Touch.h"
-#include "engine/host/Application.h"
-#include "engine/platform/GLView.h"
-#include "engine/renderer/TextureCache.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"
 #include "script/LuaObjectConversions.h"
@@ -26,43 +12,6 @@
 #include "script/ToluaFix.h"
 
 using namespace duroz2d;
-
-namespace {
-
-template <class T>
-int pushReverse(lua_State* L, const char* wrapper, const char* debugName) {
-    auto* action = checkSelf<T>(L, wrapper, NullObjectText::Cobj);
-    requireArgCount(L, WrongCount::Method, debugName, 0);
-    // An action the engine cannot reverse gives nil.
-    nativeObjectToLua(L, defaultLuaTypeName<T>(), action->reverse());
-    return 1;
-}
-
-}  // namespace
-
-int tolua_duroz2dx_ActionCamera_reverse(lua_State* L) {
-    return pushReverse<ActionCamera>(L, __func__, "cc.ActionCamera:reverse");
-}
-
-int tolua_duroz2dx_GridAction_reverse(lua_State* L) {
-    return pushReverse<GridAction>(L, __func__, "cc.GridAction:reverse");
-}
-
-int lua_duroz2dx_OrbitCamera_sphericalRadius(lua_State* L) {
-    const char* wrapper = __func__;
-    auto* camera = checkSelf<OrbitCamera>(L, wrapper, NullObjectText::Cobj);
-    requireArgCount(L, WrongCount::Method, "cc.OrbitCamera:sphericalRadius", 3);
-    float values[3];
-    for (int i = 0; i < 3; ++i) {
-        requireNumberArg(L, i + 2, wrapper);
-        values[i] = static_cast<float>(tolua_tonumber(L, i + 2, 0));
-    }
-    camera->sphericalRadius(&values[0], &values[1], &values[2]);
-    for (float value : values) {
-        tolua_pushnumber(L, value);
-    }
-    return 3;
-}
 
 // The configuration form: a table, a text, an alignment and a line width.
 int lua_duroz2dx_Label_createWithTTF(lua_State* L) {
@@ -112,56 +61,5 @@ int lua_duroz2dx_Label_createWithTTFFromFile(lua_State* L) {
     const auto hAlignment = static_cast<TextHAlignment>(static_cast<int>(tolua_tonumber(L, 6, 0)));
     const auto vAlignment = static_cast<TextVAlignment>(static_cast<int>(tolua_tonumber(L, 7, 0)));
     nativeObjectToLua(L, "cc.Label", Label::createWithTTF(text, font, size, dimensions, hAlignment, vAlignment));
-    return 1;
-}
-
-namespace {
-
-int pushNotIOS64(lua_State* L, const char* wrapper, const char* debugName) {
-    checkSelf<Application>(L, wrapper, NullObjectText::Cobj);
-    requireArgCount(L, WrongCount::Method, debugName, 0);
-    tolua_pushboolean(L, false);
-    return 1;
-}
-
-}  // namespace
-
-int lua_duroz2dx_Application_isIOS64bit(lua_State* L) {
-    return pushNotIOS64(L, __func__, "cc.Application:isIOS64bit");
-}
-
-int lua_duroz2dx_Application_is64BitIOSDevice(lua_State* L) {
-    return pushNotIOS64(L, __func__, "cc.Application:is64BitIOSDevice");
-}
-
-// The function is called once, on a later frame, with the texture or nil;
-// a load the cache drops releases it unused.
-int lua_duroz2dx_TextureCache_addImageAsync(lua_State* L) {
-    const char* wrapper = __func__;
-    auto* cache = checkSelf<TextureCache>(L, wrapper, NullObjectText::SelfLf);
-    const int argc = lua_gettop(L) - 1;
-    if (argc != 2) {
-        raiseWrongCount(L, WrongCount::Line, "cc.TextureCache:addImageAsync function of TextureCache", argc, 2);
-    }
-    tolua_Error err;
-    if (!tolua_isstring(L, 2, 0, &err)) {
-        raiseCheckFailure(L, wrapper, &err);
-    }
-    requireFunctionArg(L, 3, wrapper);
-    const std::string path = tolua_tostring(L, 2, "");
-    auto handler = std::make_shared<OneShotHandler>(L, refLuaFunction(L, 3));
-    cache->addImageAsync(path, [handler](Texture2D* texture) {
-        handler->call([texture](lua_State* S) {
-            nativeObjectToLua(S, "cc.Texture2D", texture);
-            return 1;
-        });
-    });
-    return 0;
-}
-
-int lua_duroz2dx_GLView_getAllTouches(lua_State* L) {
-    auto* view = checkSelf<GLView>(L, __func__, NullObjectText::Cobj);
-    requireArgCount(L, WrongCount::Method, "cc.GLView:getAllTouches", 0);
-    pushObjectArray(L, view->getAllTouches(), "cc.Touch");
     return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <lua.hpp>
@@ -7,7 +8,10 @@
 
 #include "bindings/ManualFunctions.h"
 #include "engine/base/Vector.h"
+#include "engine/math/Vec2.h"
+#include "script/LuaObjectConversions.h"
 #include "script/LuaTypeNameTraits.h"
+#include "script/ScriptHandlerMgr.h"
 #include "script/ToluaFix.h"
 
 // What the hand-written functions of module "cc" share. Each class's
@@ -18,6 +22,18 @@
 void lua_duroz2dx_PolygonInfo_registerManual(lua_State* L);
 
 namespace duroz2d {
+
+class Node;
+
+// The script engine's own state, on which a callback pushes (the state of
+// the call may be a coroutine that has ended since); null when there is
+// none.
+lua_State* scriptEngineState();
+
+// Clears the Lua proxy of a singleton (or other object Lua does not own)
+// that the engine is about to free: a proxy taken before reads as null
+// ("invalid 'cobj'") from then on. Nothing for a null object or state.
+void forgetSingletonProxy(void* object, const char* luaTypeName);
 
 // The string at the index, or "" where tolua++ gives none (nil, a value
 // that is no string). Points into the Lua value: copy it before Lua runs.
@@ -41,6 +57,15 @@ void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrappe
 template <class T>
 T* checkSelf(lua_State* L, const char* wrapper, NullObjectText nullText, bool checkTextEndsLine = false) {
     return static_cast<T*>(selfObject(L, defaultLuaTypeName<T>(), wrapper, nullText, checkTextEndsLine));
+}
+// The self check of a function whose texts name it in two ways: a failed
+// check names `checkName`, a null object (its "invalid 'self'" text ends
+// in a line feed) `nullName`.
+void* selfObjectNamed(lua_State* L, const char* luaTypeName, const char* checkName, const char* nullName,
+                      bool checkTextEndsLine = false);
+template <class T>
+T* checkSelfNamed(lua_State* L, const char* checkName, const char* nullName, bool checkTextEndsLine = false) {
+    return static_cast<T*>(selfObjectNamed(L, defaultLuaTypeName<T>(), checkName, nullName, checkTextEndsLine));
 }
 template <class T>
 void checkClassTable(lua_State* L, const char* wrapper, bool checkTextEndsLine = false) {
@@ -71,8 +96,52 @@ int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int ar
 void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected);
 
 // Argument checks that raise the wrapper's check-failure text.
+// A node argument: a "cc.Node" proxy or nil.
+Node* nodeArg(lua_State* L, int index, const char* wrapper);
 void requireFunctionArg(lua_State* L, int index, const char* wrapper);
 void requireNumberArg(lua_State* L, int index, const char* wrapper);
+
+// The points of the array at the index, for the actions made from points
+// (splines, Bezier curves); false (logged by the reader) when it is none.
+struct PointList {
+    std::unique_ptr<Vec2[]> points;
+    int count = 0;
+};
+bool readPoints(lua_State* L, int index, PointList* list, const char* debugName);
+
+// An action's reverse, for the actions whose reverse the generated shape
+// cannot push: nil where the engine cannot reverse it.
+template <class T>
+int pushReverse(lua_State* L, const char* wrapper, const char* debugName) {
+    auto* action = checkSelf<T>(L, wrapper, NullObjectText::Cobj);
+    requireArgCount(L, WrongCount::Method, debugName, 0);
+    nativeObjectToLua(L, defaultLuaTypeName<T>(), action->reverse());
+    return 1;
+}
+
+// The handler of one type that an object holds, as its registering and
+// unregistering functions see it.
+struct HandlerSlot {
+    NullObjectText nullText;
+    ScriptHandlerMgr::HandlerType type;
+};
+
+template <class T>
+int registerSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
+    T* object = checkSelf<T>(L, wrapper, slot.nullText);
+    requireArgCount(L, WrongCount::Line, debugName, 1);
+    requireFunctionArg(L, 2, wrapper);
+    ScriptHandlerMgr::getInstance()->setHandler(object, refLuaFunction(L, 2), slot.type);
+    return 0;
+}
+
+template <class T>
+int unregisterSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
+    T* object = checkSelf<T>(L, wrapper, slot.nullText);
+    requireArgCount(L, WrongCount::Line, debugName, 0);
+    ScriptHandlerMgr::getInstance()->removeHandler(object, slot.type);
+    return 0;
+}
 
 // A Lua function kept under a handler id for one engine callback: called
 // at most once, and released after that call, or when the engine drops the
