@@ -10,7 +10,8 @@
 // A class of a binding table gets its name from the table: the generated
 // header of that table (bindings/<module>/<table>.bind.h) names it, and
 // the generator refuses a class named here as well. The names below are
-// those of classes that no table registers yet.
+// those of classes that no table registers: value classes registered by
+// hand, and classes scripts receive without a table of their own.
 
 namespace duroz2d {
 

@@ -225,7 +225,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     if (!text || !*text) {
         return false;
     }
-    log("Texture2D: no text renderer yet; \"%s\" in %s is not drawn", text, textDefinition._fontName.c_str());
+    log("Texture2D: textures render no text; \"%s\" in %s is not drawn", text, textDefinition._fontName.c_str());
     return false;
 }
 

@@ -56,8 +56,9 @@ public:
     bool initWithCustomData(GLuint name, int pixelsWide, int pixelsHigh, bool hasPremultipliedAlpha,
                             const Size& contentSize, PixelFormat format);
 
-    // A texture of rendered text. There is no text renderer yet: it refuses
-    // with a log line (and at once for an empty text).
+    // A texture of rendered text. Textures render no text (labels draw
+    // theirs from glyph atlases): it refuses with a log line (and at once
+    // for an empty text).
     virtual bool initWithString(const char* text, const FontDefinition& textDefinition);
     bool initWithString(const char* text, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size(0, 0), TextHAlignment hAlignment = TextHAlignment::CENTER,

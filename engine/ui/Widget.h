@@ -4,7 +4,7 @@
 namespace duroz2d {
 namespace ui {
 
-// The base of the UI widgets; for now a node that focus events can name.
+// The base of the UI widgets: a node that focus events can name.
 class Widget : public Node {
 public:
     static Widget* create();
