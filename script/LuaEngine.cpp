@@ -162,6 +162,48 @@ int LuaEngine::runGlobalFunction(const char* functionName) {
     return restoredAfter(_stack, top, _stack->runGlobalFunction(functionName));
 }
 
+ScriptEngineProtocol::NamedCallback LuaEngine::locateNamedCallback(Ref* holder, const std::string& name, Ref* owner) {
+    if (!_stack || !holder || !owner || holder->_luaID == 0) {
+        return nullptr;  // never seen by a script: no fields of its own
+    }
+    lua_State* L = _stack->luaState();
+    const int top = lua_gettop(L);
+    pushRefObject(L, static_cast<int32_t>(holder->_ID), &holder->_luaID, holder, "cc.Ref");
+    lua_getfenv(L, -1);
+    int handler = 0;
+    if (lua_istable(L, -1) && !lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {
+        lua_getfield(L, -1, name.c_str());
+        if (lua_isfunction(L, -1)) {
+            handler = refLuaFunction(L, -1);
+        }
+    }
+    lua_settop(L, top);
+    if (handler == 0) {
+        return nullptr;
+    }
+    ScriptHandlerMgr::getInstance()->addSequencedHandler(owner, handler);
+    return [handler](Ref* sender, int eventType) {
+        LuaEngine* engine = LuaEngine::instance();
+        LuaStack* stack = engine ? engine->luaStack() : nullptr;
+        lua_State* state = stack ? stack->luaState() : nullptr;
+        if (!state) {
+            return;
+        }
+        int count = 1;
+        if (sender) {
+            pushRefObject(state, static_cast<int32_t>(sender->_ID), &sender->_luaID, sender, "cc.Ref");
+        } else {
+            lua_pushnil(state);
+        }
+        if (eventType >= 0) {
+            lua_pushinteger(state, eventType);
+            ++count;
+        }
+        stack->callHandler(handler, count);
+        stack->clearStack();
+    };
+}
+
 bool LuaEngine::reportAssert(const char* message) {
     // While Lua runs this does not return: the assertion leaves as a Lua error.
     int top = stackTop(_stack);

@@ -35,6 +35,10 @@ public:
     int dispatchScriptEvent(ScriptEvent* event) override;
     bool reportAssert(const char* message) override;
     bool passConfigToScript(int type, const std::string& text) override;
+    // A function among the holder proxy's own fields (its peer table, as
+    // a Lua subclass or a script sets them), kept under a handler id for as
+    // long as the owner lives.
+    NamedCallback locateNamedCallback(Ref* holder, const std::string& name, Ref* owner) override;
 
     // The script engine's own operations; their order is fixed.
     virtual void addScriptSearchPath(const char* path);

@@ -95,7 +95,7 @@ function love.load(args)
     image:setFilter("linear", "linear")
     local vertices = readObj(modelPath)
     local format = {{"VertexPosition", "float", 3}, {"VertexTexCoord", "float", 2}}
-    local zeye = height / 1.1566
+    local zeye = height / (2 * math.tan(math.rad(30)))
     viewProjection = multiply(perspective(60, width / height, 10, zeye + height / 2),
                               lookAt(width / 2, height / 2, zeye, width / 2, height / 2, 0))
     shader = love.graphics.newShader(vertexCode)

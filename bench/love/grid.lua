@@ -5,14 +5,15 @@
 -- vertices Lua moves every frame: the ripple of bench_grids (a circle of
 -- radius 400 about the middle, 4 waves in 2 seconds, amplitude 80) lifts
 -- them towards the viewer, seen through the same perspective (the eye
--- 640 / 1.1566 away from the picture). The timed frames end with the line
+-- 640 / (2 tan 30 degrees) away from the picture). The timed frames end
+-- with the line
 --   grid love N frames F ms_per_frame T draw_calls D
 local grid = {}
 
 local common = require("common")
 local width, height, cellsWide, cellsHigh = common.width, common.height, 32, 24
 local radius, waves, amplitude, period = 400, 4, 80, 2
-local zEye = height / 1.1566
+local zEye = height / (2 * math.tan(math.rad(30)))
 local count, frames, image, canvas, mesh
 local vertices, original = {}, {}
 local frame, clock = 0, 0

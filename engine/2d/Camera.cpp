@@ -105,7 +105,7 @@ bool Camera::initDefault() {
             break;
         case Director::Projection::_3D: {
             const float zeye = director->getZEye();
-            if (!setPerspective(60.0f, size.height > 0.0f ? size.width / size.height : 1.0f, 10.0f,
+            if (!setPerspective(Director::kFieldOfView3D, size.height > 0.0f ? size.width / size.height : 1.0f, 10.0f,
                                 zeye + size.height / 2.0f)) {
                 return false;
             }

@@ -1,22 +1,29 @@
 #include "engine/2d/Director.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Camera.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/TextImage.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/2d/Transition.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainScheduler.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/WindowFlip.h"
+#include "engine/platform/IMEDispatcher.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/OpenGL.h"
+#include "engine/renderer/DrawContext.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -25,8 +32,20 @@ namespace duroz2d {
 namespace {
 Director* g_director = nullptr;
 
-// The window size while no GL view is set: the runner's and the simulator's default.
-const Size kDefaultWinSize(960.0f, 640.0f);
+// Textures draw text through the fonts of this floor from the start, with
+// or without a director made: a program that links the director links them.
+const bool g_textImageRendererInstalled = (Texture2D::setTextImageRenderer(renderTextImage), true);
+
+// What the floors below were handed goes back to the state before any
+// director: the next one starts afresh, as it did before.
+void takeHandDownsBack() {
+    setWindowHeightSource(nullptr);
+    GLView::setEventSink(nullptr);
+    GLView::setDesignSizeListener(nullptr);
+    IMEDispatcher::sharedDispatcher()->setKeyboardView(nullptr);
+    DrawContext::reset();
+    setMainScheduler(nullptr);
+}
 }  // namespace
 
 Director* Director::getInstance() {
@@ -42,17 +61,39 @@ void Director::destroyInstance() {
     }
     delete g_director;
     g_director = nullptr;
+    // A scheduler or cache made before any director is let go as well.
+    takeHandDownsBack();
 }
 
+// The scheduler and the texture cache are held below, where the floors
+// under the director reach them: made there when first asked for, maybe
+// before the director starts.
 Director::Director()
-    : _scheduler(new Scheduler()),
-      _actionManager(new ActionManager()),
+    : _actionManager(new ActionManager()),
       _eventDispatcher(new EventDispatcher()),
-      _textureCache(new TextureCache()),
       _lastUpdate(std::chrono::steady_clock::now()),
       _renderer(new Renderer()) {
+    handDown();
     scheduleActionManager();
     resetMatrixStack();
+}
+
+// What the floors below ask of the director, installed there once.
+void Director::handDown() {
+    DrawContext::setRenderer(_renderer.get());
+    DrawContext::setContentScaleFactor(_contentScaleFactor);
+    setWindowHeightSource([this] { return getWinSize().height; });
+    GLView::setEventSink([this](Event* event) { _eventDispatcher->dispatchEvent(event); });
+    GLView::setDesignSizeListener([this](GLView* view) {
+        if (view == _openGLView) {
+            setProjection(_projection);
+        }
+    });
+}
+
+void Director::handDownMatrices() {
+    DrawContext::setMatrices(getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION),
+                             getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
 }
 
 Director::~Director() {
@@ -68,11 +109,10 @@ Director::~Director() {
     if (_console) {
         _console->release();
     }
-    _scheduler->unscheduleUpdate(_actionManager);
+    getMainScheduler()->unscheduleUpdate(_actionManager);
     _actionManager->release();
     _eventDispatcher->release();
-    _textureCache->release();
-    _scheduler->release();
+    takeHandDownsBack();
 }
 
 bool Director::init() {
@@ -88,31 +128,33 @@ bool Director::init() {
 // The actions move first in every frame, so that the other updates see
 // where they have put the nodes.
 void Director::scheduleActionManager() {
-    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+    getMainScheduler()->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
 }
 
-// Holds the replacement in place of the held one, with the action
-// manager's update moved to where it now belongs.
-template <class T>
-void Director::replaceFrameService(T*& held, T* replacement) {
-    if (!replacement || replacement == held) {
-        return;
-    }
-    replacement->retain();
-    _scheduler->unscheduleUpdate(_actionManager);
-    held->release();
-    held = replacement;
-    scheduleActionManager();
-}
+Scheduler* Director::getScheduler() const { return getMainScheduler(); }
 
+TextureCache* Director::getTextureCache() const { return DrawContext::getTextureCache(); }
+
+// The action manager's update moves along to the new scheduler.
 void Director::setScheduler(Scheduler* scheduler) {
     DUROZ_ASSERT(scheduler != nullptr, "Director::setScheduler: the scheduler should not be null");
-    replaceFrameService(_scheduler, scheduler);
+    Scheduler* held = getMainScheduler();
+    if (!scheduler || scheduler == held) {
+        return;
+    }
+    held->unscheduleUpdate(_actionManager);
+    setMainScheduler(scheduler);
+    scheduleActionManager();
 }
 
 void Director::setActionManager(ActionManager* actionManager) {
     DUROZ_ASSERT(actionManager != nullptr, "Director::setActionManager: the action manager should not be null");
-    replaceFrameService(_actionManager, actionManager);
+    if (!actionManager || actionManager == _actionManager) {
+        return;
+    }
+    getMainScheduler()->unscheduleUpdate(_actionManager);
+    assignRetained(_actionManager, actionManager);
+    scheduleActionManager();
 }
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher) {
@@ -320,9 +362,9 @@ void Director::stepFrame(float dt) {
         setNextScene();
     }
     if (!_paused) {
-        _scheduler->update(dt);
+        getMainScheduler()->update(dt);
     } else {
-        _scheduler->runFunctionsToBePerformedInDurozThread();
+        getMainScheduler()->runFunctionsToBePerformedInDurozThread();
     }
     // A change asked for during this frame waits for the next one.
     renderScenes();
@@ -507,10 +549,11 @@ void Director::setOpenGLView(GLView* view) {
         _openGLView->release();
     }
     _openGLView = view;
+    IMEDispatcher::sharedDispatcher()->setKeyboardView(view);
     setGLDefaultValues();
 }
 
-Size Director::getWinSize() const { return _openGLView ? _openGLView->getDesignResolutionSize() : kDefaultWinSize; }
+Size Director::getWinSize() const { return _openGLView ? _openGLView->getDesignResolutionSize() : kDefaultWindowSize; }
 
 Size Director::getWinSizeInPixels() const {
     Size size = getWinSize();
@@ -521,9 +564,9 @@ Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVis
 
 Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
 
-Vec2 Director::convertToGL(const Vec2& point) const { return Vec2(point.x, getWinSize().height - point.y); }
+Vec2 Director::convertToGL(const Vec2& point) const { return flipAcrossWindow(point); }
 
-Vec2 Director::convertToUI(const Vec2& point) const { return Vec2(point.x, getWinSize().height - point.y); }
+Vec2 Director::convertToUI(const Vec2& point) const { return flipAcrossWindow(point); }
 
 void Director::setContentScaleFactor(float scaleFactor) {
     if (!(scaleFactor > 0.0f)) {
@@ -531,9 +574,17 @@ void Director::setContentScaleFactor(float scaleFactor) {
         return;
     }
     _contentScaleFactor = scaleFactor;
+    DrawContext::setContentScaleFactor(scaleFactor);
 }
 
-float Director::getZEye() const { return getWinSize().height / 1.1566f; }
+// Half the height over the tangent of half the field of view, height /
+// (2 tan 30 degrees) = height / 1.1547...: any other distance scales the
+// plane z = 0 about the window's middle (height / 1.1566 by 0.165 %, which
+// puts every edge more than 300 points out a pixel further out). The
+// tangent is taken as the perspective matrix takes it, so that they cancel.
+float Director::getZEye() const {
+    return getWinSize().height * 0.5f / std::tan(DUROZ_DEGREES_TO_RADIANS(kFieldOfView3D) * 0.5f);
+}
 
 void Director::setViewport() {
     Size size = getWinSize();
@@ -578,7 +629,7 @@ void Director::setProjection(Projection projection) {
             Mat4 perspective;
             Mat4 view;
             const float aspect = size.height > 0 ? size.width / size.height : 1.0f;
-            Mat4::createPerspective(60, aspect, 10, zeye + size.height / 2, &perspective);
+            Mat4::createPerspective(kFieldOfView3D, aspect, 10, zeye + size.height / 2, &perspective);
             Vec3 eye(size.width / 2, size.height / 2, zeye);
             Vec3 center(size.width / 2, size.height / 2, 0.0f);
             Vec3 up(0.0f, 1.0f, 0.0f);
@@ -652,11 +703,25 @@ void multiplyTop(std::vector<Mat4>* stack, const Mat4& mat) {
 
 }  // namespace
 
+// Every change of a stack's top is handed down to the drawing code.
 void Director::pushMatrix(MATRIX_STACK_TYPE type) { pushTop(stackOf(type)); }
-void Director::popMatrix(MATRIX_STACK_TYPE type) { popTop(stackOf(type)); }
-void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) { loadTop(stackOf(type), Mat4::IDENTITY); }
-void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { loadTop(stackOf(type), mat); }
-void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { multiplyTop(stackOf(type), mat); }
+
+void Director::popMatrix(MATRIX_STACK_TYPE type) {
+    popTop(stackOf(type));
+    handDownMatrices();
+}
+
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) { loadMatrix(type, Mat4::IDENTITY); }
+
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    loadTop(stackOf(type), mat);
+    handDownMatrices();
+}
+
+void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    multiplyTop(stackOf(type), mat);
+    handDownMatrices();
+}
 
 const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
     auto* stack = const_cast<Director*>(this)->stackOf(type);
@@ -675,13 +740,27 @@ void Director::initProjectionMatrixStack(size_t stackCount) {
         stackCount = 1;
     }
     _projectionMatrixStackList.assign(stackCount, std::vector<Mat4>(1, Mat4::IDENTITY));
+    handDownMatrices();
 }
 
 void Director::pushProjectionMatrix(size_t index) { pushTop(projectionStack(index)); }
-void Director::popProjectionMatrix(size_t index) { popTop(projectionStack(index)); }
-void Director::loadProjectionIdentityMatrix(size_t index) { loadTop(projectionStack(index), Mat4::IDENTITY); }
-void Director::loadProjectionMatrix(const Mat4& mat, size_t index) { loadTop(projectionStack(index), mat); }
-void Director::multiplyProjectionMatrix(const Mat4& mat, size_t index) { multiplyTop(projectionStack(index), mat); }
+
+void Director::popProjectionMatrix(size_t index) {
+    popTop(projectionStack(index));
+    handDownMatrices();
+}
+
+void Director::loadProjectionIdentityMatrix(size_t index) { loadProjectionMatrix(Mat4::IDENTITY, index); }
+
+void Director::loadProjectionMatrix(const Mat4& mat, size_t index) {
+    loadTop(projectionStack(index), mat);
+    handDownMatrices();
+}
+
+void Director::multiplyProjectionMatrix(const Mat4& mat, size_t index) {
+    multiplyTop(projectionStack(index), mat);
+    handDownMatrices();
+}
 
 const Mat4& Director::getProjectionMatrix(size_t index) const {
     auto* stack = const_cast<Director*>(this)->projectionStack(index);

@@ -61,12 +61,13 @@ public:
     // Sets the defaults up again; true.
     bool init();
 
-    Scheduler* getScheduler() const { return _scheduler; }
+    // The main scheduler (engine/base), which the floors below reach too.
+    Scheduler* getScheduler() const;
     // The director holds a reference to its scheduler; null is refused.
     // The action manager's update moves along to the new scheduler.
     void setScheduler(Scheduler* scheduler);
     // The shared texture cache, which lives as long as the director.
-    TextureCache* getTextureCache() const { return _textureCache; }
+    TextureCache* getTextureCache() const;
     // Runs the actions of the nodes, before any other per-frame update.
     ActionManager* getActionManager() const { return _actionManager; }
     // Held like the scheduler; null is refused.
@@ -166,7 +167,11 @@ public:
     float getContentScaleFactor() const { return _contentScaleFactor; }
     // Positive factors only; others are refused.
     void setContentScaleFactor(float scaleFactor);
-    // The eye's distance from the scene in the 3D projection.
+    // The vertical field of view of the 3D projection, in degrees.
+    static constexpr float kFieldOfView3D = 60.0f;
+    // The eye's distance from the scene in the 3D projection: the distance
+    // at which the field of view spans the window's height, so that the
+    // plane z = 0 is drawn point for point as under the 2D projection.
     float getZEye() const;
     void setViewport();
 
@@ -218,10 +223,10 @@ private:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
+    void handDown();
+    void handDownMatrices();
     float measureDeltaTime();
     void scheduleActionManager();
-    template <class T>
-    void replaceFrameService(T*& held, T* replacement);
     bool isRunnable(Scene* scene, const char* where) const;
     void setNextScene();
     void renderScenes();
@@ -232,10 +237,8 @@ private:
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     std::vector<Mat4>* projectionStack(size_t index);
 
-    Scheduler* _scheduler;
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
-    TextureCache* _textureCache;
     float _deltaTime = 0.0f;
     unsigned int _totalFrames = 0;
     double _animationInterval = 1.0 / 60;

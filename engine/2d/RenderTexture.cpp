@@ -252,8 +252,12 @@ void RenderTexture::onBegin(Pass* pass) {
         GL::viewport(0, 0, _pixelsWide, _pixelsHigh);
     }
     if (!_keepMatrix) {
+        // The texture's own points, or the whole view a virtual viewport
+        // takes its part of.
+        const Rect view = _virtualViewport ? _fullRect : Rect(0, 0, size.width, size.height);
         Mat4 projection;
-        Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &projection);
+        Mat4::createOrthographicOffCenter(view.getMinX(), view.getMaxX(), view.getMinY(), view.getMaxY(), -1024, 1024,
+                                          &projection);
         director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, projection);
     }
 }

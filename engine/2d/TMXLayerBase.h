@@ -119,7 +119,7 @@ protected:
             return nullptr;
         }
         auto* sprite = new Sprite();
-        if (!sprite->initWithTexture(texture, _tileSet->getRectForGID(gid))) {
+        if (!sprite->initWithTexture(texture, _tileSet->getRectForGID(_tileSet->getShownGID(gid)))) {
             delete sprite;
             return nullptr;
         }
@@ -134,11 +134,21 @@ protected:
     // Puts a tile's sprite on its cell, turned and mirrored by the GID's bits.
     void placeTileSprite(Sprite* sprite, const Vec2& tileCoordinate, uint32_t gid) {
         const Vec2 at = _grid.positionAt(tileCoordinate);
-        sprite->setTextureRect(_tileSet->getRectForGID(gid));
+        sprite->setTextureRect(_tileSet->getRectForGID(_tileSet->getShownGID(gid)));
         sprite->setRotation(0);
         sprite->setFlippedX(false);
         sprite->setFlippedY(false);
-        if (gid & kTMXTileDiagonalFlag) {
+        if (const int sixths = _grid.sixthsTurned(gid)) {
+            // Mirrored, then turned clockwise about its middle.
+            const Size size = sprite->getContentSize();
+            sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+            sprite->setPosition(at.x + size.width / 2, at.y + size.height / 2);
+            sprite->setRotation(60.0f * static_cast<float>(sixths));
+            sprite->setFlippedX((gid & kTMXTileHorizontalFlag) != 0);
+            sprite->setFlippedY((gid & kTMXTileVerticalFlag) != 0);
+            return;
+        }
+        if ((gid & kTMXTileDiagonalFlag) && _grid.orientation != TMXOrientationHex) {
             // Mirrored across the diagonal: a quarter turn and a mirror.
             const Size size = sprite->getContentSize();
             sprite->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/math/Vec4.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TrianglesCommand.h"
@@ -44,6 +46,13 @@ Vec2 TMXTileGrid::coordinateOf(size_t index) const {
 // Staggered maps are hexagonal ones whose side has no length.
 float TMXTileGrid::sideLength() const {
     return orientation == TMXOrientationHex ? static_cast<float>(hexSideLength) : 0.0f;
+}
+
+int TMXTileGrid::sixthsTurned(uint32_t gid) const {
+    if (orientation != TMXOrientationHex) {
+        return 0;
+    }
+    return ((gid & kTMXTileDiagonalFlag) ? 1 : 0) + ((gid & kTMXTileHexagonal120Flag) ? 2 : 0);
 }
 
 Vec2 TMXTileGrid::positionAt(const Vec2& at) const {
@@ -91,10 +100,33 @@ Size TMXTileGrid::contentSize() const {
     }
 }
 
+namespace {
+
+// The cosine and sine of 0 to 3 sixths of a turn, exact where they can be.
+constexpr float kSixthTurns[4][2] = {{1.0f, 0.0f}, {0.5f, 0.8660254f}, {-0.5f, 0.8660254f}, {-1.0f, 0.0f}};
+
+// The point turned clockwise about the middle by the sixths of a turn.
+Vec2 turnedClockwise(const Vec2& point, const Vec2& middle, int sixths) {
+    if (sixths == 0) {
+        return point;
+    }
+    const float c = kSixthTurns[sixths][0];
+    const float s = kSixthTurns[sixths][1];
+    const Vec2 d = point - middle;
+    return Vec2(middle.x + d.x * c + d.y * s, middle.y - d.x * s + d.y * c);
+}
+
+}  // namespace
+
 bool TMXTileGrid::tileQuad(uint32_t gid, size_t index, const TMXTilesetInfo* tileset, const Size& textureSize,
                            const Color4B& color, V3F_C4B_T2F_Quad* quad) const {
+    if (!tileset) {
+        return false;
+    }
+    const int sixths = sixthsTurned(gid);
+    gid = tileset->getShownGID(gid);
     const uint32_t number = gid & kTMXFlippedMask;
-    if (number == 0 || !tileset || number < tileset->_firstGid || textureSize.width <= 0 ||
+    if (number == 0 || number < tileset->_firstGid || textureSize.width <= 0 ||
         textureSize.height <= 0) {
         return false;
     }
@@ -114,14 +146,18 @@ bool TMXTileGrid::tileQuad(uint32_t gid, size_t index, const TMXTilesetInfo* til
     const float v0 = rect.origin.y / textureSize.height;
     const float v1 = (rect.origin.y + tile.height) / textureSize.height;
 
-    const bool diagonal = (gid & kTMXTileDiagonalFlag) != 0;
+    const bool diagonal = orientation != TMXOrientationHex && (gid & kTMXTileDiagonalFlag) != 0;
     const Vec2 at = positionAt(coordinateOf(index)) + Vec2(tileset->_tileOffset.x, -tileset->_tileOffset.y);
     const float shownWidth = diagonal ? tile.height : tile.width;
     const float shownHeight = diagonal ? tile.width : tile.height;
+    const Vec2 middle = at + Vec2(shownWidth / 2, shownHeight / 2);
     // Each corner samples the texture where the editor's flips send it:
-    // vertical first, then horizontal, then across the diagonal.
+    // vertical first, then horizontal, then across the diagonal; a
+    // hexagonal turn then moves the corner itself.
     const auto corner = [&](V3F_C4B_T2F* vertex, float px, float py) {
-        vertex->vertices = Vec3(at.x + px * shownWidth, at.y + (1 - py) * shownHeight, 0);
+        const Vec2 unturned(at.x + px * shownWidth, at.y + (1 - py) * shownHeight);
+        const Vec2 point = turnedClockwise(unturned, middle, sixths);
+        vertex->vertices = Vec3(point.x, point.y, 0);
         vertex->colors = color;
         float sx = px;
         float sy = py;
@@ -177,12 +213,78 @@ Rect visibleRectInNode(const Mat4& modelView) {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-// The tileset's image through the texture cache; null (logged) when it does not load.
+namespace {
+
+// The image's RGBA pixels with every opaque pixel of the key made
+// transparent, as the editor keys a tileset image. An image without alpha
+// is opaque, so its pixels count as premultiplied.
+bool keyOut(const Image& image, const Color3B& key, Image* keyed) {
+    const bool alpha = image.getRenderFormat() == PixelFormat::RGBA8888;
+    if (!alpha && image.getRenderFormat() != PixelFormat::RGB888) {
+        return false;
+    }
+    const size_t count = static_cast<size_t>(image.getWidth()) * static_cast<size_t>(image.getHeight());
+    const size_t step = alpha ? 4 : 3;
+    std::vector<unsigned char> rgba(count * 4);
+    const unsigned char* in = image.getData();
+    for (size_t i = 0; i < count; ++i, in += step) {
+        unsigned char* out = &rgba[i * 4];
+        const unsigned char a = alpha ? in[3] : 255;
+        if (a == 255 && in[0] == key.r && in[1] == key.g && in[2] == key.b) {
+            continue;  // left all zero
+        }
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = a;
+    }
+    return keyed->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), image.getWidth(),
+                                  image.getHeight(), 8, !alpha || image.hasPremultipliedAlpha());
+}
+
+// The tileset's keyed texture, cached under the image's path and the key;
+// null when the image cannot be decoded here.
+Texture2D* keyedTilesetTexture(TextureCache* cache, const TMXTilesetInfo* tileset) {
+    const Color3B& key = tileset->_transparentColor;
+    char suffix[16];
+    std::snprintf(suffix, sizeof(suffix), "#%02x%02x%02x", key.r, key.g, key.b);
+    const std::string cacheKey = tileset->_sourceImage + suffix;
+    if (Texture2D* cached = cache->getTextureForKey(cacheKey)) {
+        return cached;
+    }
+    // Neither image outlives the call: the texture copies the pixels.
+    Image image;
+    Image keyed;
+    if (!image.initWithImageFile(tileset->_sourceImage) || !keyOut(image, key, &keyed)) {
+        return nullptr;
+    }
+    return cache->addImage(&keyed, cacheKey);
+}
+
+}  // namespace
+
+// The tileset's image through the texture cache, keyed when the tileset
+// names a transparent colour; null (logged) when it does not load.
 Texture2D* loadTilesetTexture(TMXTilesetInfo* tilesetInfo, const std::string& layerName) {
+    if (tilesetInfo && tilesetInfo->_sourceImage.empty()) {
+        log("TMXLayer: tileset \"%s\" of layer \"%s\" has no image of all its tiles; tilesets of one image "
+            "per tile are not read",
+            tilesetInfo->_name.c_str(), layerName.c_str());
+        return nullptr;
+    }
     TextureCache* cache = Director::getInstance()->getTextureCache();
     Texture2D* texture = nullptr;
-    if (tilesetInfo && !tilesetInfo->_sourceImage.empty() && cache) {
-        texture = cache->addImage(tilesetInfo->_sourceImage);
+    if (tilesetInfo && cache) {
+        if (tilesetInfo->_keyed) {
+            texture = keyedTilesetTexture(cache, tilesetInfo);
+            if (!texture) {
+                log("TMXLayer: the tileset image \"%s\" of layer \"%s\" cannot be keyed; it is drawn unkeyed",
+                    tilesetInfo->_sourceImage.c_str(), layerName.c_str());
+            }
+        }
+        if (!texture) {
+            texture = cache->addImage(tilesetInfo->_sourceImage);
+        }
     }
     if (!texture) {
         log("TMXLayer: the tileset image \"%s\" of layer \"%s\" does not load",

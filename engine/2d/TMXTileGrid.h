@@ -51,6 +51,9 @@ struct TMXTileGrid {
 
     // The length of a hexagon's straight side; 0 but for hexagonal maps.
     float sideLength() const;
+    // How many sixths of a turn clockwise the GID's bits turn its tile (0
+    // to 3): on hexagonal maps only.
+    int sixthsTurned(uint32_t gid) const;
 
     int width = 0;
     int height = 0;
@@ -121,12 +124,37 @@ void TMXTileGrid::forEachCellIn(const Rect& view, const Size& tileSize, Visit vi
         }
         return;
     }
-    const size_t count = tiles.size();
-    for (size_t i = 0; i < count; ++i) {
+    // A hexagonal tile turned about its middle reaches past its box by less
+    // than a quarter of its side.
+    const float mx = tileSize.width / 4;
+    const float my = tileSize.height / 4;
+    const auto visitInView = [&](size_t i) {
         const Vec2 at = positionAt(coordinateOf(i));
-        if (at.x <= view.getMaxX() && at.x + tileSize.width >= view.getMinX() && at.y <= view.getMaxY() &&
-            at.y + tileSize.height >= view.getMinY()) {
+        if (at.x - mx <= view.getMaxX() && at.x + tileSize.width + mx >= view.getMinX() &&
+            at.y - my <= view.getMaxY() && at.y + tileSize.height + my >= view.getMinY()) {
             visit(i);
+        }
+    };
+    if (tiles.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        return;
+    }
+    // Staggered along x (axis 0), a row's raised cells come first, so that
+    // the lowered ones overlap them as the editor draws them; the even
+    // cells (index 1) are the lowered ones.
+    const int firstRaised = staggerIndex == 1 ? 1 : 0;
+    for (size_t row = 0; row < static_cast<size_t>(height); ++row) {
+        const size_t start = row * static_cast<size_t>(width);
+        if (staggerAxis != 0) {
+            for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+                visitInView(start + x);
+            }
+            continue;
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t x = static_cast<size_t>(pass == 0 ? firstRaised : 1 - firstRaised);
+                 x < static_cast<size_t>(width); x += 2) {
+                visitInView(start + x);
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +125,27 @@ const char* inflateExactly(const std::vector<unsigned char>& in, size_t expected
     return nullptr;
 }
 
+// The tileset image's colour key ("ff00ff", or "#ff00ff"); a key that is
+// no colour is ignored with a line.
+void readTransparentColor(const XMLElement* image, TMXTilesetInfo* tileset) {
+    const char* key = image->Attribute("trans");
+    if (!key) {
+        return;
+    }
+    const char* digits = key[0] == '#' ? key + 1 : key;
+    const auto isHexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    const bool hex = std::strlen(digits) == 6 && std::all_of(digits, digits + 6, isHexDigit);
+    if (!hex) {
+        log("TMXMapInfo: the transparent colour \"%s\" of tileset \"%s\" is no colour; it is ignored", key,
+            tileset->_name.c_str());
+        return;
+    }
+    const unsigned long rgb = std::strtoul(digits, nullptr, 16);
+    tileset->_keyed = true;
+    tileset->_transparentColor = Color3B(static_cast<GLubyte>(rgb >> 16), static_cast<GLubyte>((rgb >> 8) & 0xff),
+                                         static_cast<GLubyte>(rgb & 0xff));
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -148,6 +170,18 @@ Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
     rect.origin.y = static_cast<float>(gid / static_cast<uint32_t>(columns)) * (_tileSize.height + _spacing) +
                     static_cast<float>(_margin);
     return rect;
+}
+
+uint32_t TMXTilesetInfo::getShownGID(uint32_t gid) const {
+    const uint32_t number = gid & kTMXFlippedMask;
+    if (number < _firstGid) {
+        return gid;
+    }
+    auto frame = _firstFrames.find(number - _firstGid);
+    if (frame == _firstFrames.end()) {
+        return gid;
+    }
+    return (gid & kTMXFlipedAll) | ((_firstGid + frame->second) & kTMXFlippedMask);
 }
 
 // ---- TMXMapInfo ----
@@ -250,6 +284,9 @@ bool TMXMapInfo::parseMap(const XMLElement* map) {
     } else {
         return fail("orientation \"" + orientation + "\" is not supported");
     }
+    if (intAttribute(map, "infinite") != 0) {
+        return fail("infinite (chunked) maps are not read");
+    }
     const std::string axis = textAttribute(map, "staggeraxis");
     _staggerAxis = axis == "x" ? TMXStaggerAxis_X : TMXStaggerAxis_Y;
     const std::string index = textAttribute(map, "staggerindex");
@@ -283,13 +320,33 @@ bool TMXMapInfo::parseMap(const XMLElement* map) {
             ok = parseLayer(child);
         } else if (std::strcmp(name, "objectgroup") == 0) {
             parseObjectGroup(child);
+        } else if (std::strcmp(name, "imagelayer") == 0) {
+            log("TMXMapInfo: image layer \"%s\" is not drawn; the map is made without it",
+                textAttribute(child, "name").c_str());
+        } else if (std::strcmp(name, "group") == 0) {
+            log("TMXMapInfo: the layers of group \"%s\" are not read; the map is made without them",
+                textAttribute(child, "name").c_str());
         }
         if (!ok) {
             return false;
         }
     }
+    logUnplayedAnimations();
     _parentElement = TMXPropertyNone;
     return true;
+}
+
+void TMXMapInfo::logUnplayedAnimations() const {
+    std::string names;
+    for (const TMXTilesetInfo* tileset : _tilesets) {
+        if (!tileset->_firstFrames.empty()) {
+            names += (names.empty() ? "\"" : ", \"") + tileset->_name + "\"";
+        }
+    }
+    if (!names.empty()) {
+        log("TMXMapInfo: tile animations are not played: the animated tiles of tileset %s show their first frame",
+            names.c_str());
+    }
 }
 
 std::string TMXMapInfo::resolveFile(const std::string& folder, const std::string& name) const {
@@ -356,10 +413,17 @@ bool TMXMapInfo::parseTilesetBody(const XMLElement* element, TMXTilesetInfo* til
         }
         tileset->_sourceImage = path;
         tileset->_imageSize = Size(floatAttribute(image, "width"), floatAttribute(image, "height"));
+        readTransparentColor(image, tileset);
     }
     for (const XMLElement* tile = element->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
         _parentElement = TMXPropertyTile;
-        _parentGID = static_cast<int>(tileset->_firstGid + tile->UnsignedAttribute("id", 0));
+        const uint32_t id = tile->UnsignedAttribute("id", 0);
+        if (const XMLElement* animation = tile->FirstChildElement("animation")) {
+            if (const XMLElement* frame = animation->FirstChildElement("frame")) {
+                tileset->_firstFrames[id] = frame->UnsignedAttribute("tileid", id);
+            }
+        }
+        _parentGID = static_cast<int>(tileset->_firstGid + id);
         ValueMap properties;
         readProperties(tile, &properties);
         if (!properties.empty()) {

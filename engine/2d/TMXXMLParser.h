@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/2d/TMXObjectGroup.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 #include "engine/math/Geometry.h"
@@ -15,13 +17,18 @@ class XMLElement;
 
 namespace duroz2d {
 
-// The flip bits a GID carries in its top three bits, as the map editor
-// writes them; the rest of the GID is the tile's number.
+// The flag bits a GID carries in its top four bits, as the map editor
+// writes them; the rest of the GID is the tile's number. The tile is
+// mirrored first, then: on hexagonal maps turned clockwise about its
+// middle, 60 degrees by the diagonal bit and 120 by the fourth; on other
+// maps mirrored across its diagonal by the diagonal bit, the fourth bit
+// doing nothing.
 enum TMXTileFlags_ : uint32_t {
     kTMXTileHorizontalFlag = 0x80000000u,
     kTMXTileVerticalFlag = 0x40000000u,
     kTMXTileDiagonalFlag = 0x20000000u,
-    kTMXFlipedAll = kTMXTileHorizontalFlag | kTMXTileVerticalFlag | kTMXTileDiagonalFlag,
+    kTMXTileHexagonal120Flag = 0x10000000u,
+    kTMXFlipedAll = kTMXTileHorizontalFlag | kTMXTileVerticalFlag | kTMXTileDiagonalFlag | kTMXTileHexagonal120Flag,
     kTMXFlippedMask = ~kTMXFlipedAll,
 };
 
@@ -90,6 +97,10 @@ public:
     // The rectangle of the GID's tile in the image, in pixels from the top
     // left; the flip bits are ignored.
     Rect getRectForGID(uint32_t gid) const;
+    // The GID whose image shows for the tile of the GID, flags kept: an
+    // animated tile shows the first frame of its animation, which is not
+    // played (the editor's still picture of the map shows the same).
+    uint32_t getShownGID(uint32_t gid) const;
 
     std::string _name;
     uint32_t _firstGid = 0;
@@ -102,6 +113,11 @@ public:
     Size _imageSize;
     // Pixels the editor moves the tiles by, y downwards as it writes it.
     Vec2 _tileOffset;
+    // The image's pixels of this colour are transparent, when keyed.
+    bool _keyed = false;
+    Color3B _transparentColor;
+    // The tile number of each animated tile's first frame, by tile number.
+    std::unordered_map<uint32_t, uint32_t> _firstFrames;
 };
 DUROZ_REF_AT_OFFSET_ZERO(TMXTilesetInfo);
 
@@ -182,6 +198,8 @@ private:
     bool parseLayer(const tinyxml2::XMLElement* element);
     bool parseLayerData(const tinyxml2::XMLElement* data, TMXLayerInfo* layer);
     void parseObjectGroup(const tinyxml2::XMLElement* element);
+    // One line naming the tilesets whose tile animations the map will not play.
+    void logUnplayedAnimations() const;
     // The full path of a file the map names, or "" (logged) when it is
     // absolute or leaves the resource roots.
     std::string resolveFile(const std::string& folder, const std::string& name) const;

@@ -11,8 +11,8 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainScheduler.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ScriptEngineProtocol.h"
 
@@ -159,7 +159,7 @@ bool AudioEngine::lazyInit() {
     }
     e.initialised = true;
     e.deviceHeld = AudioDevice::acquire();
-    e.scheduler = Director::getInstance()->getScheduler();
+    e.scheduler = getMainScheduler();
     e.scheduler->retain();
     e.scheduler->schedule(update, &e, 0.0f, false, kUpdateKey);
     return e.deviceHeld;

@@ -1,7 +1,7 @@
 #include "engine/base/AsyncTaskPool.h"
 
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainScheduler.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ScriptEngineProtocol.h"
 
@@ -50,8 +50,8 @@ void AsyncTaskPool::enqueue(TaskType type, TaskCallBack callback, void* callback
         return;
     }
     // The scheduler is taken on the main thread: the worker must not ask
-    // the director for it.
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    // for it.
+    Scheduler* scheduler = getMainScheduler();
     scheduler->retain();
     worker->push([task = std::move(task), callback = std::move(callback), callbackParam, scheduler] {
         if (task) {

@@ -9,7 +9,7 @@ namespace duroz2d {
 
 // Runs tasks on worker threads, one thread per task type, in the order
 // they were queued; each task's callback then runs on the main thread (a
-// function performed by the director's scheduler).
+// function performed by the main scheduler).
 class AsyncTaskPool {
 public:
     using TaskCallBack = std::function<void(void*)>;

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainScheduler.h"
 #include "engine/base/Scheduler.h"
 
 namespace duroz2d {
@@ -119,7 +119,7 @@ bool Console::startListening(int fd) {
         return false;
     }
     _listenFd = fd;
-    _scheduler = Director::getInstance()->getScheduler();
+    _scheduler = getMainScheduler();
     _scheduler->retain();
     _thread = std::thread(&Console::serve, this, fd, _wakeFds[0], _scheduler);
     return true;

@@ -113,7 +113,7 @@ private:
     // thread then runs nothing.
     std::shared_ptr<Console*> _self = std::make_shared<Console*>(this);
     std::thread _thread;
-    // The director's scheduler when listening began, held until the
+    // The main scheduler when listening began, held until the
     // console stops: the thread queues commands on it.
     Scheduler* _scheduler = nullptr;
     int _wakeFds[2] = {-1, -1};

@@ -1,6 +1,6 @@
 #include "engine/base/EventMouse.h"
 
-#include "engine/2d/Director.h"
+#include "engine/base/WindowFlip.h"
 
 namespace duroz2d {
 
@@ -16,10 +16,10 @@ void EventMouse::setCursorPosition(float x, float y) {
     }
 }
 
-Vec2 EventMouse::getLocationInView() const { return Director::getInstance()->convertToUI(_point); }
+Vec2 EventMouse::getLocationInView() const { return flipAcrossWindow(_point); }
 
-Vec2 EventMouse::getPreviousLocationInView() const { return Director::getInstance()->convertToUI(_prevPoint); }
+Vec2 EventMouse::getPreviousLocationInView() const { return flipAcrossWindow(_prevPoint); }
 
-Vec2 EventMouse::getStartLocationInView() const { return Director::getInstance()->convertToUI(_startPoint); }
+Vec2 EventMouse::getStartLocationInView() const { return flipAcrossWindow(_startPoint); }
 
 }  // namespace duroz2d

@@ -30,7 +30,8 @@ public:
     Vec2 getStartLocation() const { return _startPoint; }
     // The last move.
     Vec2 getDelta() const { return _point - _prevPoint; }
-    // The same points in view coordinates (origin top left), through the director.
+    // The same points in view coordinates (origin top left), flipped across
+    // the height of the director's window.
     Vec2 getLocationInView() const;
     Vec2 getPreviousLocationInView() const;
     Vec2 getStartLocationInView() const;

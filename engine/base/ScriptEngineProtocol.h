@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,13 @@ public:
     // is being destroyed; `className` is its short class name. Its proxies
     // must read as null from now on.
     virtual void forgetPlainObject(void* object, const char* className) {}
+
+    // A function that the script side of `holder` keeps under `name`, as
+    // a callback of `owner` (which keeps the function for as long as it
+    // lives): called with the sender and an event type, which a negative
+    // number leaves out. Empty when the holder keeps none.
+    using NamedCallback = std::function<void(Ref* sender, int eventType)>;
+    virtual NamedCallback locateNamedCallback(Ref* holder, const std::string& name, Ref* owner) { return nullptr; }
 
 private:
     bool _calledFromScript = false;

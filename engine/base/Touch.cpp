@@ -1,6 +1,6 @@
 #include "engine/base/Touch.h"
 
-#include "engine/2d/Director.h"
+#include "engine/base/WindowFlip.h"
 
 namespace duroz2d {
 
@@ -21,11 +21,11 @@ void Touch::setTouchInfo(int id, float x, float y, float force, float maxForce) 
     }
 }
 
-Vec2 Touch::getLocation() const { return Director::getInstance()->convertToGL(_point); }
+Vec2 Touch::getLocation() const { return flipAcrossWindow(_point); }
 
-Vec2 Touch::getPreviousLocation() const { return Director::getInstance()->convertToGL(_prevPoint); }
+Vec2 Touch::getPreviousLocation() const { return flipAcrossWindow(_prevPoint); }
 
-Vec2 Touch::getStartLocation() const { return Director::getInstance()->convertToGL(_startPoint); }
+Vec2 Touch::getStartLocation() const { return flipAcrossWindow(_startPoint); }
 
 Vec2 Touch::getDelta() const { return getLocation() - getPreviousLocation(); }
 

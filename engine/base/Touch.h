@@ -5,8 +5,8 @@
 namespace duroz2d {
 
 // One finger on the screen. The view locations are as the window reports
-// them (origin top left); the others are in GL coordinates through the
-// director (origin bottom left).
+// them (origin top left); the others are in GL coordinates (origin bottom
+// left), flipped across the height of the director's window.
 class Touch : public Ref {
 public:
     Touch() = default;

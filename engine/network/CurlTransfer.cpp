@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
+#include <string>
 
 namespace duroz2d {
 namespace network {
@@ -42,7 +44,7 @@ bool isHttpUrl(const std::string& url) {
     return startsWithIgnoringCase(url, "http://") || startsWithIgnoringCase(url, "https://");
 }
 
-CurlEasyPtr makeEasyHandle(long connectTimeoutSeconds, char* errorBuffer) {
+CurlEasyPtr makeEasyHandle(long connectTimeoutSeconds, char* errorBuffer, Redirects redirects) {
     initCurlOnce();
     CurlEasyPtr easy(curl_easy_init());
     if (!easy) {
@@ -51,8 +53,10 @@ CurlEasyPtr makeEasyHandle(long connectTimeoutSeconds, char* errorBuffer) {
     CURL* handle = easy.get();
     allowOnlyHttp(handle);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    if (redirects == Redirects::Follow) {
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    }
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, std::max(1L, connectTimeoutSeconds));
     errorBuffer[0] = '\0';
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -64,6 +68,22 @@ std::string transferErrorText(CURLcode code, const char* errorBuffer) {
         return errorBuffer;
     }
     return curl_easy_strerror(code);
+}
+
+void BodyBound::applyTo(CURL* easy) const {
+    const auto largest = static_cast<size_t>(std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min(_maxBytes, largest)));
+}
+
+bool BodyBound::admits(size_t held, size_t more) {
+    if (_exceeded || more > _maxBytes || held > _maxBytes - more) {
+        _exceeded = true;
+    }
+    return !_exceeded;
+}
+
+std::string BodyBound::errorText() const {
+    return "the response body is larger than " + std::to_string(_maxBytes) + " bytes";
 }
 
 CURLcode TransferGroup::perform(CURL* easy) {

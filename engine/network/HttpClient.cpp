@@ -117,6 +117,7 @@ struct HttpClient::Exchange {
     std::vector<std::string> headers;
     long connectTimeout = 0;
     long readTimeout = 0;
+    size_t maxBodySize = 0;
     std::string caFile;
     std::string cookieFile;
     CURLSH* cookies = nullptr;
@@ -189,6 +190,7 @@ HttpClient::ExchangePtr HttpClient::makeExchange(HttpRequest* request) {
     exchange->headers = request->getHeaders();
     exchange->connectTimeout = orDefault(_timeoutForConnect, kDefaultTimeoutForConnect);
     exchange->readTimeout = orDefault(_timeoutForRead, kDefaultTimeoutForRead);
+    exchange->maxBodySize = _maxBodySize;
     exchange->caFile = _sslCaFilename;
     if (_cookies) {
         exchange->cookieFile = _cookieFilename;
@@ -229,8 +231,11 @@ void HttpClient::perform(Exchange& exchange) {
     curl_easy_setopt(handle, CURLOPT_URL, exchange.url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, exchange.readTimeout);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendBytes<std::vector<char>>);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange.data);
+    BodyBound bound(exchange.maxBodySize);
+    bound.applyTo(handle);
+    BoundedBody<std::vector<char>> body{&exchange.data, &bound};
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendWithinBound<std::vector<char>>);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &appendBytes<std::vector<char>>);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &exchange.header);
     if (!exchange.caFile.empty()) {
@@ -244,7 +249,10 @@ void HttpClient::perform(Exchange& exchange) {
     const CURLcode result = _transfers->perform(handle);
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &exchange.code);
     exchange.succeed = result == CURLE_OK;
-    if (!exchange.succeed) {
+    if (bound.stopped(result)) {
+        exchange.error = bound.errorText();
+        std::vector<char>().swap(exchange.data);
+    } else if (!exchange.succeed) {
         exchange.error = transferErrorText(result, errorBuffer);
     }
 }

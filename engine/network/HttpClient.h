@@ -22,7 +22,9 @@ class TransferGroup;
 //
 // Every transfer is bounded in time: the connect timeout for the connection,
 // the read timeout for the whole exchange. A timeout below 1 second counts
-// as the default, so nothing can wait for ever. Only http and https URLs are
+// as the default, so nothing can wait for ever. A response body is bounded
+// in size: one that is, or says it will be, larger fails the request (its
+// error buffer names the bound) and keeps none of its bytes. Only http and https URLs are
 // fetched, redirects included.
 //
 // The instance is made and used on the main thread. destroyInstance aborts
@@ -34,6 +36,7 @@ class HttpClient {
 public:
     static constexpr int kDefaultTimeoutForConnect = 30;
     static constexpr int kDefaultTimeoutForRead = 60;
+    static constexpr size_t kDefaultMaxBodySize = size_t{256} << 20;
     // How many requests of sendImmediate run at once.
     static constexpr size_t kMaxImmediateThreads = 8;
 
@@ -49,6 +52,10 @@ public:
     int getTimeoutForConnect() const { return _timeoutForConnect; }
     void setTimeoutForRead(int value) { _timeoutForRead = value; }
     int getTimeoutForRead() const { return _timeoutForRead; }
+
+    // Bytes; applies to the requests sent afterwards.
+    void setMaxBodySize(size_t bytes) { _maxBodySize = bytes; }
+    size_t getMaxBodySize() const { return _maxBodySize; }
 
     // Keeps cookies across requests and in the file, read when a request
     // starts and written when it ends. Null or "" uses "cookieFile.txt" in
@@ -80,6 +87,7 @@ private:
 
     int _timeoutForConnect = kDefaultTimeoutForConnect;
     int _timeoutForRead = kDefaultTimeoutForRead;
+    size_t _maxBodySize = kDefaultMaxBodySize;
     std::string _cookieFilename;
     std::string _sslCaFilename;
     std::unique_ptr<CookieShare> _cookies;

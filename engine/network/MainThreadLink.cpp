@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "engine/2d/Director.h"
+#include "engine/base/MainScheduler.h"
 #include "engine/base/Scheduler.h"
 
 namespace duroz2d {
 namespace network {
 
-MainThreadLink::MainThreadLink() : _scheduler(Director::getInstance()->getScheduler()) { _scheduler->retain(); }
+MainThreadLink::MainThreadLink() : _scheduler(getMainScheduler()) { _scheduler->retain(); }
 
 MainThreadLink::~MainThreadLink() { _scheduler->release(); }
 

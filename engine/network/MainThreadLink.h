@@ -7,9 +7,9 @@ class Scheduler;
 
 namespace network {
 
-// The way back from a worker to the main thread: the director's scheduler
-// as it was when the work was handed out. It is retained, so a worker can
-// always post to it even if the director replaces its scheduler meanwhile.
+// The way back from a worker to the main thread: the main scheduler as it
+// was when the work was handed out. It is retained, so a worker can always
+// post to it even if the director replaces its scheduler meanwhile.
 // Made and destroyed on the main thread; post may be called from any thread.
 class MainThreadLink {
 public:

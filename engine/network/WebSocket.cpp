@@ -67,6 +67,9 @@ struct WebSocket::Connection {
     Clock::time_point closeDeadline;
     std::string incoming;
     bool incomingBinary = false;
+    // A message ran past the size bound: what still arrives is dropped, and
+    // the 1009 close goes out from the next writable callback.
+    bool tooLarge = false;
 };
 
 using ConnectionPtr = std::shared_ptr<WebSocket::Connection>;
@@ -212,8 +215,9 @@ private:
             if (!connection->established && now > connection->connectDeadline) {
                 fail(*connection, WebSocket::ErrorCode::TIME_OUT);
                 lws_set_timeout(connection->wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
-            } else if (connection->closing && now > connection->closeDeadline) {
-                // The peer did not finish the closing handshake in time.
+            } else if ((connection->closing || connection->tooLarge) && now > connection->closeDeadline) {
+                // The peer did not finish the closing handshake in time (or
+                // never let the close out).
                 lws_set_timeout(connection->wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
             }
         }
@@ -386,18 +390,17 @@ private:
 
     int receive(const ConnectionPtr& connection, lws* wsi, void* in, size_t len) {
         WebSocket::Connection& c = *connection;
+        if (c.tooLarge) {
+            return 0;
+        }
         if (lws_is_first_fragment(wsi)) {
             c.incoming.clear();
             c.incomingBinary = lws_frame_is_binary(wsi) != 0;
         }
         const size_t remaining = lws_remaining_packet_payload(wsi);
         if (c.incoming.size() + len + remaining > c.limits.maxMessageSize) {
-            log("WebSocket: a message from %s is larger than %zu bytes", c.address.c_str(), c.limits.maxMessageSize);
-            fail(c, WebSocket::ErrorCode::UNKNOWN);
-            c.closing = true;
-            c.incoming.clear();
-            lws_close_reason(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, nullptr, 0);
-            return -1;
+            refuseMessage(c, wsi);
+            return 0;
         }
         c.incoming.append(static_cast<const char*>(in), len);
         if (remaining == 0 && lws_is_final_fragment(wsi)) {
@@ -410,18 +413,32 @@ private:
         return 0;
     }
 
+    // Closing from inside a receive callback, mid-frame, leaves lws 4.1's
+    // parser writing past its receive buffer while the frame goes on
+    // arriving; the close waits for the writable callback instead, and the
+    // parser reads the rest of the frame as usual.
+    void refuseMessage(WebSocket::Connection& c, lws* wsi) {
+        log("WebSocket: a message from %s is larger than %zu bytes; the connection closes with 1009",
+            c.address.c_str(), c.limits.maxMessageSize);
+        fail(c, WebSocket::ErrorCode::UNKNOWN);
+        c.tooLarge = true;
+        c.closeDeadline = Clock::now() + std::chrono::seconds(c.limits.closeTimeoutSeconds);
+        std::string().swap(c.incoming);
+        lws_callback_on_writable(wsi);
+    }
+
     int write(WebSocket::Connection& c, lws* wsi) {
         OutgoingFrame frame;
         bool more = false;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            if ((c.closeRequested || c.abandoned) && !c.closing) {
-                // A socket deleted while open says it goes away.
-                c.closing = true;
-                c.closeDeadline = Clock::now() + std::chrono::seconds(c.limits.closeTimeoutSeconds);
-                lws_close_reason(wsi, c.closeRequested ? LWS_CLOSE_STATUS_NORMAL : LWS_CLOSE_STATUS_GOINGAWAY,
-                                 nullptr, 0);
-                return -1;
+            if ((c.tooLarge || c.closeRequested || c.abandoned) && !c.closing) {
+                // A message over the bound is refused with 1009; a socket
+                // deleted while open says it goes away.
+                const lws_close_status status = c.tooLarge         ? LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE
+                                                : c.closeRequested ? LWS_CLOSE_STATUS_NORMAL
+                                                                   : LWS_CLOSE_STATUS_GOINGAWAY;
+                return startClosing(c, wsi, status);
             }
             if (c.outgoing.empty() || c.closing) {
                 return 0;
@@ -442,6 +459,15 @@ private:
             lws_callback_on_writable(wsi);
         }
         return 0;
+    }
+
+    // Sends the close frame (lws does, once the callback returns -1) and
+    // gives the peer the closing bound to answer it.
+    static int startClosing(WebSocket::Connection& c, lws* wsi, lws_close_status status) {
+        c.closing = true;
+        c.closeDeadline = Clock::now() + std::chrono::seconds(c.limits.closeTimeoutSeconds);
+        lws_close_reason(wsi, status, nullptr, 0);
+        return -1;
     }
 
     // The one service, for the timer's callback, which gets only its timer.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "engine/2d/Director.h"
-#include "engine/2d/EventDispatcher.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
@@ -14,11 +13,34 @@ namespace duroz2d {
 
 namespace {
 GLContextAttrs g_glContextAttrs;
+
+std::function<void(Event*)>& eventSink() {
+    static std::function<void(Event*)> sink;
+    return sink;
 }
+
+std::function<void(GLView*)>& designSizeListener() {
+    static std::function<void(GLView*)> listener;
+    return listener;
+}
+}  // namespace
 
 void GLView::setGLContextAttrs(GLContextAttrs& glContextAttrs) { g_glContextAttrs = glContextAttrs; }
 
 GLContextAttrs GLView::getGLContextAttrs() { return g_glContextAttrs; }
+
+void GLView::setEventSink(std::function<void(Event*)> sink) { eventSink() = std::move(sink); }
+
+void GLView::setDesignSizeListener(std::function<void(GLView*)> listener) {
+    designSizeListener() = std::move(listener);
+}
+
+// Called through a copy: the call may install another.
+void GLView::designSizeChanged() {
+    if (auto listener = designSizeListener()) {
+        listener(this);
+    }
+}
 
 GLView::~GLView() {
     for (auto& active : _touches) {
@@ -34,10 +56,7 @@ void GLView::setFrameSize(float width, float height) {
         _designResolutionSize = _screenSize;
         _scaleX = _scaleY = 1.0f;
         _viewPortRect = Rect(0, 0, width, height);
-        Director* director = Director::getInstance();
-        if (director->getOpenGLView() == this) {
-            director->setProjection(director->getProjection());
-        }
+        designSizeChanged();
         return;
     }
     updateDesignResolutionSize();
@@ -86,10 +105,7 @@ void GLView::updateDesignResolutionSize() {
     const float viewPortH = _designResolutionSize.height * _scaleY;
     _viewPortRect = Rect((_screenSize.width - viewPortW) / 2, (_screenSize.height - viewPortH) / 2, viewPortW, viewPortH);
     // The director's window size is the design size; its projection follows.
-    Director* director = Director::getInstance();
-    if (director->getOpenGLView() == this) {
-        director->setProjection(director->getProjection());
-    }
+    designSizeChanged();
 }
 
 Size GLView::getVisibleSize() const {
@@ -221,7 +237,9 @@ void GLView::dispatchTouches(TouchPhase phase, int num, intptr_t ids[], float xs
                                                   EventTouch::EventCode::ENDED, EventTouch::EventCode::CANCELLED};
     event->setEventCode(codes[static_cast<int>(phase)]);
     event->setTouches(touches);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+    if (auto sink = eventSink()) {
+        sink(event);
+    }
     event->release();
     for (Touch* touch : finished) {
         touch->release();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace duroz2d {
 
+class Event;
 class Renderer;
 class Scene;
 class Touch;
@@ -61,6 +63,14 @@ public:
 
     static void setGLContextAttrs(GLContextAttrs& glContextAttrs);
     static GLContextAttrs getGLContextAttrs();
+
+    // Whoever runs the frames hears from every view through these: the
+    // events a view makes go to the sink, and a view whose design size
+    // changed is named to the listener. The director installs both when it
+    // starts (its event dispatcher; its projection, which follows the design
+    // size of its view). Without a sink the events go nowhere.
+    static void setEventSink(std::function<void(Event*)> sink);
+    static void setDesignSizeListener(std::function<void(GLView*)> listener);
 
     // The frame in pixels; a new frame maps the design resolution again.
     virtual Size getFrameSize() const { return _screenSize; }
@@ -138,6 +148,7 @@ protected:
 private:
     enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
     void dispatchTouches(TouchPhase phase, int num, intptr_t ids[], float xs[], float ys[]);
+    void designSizeChanged();
 
     struct ActiveTouch {
         intptr_t id;

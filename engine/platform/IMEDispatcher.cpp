@@ -1,19 +1,8 @@
 #include "engine/platform/IMEDispatcher.h"
 
-#include "engine/2d/Director.h"
 #include "engine/platform/GLView.h"
 
 namespace duroz2d {
-
-namespace {
-
-void setKeyboardOpen(bool open) {
-    if (GLView* view = Director::getInstance()->getOpenGLView()) {
-        view->setIMEKeyboardState(open);
-    }
-}
-
-}  // namespace
 
 IMEDelegate::~IMEDelegate() { IMEDispatcher::sharedDispatcher()->removeDelegate(this); }
 
@@ -24,6 +13,12 @@ bool IMEDelegate::detachWithIME() { return IMEDispatcher::sharedDispatcher()->de
 IMEDispatcher* IMEDispatcher::sharedDispatcher() {
     static IMEDispatcher dispatcher;
     return &dispatcher;
+}
+
+void IMEDispatcher::setKeyboardOpen(bool open) {
+    if (_keyboardView) {
+        _keyboardView->setIMEKeyboardState(open);
+    }
 }
 
 bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {

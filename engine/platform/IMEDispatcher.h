@@ -3,6 +3,8 @@
 
 namespace duroz2d {
 
+class GLView;
+
 // A receiver of typed text. At most one delegate is attached at a time:
 // the one the window's text and Backspace reach.
 class IMEDelegate {
@@ -32,9 +34,15 @@ public:
     void removeDelegate(IMEDelegate* delegate);
     void dispatchInsertText(const char* text, size_t length);
     void dispatchDeleteBackward();
+    // The view whose keyboard opens while a delegate is attached: the
+    // director's, which it installs with its view. Not retained; null for none.
+    void setKeyboardView(GLView* view) { _keyboardView = view; }
 
 private:
+    void setKeyboardOpen(bool open);
+
     IMEDelegate* _attached = nullptr;
+    GLView* _keyboardView = nullptr;
 };
 
 }  // namespace duroz2d

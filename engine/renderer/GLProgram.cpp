@@ -8,8 +8,8 @@
 #include <memory>
 #include <random>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/DrawContext.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/OpenGL.h"
 
@@ -407,12 +407,12 @@ Uniform* GLProgram::getUniform(const std::string& name) {
 }
 
 void GLProgram::setUniformsForBuiltins() {
-    setUniformsForBuiltins(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
+    setUniformsForBuiltins(DrawContext::getModelView());
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
     compilePending();
-    const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    const Mat4& projection = DrawContext::getProjection();
     if (_usesBuiltins[UNIFORM_P_MATRIX]) {
         setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
     }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/DrawContext.h"
 #include "engine/renderer/Properties.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
@@ -69,7 +69,7 @@ bool readSampler(Properties* space, GLProgramState* state) {
         log("Material: the sampler \"%s\" names no image that exists", uniform ? uniform : "");
         return false;
     }
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(path);
+    Texture2D* texture = DrawContext::getTextureCache()->addImage(path);
     if (!texture) {
         log("Material: the sampler \"%s\" cannot read \"%s\"", uniform, path.c_str());
         return false;

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <limits>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/DrawContext.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
@@ -269,7 +269,7 @@ void Renderer::drawBatchedTriangles() {
 void Renderer::flush() { drawBatchedTriangles(); }
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
-    const Mat4 clip = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * transform;
+    const Mat4 clip = DrawContext::getProjection() * transform;
     float minX = std::numeric_limits<float>::max();
     float maxX = std::numeric_limits<float>::lowest();
     float minY = minX;

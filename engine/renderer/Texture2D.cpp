@@ -9,10 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/DrawContext.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/platform/OpenGL.h"
 
 namespace duroz2d {
@@ -20,6 +21,7 @@ namespace duroz2d {
 namespace {
 
 PixelFormat g_defaultAlphaPixelFormat = PixelFormat::RGBA8888;
+Texture2D::TextImageRenderer g_textImageRenderer = nullptr;
 
 bool isPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
@@ -221,12 +223,21 @@ bool Texture2D::initWithCustomData(GLuint name, int pixelsWide, int pixelsHigh, 
     return true;
 }
 
+void Texture2D::setTextImageRenderer(TextImageRenderer renderer) { g_textImageRenderer = renderer; }
+
 bool Texture2D::initWithString(const char* text, const FontDefinition& textDefinition) {
     if (!text || !*text) {
         return false;
     }
-    log("Texture2D: textures render no text; \"%s\" in %s is not drawn", text, textDefinition._fontName.c_str());
-    return false;
+    if (!g_textImageRenderer) {
+        log("Texture2D: no text renderer is installed; \"%s\" in %s is not drawn", text,
+            textDefinition._fontName.c_str());
+        return false;
+    }
+    auto* image = new Image();
+    const bool made = g_textImageRenderer(text, textDefinition, *image) && initWithImage(image, PixelFormat::RGBA8888);
+    image->release();
+    return made;
 }
 
 bool Texture2D::initWithString(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
@@ -241,6 +252,36 @@ bool Texture2D::initWithString(const char* text, const std::string& fontName, fl
     definition._enableWrap = enableWrap;
     definition._overflow = overflow;
     return initWithString(text, definition);
+}
+
+void Texture2D::drawAtPoint(const Vec2& point) {
+    const Size size = getContentSize();
+    drawQuad(Rect(point.x, point.y, size.width, size.height));
+}
+
+void Texture2D::drawInRect(const Rect& rect) { drawQuad(rect); }
+
+void Texture2D::drawQuad(const Rect& rect) {
+    if (_name == 0 || !GL::isContextCurrent()) {
+        return;
+    }
+    GLProgram* program =
+        _glProgram ? _glProgram : GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE);
+    if (!program) {
+        return;
+    }
+    const GLfloat left = rect.getMinX(), right = rect.getMaxX(), bottom = rect.getMinY(), top = rect.getMaxY();
+    const GLfloat vertices[] = {left, bottom, right, bottom, left, top, right, top};
+    // Rows were uploaded top first: the top of the picture is at t = 0.
+    const GLfloat coordinates[] = {0.0f, _maxT, _maxS, _maxT, 0.0f, 0.0f, _maxS, 0.0f};
+    program->use();
+    program->setUniformsForBuiltins();
+    GL::bindTexture2D(_name);
+    GL::bindBuffer(GL_ARRAY_BUFFER, 0);
+    GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POSITION | VERTEX_ATTRIB_FLAG_TEX_COORD);
+    GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, false, 0, vertices);
+    GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, false, 0, coordinates);
+    GL::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 const char* Texture2D::getStringForFormat() const {
@@ -278,7 +319,7 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) const {
 unsigned int Texture2D::getBitsPerPixelForFormat() const { return getBitsPerPixelForFormat(_pixelFormat); }
 
 Size Texture2D::getContentSize() const {
-    const float factor = Director::getInstance()->getContentScaleFactor();
+    const float factor = DrawContext::getContentScaleFactor();
     return Size(_contentSize.width / factor, _contentSize.height / factor);
 }
 

@@ -56,9 +56,16 @@ public:
     bool initWithCustomData(GLuint name, int pixelsWide, int pixelsHigh, bool hasPremultipliedAlpha,
                             const Size& contentSize, PixelFormat format);
 
-    // A texture of rendered text. Textures render no text (labels draw
-    // theirs from glyph atlases): it refuses with a log line (and at once
-    // for an empty text).
+    // Draws text into an image for initWithString. The fonts live in a
+    // floor above the textures, which installs it (the director's file
+    // does, as the program starts).
+    using TextImageRenderer = bool (*)(const char* text, const FontDefinition& definition, Image& out);
+    static void setTextImageRenderer(TextImageRenderer renderer);
+
+    // A texture of rendered text, RGBA8888 with premultiplied alpha, its
+    // size that of the definition's box (a zero side: of the text). False
+    // at once for an empty text, and with a line for text that cannot be
+    // drawn or when no text renderer is installed.
     virtual bool initWithString(const char* text, const FontDefinition& textDefinition);
     bool initWithString(const char* text, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size(0, 0), TextHAlignment hAlignment = TextHAlignment::CENTER,
@@ -107,11 +114,15 @@ public:
     void generateMipmap();
     bool hasMipmaps() const { return _hasMipmaps; }
 
-    // Drawing waits for the renderer.
-    void drawAtPoint(const Vec2& point) {}
-    void drawInRect(const Rect& rect) {}
+    // Draws the texture at once through the current GL context, its
+    // bottom-left corner at the point (in its content size) or stretched
+    // over the rectangle, with its program (the position-texture program
+    // when it has none) under the matrices the renderer was handed.
+    void drawAtPoint(const Vec2& point);
+    void drawInRect(const Rect& rect);
 
 private:
+    void drawQuad(const Rect& rect);
     void applyFilter();
     void upload(const Image& image);
     void applyTexParameters();

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/DrawContext.h"
 #include "engine/platform/OpenGL.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -148,7 +148,7 @@ void TextureAtlas::drawNumberOfQuads(ptrdiff_t numberOfQuads, ptrdiff_t start) {
     }
     GL::bindTexture2D(_texture->getName());
     GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    Renderer* renderer = Director::getInstance()->getRenderer();
+    Renderer* renderer = DrawContext::getRenderer();
     // Indices are 16 bits wide: a long run is drawn in parts.
     for (ptrdiff_t done = 0; done < numberOfQuads; done += QuadCommand::MAX_QUADS) {
         const ptrdiff_t count = std::min(QuadCommand::MAX_QUADS, numberOfQuads - done);
@@ -157,8 +157,10 @@ void TextureAtlas::drawNumberOfQuads(ptrdiff_t numberOfQuads, ptrdiff_t start) {
                                      offsetof(V3F_C4B_T2F, texCoords));
         GL::drawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
                          QuadCommand::sharedIndices());
-        renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(count * 6);
+        if (renderer) {
+            renderer->addDrawnBatches(1);
+            renderer->addDrawnVertices(count * 6);
+        }
     }
     _dirty = false;
 }

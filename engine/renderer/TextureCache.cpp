@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/base/Data.h"
-#include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainScheduler.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -40,8 +40,8 @@ struct TextureCache::AsyncLoads {
     };
 
     // Guarded by mutex: the worker's queue, its stop flag and the scheduler
-    // that answers reach the main thread through (retained; the director's
-    // current one, followed on every load).
+    // that answers reach the main thread through (retained; the main
+    // scheduler of the moment, followed on every load).
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Request> queue;
@@ -96,7 +96,7 @@ struct TextureCache::AsyncLoads {
 
     // Queues the load, starting the worker when it is not running.
     void enqueue(const std::shared_ptr<AsyncLoads>& self, Request request) {
-        Scheduler* current = Director::getInstance()->getScheduler();
+        Scheduler* current = getMainScheduler();
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (current != scheduler) {

@@ -17,7 +17,7 @@ class Texture2DPkgReader;
 // path), and the reader that makes textures out of package bytes. The
 // director owns the shared one. Main thread only, except that asynchronous
 // loads decode on a worker thread of the cache's own and answer on the main
-// thread through the director's scheduler.
+// thread through the main scheduler.
 class TextureCache : public Ref {
 public:
     TextureCache();

@@ -1,7 +1,12 @@
 #include "engine/studio/ActionFrames.h"
 
+#include <algorithm>
+
 #include "engine/2d/ActionEase.h"
+#include "engine/2d/Director.h"
 #include "engine/2d/TweenFunction.h"
+#include "engine/base/Scheduler.h"
+#include "engine/studio/ActionNode.h"
 
 using duroz2d::ActionInterval;
 
@@ -103,56 +108,131 @@ ActionInterval* ActionTintFrame::getAction(float duration) {
 
 // ---- ActionObject
 
-ActionObject::~ActionObject() { DUROZ_SAFE_RELEASE(_callback); }
-
-void ActionObject::addActionNode(ActionNode* node) {
-    // No node kind exists that could be given: a null one is ignored.
+ActionObject::~ActionObject() {
+    scheduleUpdates(false);
+    stopNodes();
+    for (ActionNode* node : _nodes) {
+        node->release();
+    }
+    DUROZ_SAFE_RELEASE(_callback);
 }
 
-void ActionObject::removeActionNode(ActionNode* node) {}
+void ActionObject::setUnitTime(float fTime) {
+    _unitTime = fTime;
+    for (ActionNode* node : _nodes) {
+        node->setUnitTime(fTime);
+    }
+    recountTotalTime();
+}
+
+void ActionObject::addActionNode(ActionNode* node) {
+    if (!node || std::find(_nodes.begin(), _nodes.end(), node) != _nodes.end()) {
+        return;
+    }
+    node->retain();
+    node->setUnitTime(_unitTime);
+    _nodes.push_back(node);
+    recountTotalTime();
+}
+
+void ActionObject::removeActionNode(ActionNode* node) {
+    auto at = std::find(_nodes.begin(), _nodes.end(), node);
+    if (!node || at == _nodes.end()) {
+        return;
+    }
+    node->stopAction();
+    _nodes.erase(at);
+    node->release();
+    recountTotalTime();
+}
+
+void ActionObject::recountTotalTime() {
+    _totalTime = 0.0f;
+    for (ActionNode* node : _nodes) {
+        _totalTime = std::max(_totalTime, node->getTotalTime());
+    }
+}
+
+void ActionObject::stopNodes() {
+    for (ActionNode* node : _nodes) {
+        node->stopAction();
+    }
+}
+
+void ActionObject::scheduleUpdates(bool on) {
+    if (on == _scheduled) {
+        return;
+    }
+    _scheduled = on;
+    duroz2d::Scheduler* scheduler = duroz2d::Director::getInstance()->getScheduler();
+    if (on) {
+        scheduler->schedule([this](float dt) { simulationActionUpdate(dt); }, this, 0.0f, false, "ActionObject");
+    } else {
+        scheduler->unschedule("ActionObject", this);
+    }
+}
 
 void ActionObject::play() {
-    stop();
+    stopNodes();
     _playing = true;
     _pause = false;
+    _currentTime = 0.0f;
+    for (ActionNode* node : _nodes) {
+        node->playAction();
+    }
+    scheduleUpdates(true);
 }
 
 void ActionObject::play(duroz2d::CallFunc* func) {
     DUROZ_SAFE_RETAIN(func);
     DUROZ_SAFE_RELEASE(_callback);
     _callback = func;
-    _playing = true;
-    _pause = false;
-    _currentTime = 0.0f;
+    play();
 }
 
-void ActionObject::pause() { _pause = true; }
+void ActionObject::pause() {
+    _pause = true;
+    stopNodes();
+    scheduleUpdates(false);
+}
 
 void ActionObject::stop() {
     _playing = false;
     _pause = false;
     _currentTime = 0.0f;
+    stopNodes();
+    scheduleUpdates(false);
 }
 
-void ActionObject::updateToFrameByTime(float fTime) { _currentTime = fTime; }
+void ActionObject::updateToFrameByTime(float fTime) {
+    _currentTime = fTime;
+    for (ActionNode* node : _nodes) {
+        node->updateActionToTimeLine(fTime);
+    }
+}
 
 void ActionObject::simulationActionUpdate(float dt) {
     if (!_playing || _pause) {
         return;
     }
     _currentTime += dt;
-    if (_currentTime >= _totalTime) {
-        if (_loop) {
-            _currentTime = 0.0f;
-        } else {
-            _playing = false;
-            if (_callback) {
-                duroz2d::CallFunc* callback = _callback;
-                _callback = nullptr;
-                callback->execute();
-                callback->release();
-            }
+    if (_currentTime < _totalTime) {
+        return;
+    }
+    if (_loop) {
+        _currentTime = 0.0f;
+        for (ActionNode* node : _nodes) {
+            node->playAction();
         }
+        return;
+    }
+    _playing = false;
+    scheduleUpdates(false);
+    if (_callback) {
+        duroz2d::CallFunc* callback = _callback;
+        _callback = nullptr;
+        callback->execute();
+        callback->release();
     }
 }
 
@@ -174,9 +254,20 @@ void ActionManagerEx::destroyInstance() { DUROZ_SAFE_RELEASE_NULL(g_manager); }
 ActionManagerEx::~ActionManagerEx() { releaseActions(); }
 
 void ActionManagerEx::addActionObject(const char* jsonName, ActionObject* action) {
-    if (jsonName && action) {
-        _actionDic[jsonName].pushBack(action);
+    if (!jsonName || !action) {
+        return;
     }
+    // A file read again brings its actions anew: one of a name replaces the
+    // one it had.
+    duroz2d::Vector<ActionObject*>& actions = _actionDic[jsonName];
+    for (ssize_t i = 0; i < actions.size(); ++i) {
+        if (std::string(actions.at(i)->getName()) == action->getName()) {
+            actions.at(i)->stop();
+            actions.replace(i, action);
+            return;
+        }
+    }
+    actions.pushBack(action);
 }
 
 ActionObject* ActionManagerEx::getActionByName(const char* jsonName, const char* actionName) {

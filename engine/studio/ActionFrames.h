@@ -122,7 +122,8 @@ private:
 };
 DUROZ_REF_AT_OFFSET_ZERO(ActionTintFrame);
 
-// A named UI action: its play state and timing, kept as given.
+// A named UI action: the key frames of the widgets it moves, played on them
+// all at once; it counts its own time each frame while it plays.
 class ActionObject : public duroz2d::Ref {
 public:
     ActionObject() = default;
@@ -132,33 +133,44 @@ public:
     const char* getName() { return _name.c_str(); }
     void setLoop(bool bLoop) { _loop = bLoop; }
     bool getLoop() { return _loop; }
-    void setUnitTime(float fTime) { _unitTime = fTime; }
+    // The time of one frame, for every node's frames.
+    void setUnitTime(float fTime);
     float getUnitTime() { return _unitTime; }
     void setCurrentTime(float fTime) { _currentTime = fTime; }
     float getCurrentTime() { return _currentTime; }
+    // The time of the last frame of any node.
     float getTotalTime() { return _totalTime; }
     bool isPlaying() { return _playing; }
 
-    // Null nodes are ignored.
+    // Retained; null nodes are ignored.
     void addActionNode(ActionNode* node);
     void removeActionNode(ActionNode* node);
 
+    // Plays every node's frames from the start.
     void play();
     // Plays, then runs `func` when done (retained until then).
     void play(duroz2d::CallFunc* func);
+    // Leaves the widgets where they are and stops counting time.
     void pause();
     void stop();
+    // Puts the widgets where the frames have them at the time.
     void updateToFrameByTime(float fTime);
     void simulationActionUpdate(float dt);
 
 private:
+    void recountTotalTime();
+    void stopNodes();
+    void scheduleUpdates(bool on);
+
     std::string _name;
     bool _loop = false;
     bool _playing = false;
     bool _pause = false;
+    bool _scheduled = false;
     float _unitTime = 0.1f;
     float _currentTime = 0.0f;
     float _totalTime = 0.0f;
+    std::vector<ActionNode*> _nodes;  // retained
     duroz2d::CallFunc* _callback = nullptr;  // retained
 };
 DUROZ_REF_AT_OFFSET_ZERO(ActionObject);
@@ -172,7 +184,7 @@ public:
     ActionManagerEx() = default;
     ~ActionManagerEx() override;
 
-    // Files give their actions here (the loaders of this form name none).
+    // A GUI file's actions, under the file's name as it was read.
     void addActionObject(const char* jsonName, ActionObject* action);
     ActionObject* getActionByName(const char* jsonName, const char* actionName);
     ActionObject* playActionByName(const char* jsonName, const char* actionName);

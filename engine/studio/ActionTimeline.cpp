@@ -95,25 +95,30 @@ void Timeline::apply(int frameIndex, bool fireEvents) {
     int key = keyFrameAt(frameIndex);
     // Before the first key frame the first one's value holds.
     int shown = key < 0 ? 0 : key;
-    if (fireEvents && _lastFrameIndex >= 0 && frameIndex > _lastFrameIndex) {
-        // Frames passed over since the last step that act when passed.
+    if (!fireEvents) {
+        // A go-to fires nothing: the frames from here on are still to be
+        // reached, the one at this index included.
+        _unreachedFrom = frameIndex;
+    } else if (frameIndex >= _unreachedFrom) {
+        // The frames that act when passed, reached since the last step or
+        // go-to, in order: the one stopped on as well.
         for (int i = 0; i < count; ++i) {
             Frame* frame = _frames.at(i);
             int at = static_cast<int>(frame->getFrameIndex());
-            if (i != shown && at > _lastFrameIndex && at < frameIndex && frame->isEnterWhenPassed()) {
+            if (at >= _unreachedFrom && at <= frameIndex && frame->isEnterWhenPassed()) {
                 frame->onEnter(i + 1 < count ? _frames.at(i + 1) : nullptr, at);
             }
         }
+        _unreachedFrom = frameIndex + 1;
     }
     Frame* current = _frames.at(shown);
     Frame* next = shown + 1 < count ? _frames.at(shown + 1) : nullptr;
-    bool entered = shown != _currentKey;
-    if (entered) {
+    if (shown != _currentKey) {
         _currentKey = shown;
-        if (fireEvents || !current->isEnterWhenPassed()) {
-            current->onEnter(next, frameIndex);
+        if (current->isEnterWhenPassed()) {
+            current->Frame::onEnter(next, frameIndex);  // its act came with the frames reached above
         } else {
-            current->Frame::onEnter(next, frameIndex);
+            current->onEnter(next, frameIndex);
         }
     }
     float percent = 0.0f;
@@ -125,7 +130,6 @@ void Timeline::apply(int frameIndex, bool fireEvents) {
         }
     }
     current->apply(percent);
-    _lastFrameIndex = frameIndex;
 }
 
 // ---- ActionTimelineData
@@ -388,7 +392,11 @@ void ActionTimeline::step(float delta) {
             float beyond = _position - static_cast<float>(_endFrame);
             _position = static_cast<float>(_startFrame) + (span > 0 ? std::fmod(beyond, static_cast<float>(span)) : 0.0f);
             _currentFrame = static_cast<int>(std::floor(_position));
-            goToFrame(_currentFrame);
+            // The new pass reaches the frames that the carried part passes.
+            goToFrame(_startFrame);
+            if (_currentFrame != _startFrame) {
+                stepToFrame(_currentFrame);
+            }
         } else {
             _playing = false;
             _position = static_cast<float>(_endFrame);

@@ -55,7 +55,7 @@ protected:
     duroz2d::Node* _node = nullptr;
     ActionTimeline* _actionTimeline = nullptr;
     int _currentKey = -1;  // the key frame entered last
-    int _lastFrameIndex = -1;
+    int _unreachedFrom = 0;  // the first frame index playback has not reached since the last go-to
 };
 DUROZ_REF_AT_OFFSET_ZERO(Timeline);
 

@@ -65,6 +65,11 @@ public:
     // Recomputes the armature-space transform from the parent's.
     void updateWorldTransform();
     duroz2d::Mat4 getNodeToArmatureTransform() const { return _armatureTransform; }
+    // The armature is the bone's parent node: its place there is its
+    // armature-space transform, which a display it carries as a child (a
+    // particle system) is placed by.
+    const duroz2d::Mat4& getNodeToParentTransform() const override { return _armatureTransform; }
+    using Node::getNodeToParentTransform;
     duroz2d::Mat4 getNodeToWorldTransform() const override;
     // The z order among the armature's bones: the data's and the key frame's.
     void updateZOrder();

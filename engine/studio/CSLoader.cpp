@@ -2,8 +2,11 @@
 
 #include "engine/2d/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/ScriptEngineProtocol.h"
 #include "engine/studio/ActionTimelineCache.h"
 #include "engine/studio/StudioFile.h"
+#include "engine/studio/WidgetCallBackHandlerProtocol.h"
+#include "engine/ui/Widget.h"
 
 namespace duroz2d {
 
@@ -77,7 +80,62 @@ Node* CSLoader::loadNodeWithContent(const std::string& content) {
 
 bool CSLoader::bindCallback(const std::string& callbackName, const std::string& callbackType, ui::Widget* sender,
                             Node* handler) {
+    if (!sender || !handler || callbackName.empty()) {
+        return false;
+    }
+    auto* holder = dynamic_cast<durozstudio::WidgetCallBackHandlerProtocol*>(handler);
+    auto scripted = [&]() -> ScriptEngineProtocol::NamedCallback {
+        ScriptEngineProtocol* script = ScriptEngineManager::getInstance()->getScriptEngine();
+        return script ? script->locateNamedCallback(handler, callbackName, sender) : nullptr;
+    };
+    if (callbackType == "Touch") {
+        ui::Widget::ccWidgetTouchCallback callback = holder ? holder->onLocateTouchCallback(callbackName) : nullptr;
+        if (!callback) {
+            if (auto named = scripted()) {
+                callback = [named](Ref* s, ui::Widget::TouchEventType type) { named(s, static_cast<int>(type)); };
+            }
+        }
+        return callback && (sender->addTouchEventListener(callback), true);
+    }
+    if (callbackType == "Click") {
+        ui::Widget::ccWidgetClickCallback callback = holder ? holder->onLocateClickCallback(callbackName) : nullptr;
+        if (!callback) {
+            if (auto named = scripted()) {
+                callback = [named](Ref* s) { named(s, -1); };
+            }
+        }
+        return callback && (sender->addClickEventListener(callback), true);
+    }
+    if (callbackType == "Event") {
+        ui::Widget::ccWidgetEventCallback callback = holder ? holder->onLocateEventCallback(callbackName) : nullptr;
+        if (!callback) {
+            callback = scripted();
+        }
+        return callback && (sender->addCCSEventListener(callback), true);
+    }
+    log("CSLoader::bindCallback: \"%s\" is no callback type (Touch, Click or Event) for \"%s\"",
+        callbackType.c_str(), callbackName.c_str());
     return false;
+}
+
+void CSLoader::bindWidgetCallbacks(Node* root, const std::string& file) {
+    if (!root) {
+        return;
+    }
+    auto* widget = dynamic_cast<ui::Widget*>(root);
+    if (widget && !widget->getCallbackName().empty()) {
+        Node* holder = widget->getParent();
+        while (holder && !bindCallback(widget->getCallbackName(), widget->getCallbackType(), widget, holder)) {
+            holder = holder->getParent();
+        }
+        if (!holder) {
+            log("%s: no node above widget \"%s\" holds its callback \"%s\"", file.c_str(), widget->getName().c_str(),
+                widget->getCallbackName().c_str());
+        }
+    }
+    for (Node* child : root->getChildren()) {
+        bindWidgetCallbacks(child, file);
+    }
 }
 
 Node* CSLoader::load(const std::string& filename, const std::string* content, const NodeLoadCallback& callback) {
@@ -85,30 +143,16 @@ Node* CSLoader::load(const std::string& filename, const std::string* content, co
         return createNodeWithFlatBuffersFile(filename);
     }
     durozstudio::StudioReader reader("CSLoader", filename);
-    rapidjson::Document document;
-    if (!(content ? reader.parse(*content, document) : reader.load(document))) {
-        return nullptr;
-    }
-    const rapidjson::Value* root = nullptr;
-    if (!reader.object(document, "node", root)) {
-        return nullptr;
-    }
-    if (!root) {
-        reader.fail("node", "is missing");
-        return nullptr;
-    }
-    if (_recordJsonPath && !content) {
-        _jsonPath = filename.substr(0, filename.find_last_of('/') + 1);
-    }
     durozstudio::SceneBuild build;
-    build.make = [&reader](const std::string& className, const rapidjson::Value&) {
-        return durozstudio::makeSceneNode(reader, className);
-    };
     if (callback) {
         build.made = [&callback](Node* node, const std::string&, const rapidjson::Value&) { callback(node); };
     }
-    reader.enter("node");
-    return durozstudio::buildNodeTree(reader, *root, build);
+    Node* node = durozstudio::readSceneFile(reader, content, build);
+    bindWidgetCallbacks(node, filename);
+    if (node && _recordJsonPath && !content) {
+        _jsonPath = filename.substr(0, filename.find_last_of('/') + 1);
+    }
+    return node;
 }
 
 }  // namespace duroz2d

@@ -44,10 +44,19 @@ public:
     Node* loadNodeWithFile(const std::string& fileName);
     Node* loadNodeWithContent(const std::string& content);
 
-    // Binds a widget's editor callback by name: no callbacks are named by
-    // this file form, so nothing binds.
+    // Binds the callback of the name that the handler holds to the widget,
+    // as its touch ("Touch"), click ("Click") or event ("Event") listener:
+    // one the handler locates as a callback holder, or else a function of
+    // the name its script side keeps (called with the widget, and the event
+    // type for touches and events). False when it holds none, or for
+    // another kind (with a line).
     bool bindCallback(const std::string& callbackName, const std::string& callbackType, ui::Widget* sender,
                       Node* handler);
+
+    // The callbacks that the tree's widgets name, each bound to the nearest
+    // node above it that holds one of that name; a line names each that
+    // none holds.
+    void bindWidgetCallbacks(Node* root, const std::string& file);
 
     void setRecordJsonPath(bool record) { _recordJsonPath = record; }
     bool isRecordJsonPath() const { return _recordJsonPath; }

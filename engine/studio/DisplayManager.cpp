@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/2d/ParticleSystemQuad.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/studio/Armature.h"
@@ -102,9 +103,16 @@ Node* DisplayManager::makeRenderNode(DisplayData* data) {
             }
             return Armature::create(data->displayName, _bone);
         }
-        case CS_DISPLAY_PARTICLE:
-            duroz2d::log("DisplayManager: particle display \"%s\" is kept but not drawn", data->displayName.c_str());
-            return nullptr;
+        case CS_DISPLAY_PARTICLE: {
+            const std::string dir =
+                armature && armature->getArmatureData() ? armature->getArmatureData()->fileDirectory : "";
+            const bool absolute = !data->displayName.empty() && data->displayName[0] == '/';
+            auto* particles = duroz2d::ParticleSystemQuad::create(absolute ? data->displayName : dir + data->displayName);
+            if (!particles) {
+                duroz2d::log("DisplayManager: no particle system from \"%s\"", data->displayName.c_str());
+            }
+            return particles;
+        }
         default:
             return nullptr;
     }
@@ -169,6 +177,21 @@ void DisplayManager::removeDisplay(int index) {
     }
 }
 
+// A particle display runs as a child of its bone, so that it moves on with
+// the frames and emits where the bone is; the armature draws it.
+void DisplayManager::showRenderNode(Node* next) {
+    Node* previous = _displayRenderNode;
+    if (previous == next || !_bone) {
+        return;
+    }
+    if (dynamic_cast<duroz2d::ParticleSystem*>(previous) && previous->getParent() == _bone) {
+        previous->removeFromParent();
+    }
+    if (dynamic_cast<duroz2d::ParticleSystem*>(next) && !next->getParent()) {
+        _bone->addChild(next);
+    }
+}
+
 void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     if (index >= _decoDisplayList.size() || index < -1) {
         duroz2d::log("DisplayManager::changeDisplayWithIndex: no display %d", index);
@@ -179,6 +202,7 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
         return;
     }
     _displayIndex = index;
+    showRenderNode(index < 0 ? nullptr : _decoDisplayList.at(index)->getDisplay());
     if (index < 0) {
         _displayRenderNode = nullptr;
         _displaySkin = nullptr;

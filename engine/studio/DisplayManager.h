@@ -12,7 +12,7 @@ class Bone;
 class Skin;
 
 // One display of a bone: its data and the node that draws it (a skin, a
-// nested armature, a node given by a script; none for particles).
+// nested armature, a particle system, a node given by a script).
 class DecorativeDisplay : public duroz2d::Ref {
 public:
     static DecorativeDisplay* create();
@@ -69,6 +69,7 @@ public:
 
 private:
     duroz2d::Node* makeRenderNode(DisplayData* data);
+    void showRenderNode(duroz2d::Node* next);
     void place(DecorativeDisplay* display, int index);
 
     Bone* _bone = nullptr;  // the bone owns its manager

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/studio/CSLoader.h"
+#include "engine/studio/GUIActions.h"
 #include "engine/studio/ObjectFactory.h"
 #include "engine/studio/StudioFile.h"
 #include "engine/ui/Widget.h"
@@ -108,7 +110,13 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
         (target->*parse)(className, node, options ? *options : emptyObject());
     };
     reader.enter("widget");
-    return static_cast<Widget*>(buildNodeTree(reader, *root, build));
+    Node* tree = buildNodeTree(reader, *root, build);
+    reader.leave();
+    if (!tree || !readGUIActions(reader, document, tree)) {
+        return nullptr;
+    }
+    duroz2d::CSLoader::getInstance()->bindWidgetCallbacks(tree, file);
+    return static_cast<Widget*>(tree);
 }
 
 }  // namespace durozstudio

@@ -313,11 +313,13 @@ namespace {
 
 // The keys of a node's values, found in one pass over its members.
 enum NodeKey { kName, kTag, kPosition, kScaleX, kScaleY, kRotation, kSkewX, kSkewY, kAnchorPoint, kContentSize,
-               kVisible, kOpacity, kColor, kLocalZOrder, kActionTag, kTexture, kNodeKeys };
+               kVisible, kOpacity, kColor, kLocalZOrder, kActionTag, kTexture, kCallbackName, kCallbackType,
+               kNodeKeys };
 
 const char* const kNodeKeyNames[kNodeKeys] = {"name", "tag", "position", "scaleX", "scaleY", "rotation",
                                               "skewX", "skewY", "anchorPoint", "contentSize", "visible",
-                                              "opacity", "color", "localZOrder", "actionTag", "texture"};
+                                              "opacity", "color", "localZOrder", "actionTag", "texture",
+                                              "callbackName", "callbackType"};
 
 int nodeKeyOf(const Value& name) {
     static const struct Lengths {
@@ -361,7 +363,7 @@ bool applyNodeValues(StudioReader& reader, Node* node, const Value& d) {
     int zOrder = node->getLocalZOrder();
     int actionTag = 0;
     duroz2d::Color3B color = node->getColor();
-    std::string texture;
+    std::string texture, callbackName, callbackType;
     bool ok = reader.stringAt(at[kName], "name", name) && reader.integerAt(at[kTag], "tag", tag) &&
               reader.vec2At(at[kPosition], "position", position) && reader.numberAt(at[kScaleX], "scaleX", scaleX) &&
               reader.numberAt(at[kScaleY], "scaleY", scaleY) && reader.numberAt(at[kRotation], "rotation", rotation) &&
@@ -371,7 +373,9 @@ bool applyNodeValues(StudioReader& reader, Node* node, const Value& d) {
               reader.booleanAt(at[kVisible], "visible", visible) && reader.integerAt(at[kOpacity], "opacity", opacity) &&
               reader.colorAt(at[kColor], "color", color) && reader.integerAt(at[kLocalZOrder], "localZOrder", zOrder) &&
               reader.integerAt(at[kActionTag], "actionTag", actionTag) &&
-              reader.stringAt(at[kTexture], "texture", texture);
+              reader.stringAt(at[kTexture], "texture", texture) &&
+              reader.stringAt(at[kCallbackName], "callbackName", callbackName) &&
+              reader.stringAt(at[kCallbackType], "callbackType", callbackType);
     if (!ok) {
         return false;
     }
@@ -385,6 +389,14 @@ bool applyNodeValues(StudioReader& reader, Node* node, const Value& d) {
             }
         } else {
             duroz2d::log("%s: \"texture\" of a node that is no sprite is left aside", reader.file().c_str());
+        }
+    }
+    if (at[kCallbackName] || at[kCallbackType]) {
+        if (auto* widget = dynamic_cast<duroz2d::ui::Widget*>(node)) {
+            widget->setCallbackName(callbackName);
+            widget->setCallbackType(callbackType);
+        } else {
+            duroz2d::log("%s: the callback of a node that is no widget is left aside", reader.file().c_str());
         }
     }
     if (at[kName]) node->setName(name);
@@ -464,6 +476,26 @@ Node* buildNode(StudioReader& reader, const Value& d, const SceneBuild& build, i
 Node* buildNodeTree(StudioReader& reader, const Value& description, const SceneBuild& build) {
     Node* root = buildNode(reader, description, build, 1);
     return reader.failed() ? nullptr : root;
+}
+
+Node* readSceneFile(StudioReader& reader, const std::string* content, SceneBuild build) {
+    rapidjson::Document document;
+    if (!(content ? reader.parse(*content, document) : reader.load(document))) {
+        return nullptr;
+    }
+    const Value* root = nullptr;
+    if (!reader.object(document, "node", root)) {
+        return nullptr;
+    }
+    if (!root) {
+        reader.fail("node", "is missing");
+        return nullptr;
+    }
+    if (!build.make) {
+        build.make = [&reader](const std::string& className, const Value&) { return makeSceneNode(reader, className); };
+    }
+    reader.enter("node");
+    return buildNodeTree(reader, *root, build);
 }
 
 // ---- timelines

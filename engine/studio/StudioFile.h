@@ -123,6 +123,11 @@ struct SceneBuild {
 // nodes are autoreleased: a tree that fails half-way goes with the frame.
 duroz2d::Node* buildNodeTree(StudioReader& reader, const rapidjson::Value& description, const SceneBuild& build);
 
+// The tree of a scene file's "node", read from the file (or from `content`
+// under the reader's file name) and built; a build without `make` makes the
+// cc.* classes. Null after the logged line.
+duroz2d::Node* readSceneFile(StudioReader& reader, const std::string* content, SceneBuild build);
+
 // The timeline of a scene file's "action"; null after the logged line.
 timeline::ActionTimeline* buildActionTimeline(StudioReader& reader, const rapidjson::Value& description);
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 #include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/network/HttpClient.h"
 
 namespace duroz2d {
 namespace extra {
@@ -16,11 +16,7 @@ namespace extra {
 namespace {
 
 constexpr size_t kBodyStep = 0x8000;
-
-void setUpCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+constexpr long kDefaultTimeout = 10;
 
 std::string escaped(CURL* curl, const std::string& text) {
     char* out = curl_easy_escape(curl, text.c_str(), static_cast<int>(text.size()));
@@ -30,6 +26,8 @@ std::string escaped(CURL* curl, const std::string& text) {
 }
 
 }  // namespace
+
+HTTPRequest::HTTPRequest() : _bodyBound(network::HttpClient::kDefaultMaxBodySize) {}
 
 HTTPRequest* HTTPRequest::createRequest(HTTPRequestListener* listener, const char* url, int32_t method) {
     auto* request = new HTTPRequest();
@@ -45,22 +43,17 @@ bool HTTPRequest::setup(HTTPRequestListener* listener, const char* url, int32_t 
 
 bool HTTPRequest::initWithUrl(const char* url, int32_t method) {
     DUROZ_ASSERT(url, "HTTPRequest::initWithUrl() - invalid url");
-    setUpCurlOnce();
-    _curl = curl_easy_init();
+    _curl = network::makeEasyHandle(kDefaultTimeout, _errorBuffer, network::Redirects::Refuse);
     if (!_curl) {
         return false;
     }
-    curl_easy_setopt(_curl, CURLOPT_URL, url ? url : "");
-    curl_easy_setopt(_curl, CURLOPT_USERAGENT, "libcurl");
-    curl_easy_setopt(_curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(_curl, CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(_curl, CURLOPT_NOSIGNAL, 1L);
-    // Only the web's own schemes, for the first URL and for redirects.
-    curl_easy_setopt(_curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    CURL* curl = _curl.get();
+    curl_easy_setopt(curl, CURLOPT_URL, url ? url : "");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "libcurl");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kDefaultTimeout);
     if (method == kMethodPost) {
-        curl_easy_setopt(_curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(_curl, CURLOPT_COPYPOSTFIELDS, "");
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, "");
     }
     return true;
 }
@@ -68,9 +61,7 @@ bool HTTPRequest::initWithUrl(const char* url, int32_t method) {
 HTTPRequest::~HTTPRequest() {
     _state = kStateDestroyed;
     _body.clear();
-    if (_curl) {
-        curl_easy_cleanup(_curl);
-    }
+    _curl.reset();
     if (_form) {
         curl_mime_free(_form);
     }
@@ -82,7 +73,7 @@ void HTTPRequest::setRequestUrl(const char* url) {
         return;
     }
     _url = url;
-    curl_easy_setopt(_curl, CURLOPT_URL, _url.c_str());
+    curl_easy_setopt(_curl.get(), CURLOPT_URL, _url.c_str());
 }
 
 void HTTPRequest::addRequestHeader(const char* header) {
@@ -108,8 +99,8 @@ void HTTPRequest::setPOSTData(const char* data) {
         return;
     }
     _postValues.clear();
-    curl_easy_setopt(_curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(_curl, CURLOPT_COPYPOSTFIELDS, data);
+    curl_easy_setopt(_curl.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(_curl.get(), CURLOPT_COPYPOSTFIELDS, data);
 }
 
 void HTTPRequest::addFormFilePart(const char* name, const char* filePath, const char* contentType) {
@@ -117,7 +108,7 @@ void HTTPRequest::addFormFilePart(const char* name, const char* filePath, const 
         return;
     }
     if (!_form) {
-        _form = curl_mime_init(_curl);
+        _form = curl_mime_init(_curl.get());
     }
     curl_mimepart* part = curl_mime_addpart(_form);
     curl_mime_name(part, name);
@@ -132,7 +123,7 @@ void HTTPRequest::addFormTextPart(const char* name, const char* value) {
         return;
     }
     if (!_form) {
-        _form = curl_mime_init(_curl);
+        _form = curl_mime_init(_curl.get());
     }
     curl_mimepart* part = curl_mime_addpart(_form);
     curl_mime_name(part, name);
@@ -142,7 +133,7 @@ void HTTPRequest::addFormTextPart(const char* name, const char* value) {
 void HTTPRequest::setCookies(const char* cookies) {
     DUROZ_ASSERT(isIdle(), "HTTPRequest::setCookies() - request not idle");
     if (isIdle() && _curl) {
-        curl_easy_setopt(_curl, CURLOPT_COOKIE, cookies ? cookies : "");
+        curl_easy_setopt(_curl.get(), CURLOPT_COOKIE, cookies ? cookies : "");
     }
 }
 
@@ -152,14 +143,21 @@ void HTTPRequest::setAcceptEncoding(int32_t code) {
         return;
     }
     const char* encoding = code == kEncodingGzip ? "gzip" : code == kEncodingDeflate ? "deflate" : "identity";
-    curl_easy_setopt(_curl, CURLOPT_ACCEPT_ENCODING, encoding);
+    curl_easy_setopt(_curl.get(), CURLOPT_ACCEPT_ENCODING, encoding);
+}
+
+void HTTPRequest::setMaxBodySize(size_t bytes) {
+    DUROZ_ASSERT(isIdle(), "HTTPRequest::setMaxBodySize() - request not idle");
+    if (isIdle()) {
+        _bodyBound = network::BodyBound(bytes);
+    }
 }
 
 void HTTPRequest::setTimeout(int seconds) {
     DUROZ_ASSERT(isIdle(), "HTTPRequest::setTimeout() - request not idle");
     if (isIdle() && _curl) {
-        curl_easy_setopt(_curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(seconds));
-        curl_easy_setopt(_curl, CURLOPT_TIMEOUT, static_cast<long>(seconds));
+        curl_easy_setopt(_curl.get(), CURLOPT_CONNECTTIMEOUT, static_cast<long>(seconds));
+        curl_easy_setopt(_curl.get(), CURLOPT_TIMEOUT, static_cast<long>(seconds));
     }
 }
 
@@ -171,15 +169,13 @@ bool HTTPRequest::start() {
     _state = kStateInProgress;
     _workerFlag = 1;
     retain();  // the worker's reference, given back by releaseLater
-    curl_easy_setopt(_curl, CURLOPT_HTTP_TRANSFER_DECODING, 1L);
-    curl_easy_setopt(_curl, CURLOPT_WRITEFUNCTION, &HTTPRequest::bodyTrampoline);
-    curl_easy_setopt(_curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(_curl, CURLOPT_HEADERFUNCTION, &HTTPRequest::headerTrampoline);
-    curl_easy_setopt(_curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(_curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(_curl, CURLOPT_XFERINFOFUNCTION, &HTTPRequest::progressTrampoline);
-    curl_easy_setopt(_curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(_curl, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(_curl.get(), CURLOPT_HTTP_TRANSFER_DECODING, 1L);
+    curl_easy_setopt(_curl.get(), CURLOPT_WRITEFUNCTION, &HTTPRequest::bodyTrampoline);
+    curl_easy_setopt(_curl.get(), CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(_curl.get(), CURLOPT_HEADERFUNCTION, &HTTPRequest::headerTrampoline);
+    curl_easy_setopt(_curl.get(), CURLOPT_HEADERDATA, this);
+    _bodyBound.applyTo(_curl.get());
+    curl_easy_setopt(_curl.get(), CURLOPT_COOKIEFILE, "");
     // Nothing waits for the worker: its end is seen through the flag.
     std::thread([this] { performRequest(); }).detach();
     Director::getInstance()->getScheduler()->schedulePerFrame([this](float elapsed) { update(elapsed); }, this, 0,
@@ -190,8 +186,11 @@ bool HTTPRequest::start() {
 void HTTPRequest::abort() {
     _listener = nullptr;
     int32_t state = _state.load();
-    while ((state == kStateIdle || state == kStateInProgress) &&
-           !_state.compare_exchange_weak(state, kStateCancelled)) {
+    while (state == kStateIdle || state == kStateInProgress) {
+        if (_state.compare_exchange_weak(state, kStateCancelled)) {
+            _transfer.abortAll();
+            return;
+        }
     }
 }
 
@@ -199,32 +198,37 @@ void HTTPRequest::performRequest() {
     if (!_postValues.empty()) {
         std::string body;
         for (const auto& value : _postValues) {
-            body += escaped(_curl, value.first) + "=" + escaped(_curl, value.second) + "&";
+            body += escaped(_curl.get(), value.first) + "=" + escaped(_curl.get(), value.second) + "&";
         }
-        curl_easy_setopt(_curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(_curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        curl_easy_setopt(_curl.get(), CURLOPT_POST, 1L);
+        curl_easy_setopt(_curl.get(), CURLOPT_COPYPOSTFIELDS, body.c_str());
     }
     curl_slist* headers = nullptr;
     for (const std::string& header : _headers) {
         headers = curl_slist_append(headers, header.c_str());
     }
     if (_form) {
-        curl_easy_setopt(_curl, CURLOPT_MIMEPOST, _form);
+        curl_easy_setopt(_curl.get(), CURLOPT_MIMEPOST, _form);
     }
-    curl_easy_setopt(_curl, CURLOPT_HTTPHEADER, headers);
-    const CURLcode result = curl_easy_perform(_curl);
+    curl_easy_setopt(_curl.get(), CURLOPT_HTTPHEADER, headers);
+    const CURLcode result = _transfer.perform(_curl.get());
     long status = 0;
-    curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(_curl.get(), CURLINFO_RESPONSE_CODE, &status);
     _statusCode = static_cast<int32_t>(status);
     curl_slist* cookies = nullptr;
-    curl_easy_getinfo(_curl, CURLINFO_COOKIELIST, &cookies);
+    curl_easy_getinfo(_curl.get(), CURLINFO_COOKIELIST, &cookies);
     for (curl_slist* line = cookies; line; line = line->next) {
         _cookies += line->data;
         _cookies += "\n";
     }
     curl_slist_free_all(cookies);
-    curl_easy_cleanup(_curl);
-    _curl = nullptr;
+    if (_bodyBound.stopped(result)) {
+        const char* url = nullptr;
+        curl_easy_getinfo(_curl.get(), CURLINFO_EFFECTIVE_URL, &url);
+        log("HTTPRequest: the answer of %s failed: %s", url ? url : "", _bodyBound.errorText().c_str());
+        std::string().swap(_body);
+    }
+    _curl.reset();
     if (_form) {
         curl_mime_free(_form);
         _form = nullptr;
@@ -266,6 +270,9 @@ void HTTPRequest::releaseLater(float) {
 }
 
 size_t HTTPRequest::onBodyChunk(const char* data, size_t size) {
+    if (!_bodyBound.admits(_body.size(), size)) {
+        return 0;
+    }
     const size_t needed = _body.size() + size + 1;
     if (needed > _body.capacity()) {
         _body.reserve((needed + kBodyStep - 1) / kBodyStep * kBodyStep);
@@ -280,20 +287,12 @@ size_t HTTPRequest::onHeaderLine(const char* data, size_t size) {
     return size;
 }
 
-int HTTPRequest::onTransferProgress() {
-    return _state.load() == kStateCancelled ? 1 : 0;
-}
-
 size_t HTTPRequest::bodyTrampoline(char* data, size_t size, size_t count, void* self) {
     return static_cast<HTTPRequest*>(self)->onBodyChunk(data, size * count);
 }
 
 size_t HTTPRequest::headerTrampoline(char* data, size_t size, size_t count, void* self) {
     return static_cast<HTTPRequest*>(self)->onHeaderLine(data, size * count);
-}
-
-int HTTPRequest::progressTrampoline(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<HTTPRequest*>(self)->onTransferProgress();
 }
 
 bool HTTPRequest::isCompleted(const char* assertion) const {

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <curl/curl.h>
-
 #include "engine/base/Ref.h"
+#include "engine/network/CurlTransfer.h"
 
 namespace duroz2d {
 namespace extra {
@@ -22,12 +21,15 @@ public:
     virtual void onRequestFailed(HTTPRequest* request) = 0;
 };
 
-// One asynchronous HTTP request over libcurl: set it up on the main thread,
-// start it, and its own thread performs the whole transfer; the main thread
-// notices the end in a per-frame update, tells the listener, and the
-// response can be read. Only http and https URLs are fetched: another scheme
-// ends failed with CURLE_UNSUPPORTED_PROTOCOL. A started request keeps
-// itself alive until its thread has ended.
+// One asynchronous HTTP request over the engine's libcurl transfer: set it
+// up on the main thread, start it, and its own thread performs the whole
+// transfer; the main thread notices the end in a per-frame update, tells the
+// listener, and the response can be read. Only http and https URLs are
+// fetched, and redirects are not followed: another scheme ends failed with
+// CURLE_UNSUPPORTED_PROTOCOL. A body over its bound (the engine HTTP
+// client's default unless set) ends failed with CURLE_FILESIZE_EXCEEDED or
+// CURLE_WRITE_ERROR, a log line and no body. A started request keeps itself
+// alive until its thread has ended.
 class HTTPRequest : public Ref {
 public:
     enum State : int32_t {
@@ -57,6 +59,7 @@ public:
     void setCookies(const char* cookies);
     void setAcceptEncoding(int32_t code);
     void setTimeout(int seconds);
+    void setMaxBodySize(size_t bytes);
 
     bool start();
     // Forgets the listener and cancels a request that has not ended.
@@ -84,7 +87,7 @@ public:
     virtual void update(float elapsed);
 
 private:
-    HTTPRequest() = default;
+    HTTPRequest();
     bool setup(HTTPRequestListener* listener, const char* url, int32_t method);
     bool initWithUrl(const char* url, int32_t method);
     bool isIdle() const { return _state.load() == kStateIdle; }
@@ -94,16 +97,18 @@ private:
     void releaseLater(float elapsed);
     size_t onBodyChunk(const char* data, size_t size);
     size_t onHeaderLine(const char* data, size_t size);
-    int onTransferProgress();
 
     static size_t bodyTrampoline(char* data, size_t size, size_t count, void* self);
     static size_t headerTrampoline(char* data, size_t size, size_t count, void* self);
-    static int progressTrampoline(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
     std::string _url;
     HTTPRequestListener* _listener = nullptr;
     std::atomic<int32_t> _workerFlag{0};
-    CURL* _curl = nullptr;
+    network::CurlEasyPtr _curl;
+    char _errorBuffer[CURL_ERROR_SIZE] = {};
+    // abort stops the transfer through it.
+    network::TransferGroup _transfer;
+    network::BodyBound _bodyBound;
     curl_mime* _form = nullptr;
     std::atomic<int32_t> _state{kStateIdle};
     int32_t _curlResult = 0;

@@ -168,25 +168,54 @@ TEST_F(Frames, ALoopStartsOverAndCallsItsCallbacksEachRound) {
     EXPECT_EQ(action->getCurrentFrame(), 5);
 }
 
-TEST_F(Frames, EventFramesReportWhenReachedOrPassed) {
-    ActionTimeline* action = moving(tweenfunc::Linear);
-    Timeline* events = Timeline::create();
-    events->setActionTag(5);
-    for (int index : {2, 3, 8}) {
-        auto* event = EventFrame::create();
-        event->setFrameIndex(index);
-        event->setEvent("e" + std::to_string(index));
-        events->addFrame(event);
+// Every event frame that playback reaches or passes reports once a pass,
+// the first one included, whatever the speed; going to a frame reports
+// nothing.
+TEST_F(Frames, EventFramesReportOnceEachPassAtEverySpeed) {
+    const struct {
+        std::vector<int> at;
+        float speed;
+        bool loop;
+        int steps;
+        std::string seen;
+    } cases[] = {
+        {{5}, 1, false, 40, "e5"},
+        {{5, 10}, 1, false, 40, "e5,e10"},
+        {{5, 10, 20}, 1, false, 40, "e5,e10,e20"},
+        {{0, 3}, 1, false, 40, "e0,e3"},
+        {{5, 10, 20}, 2, false, 40, "e5,e10,e20"},
+        {{2, 3, 8}, 5, false, 40, "e2,e3,e8"},  // 3 is passed, not stopped on
+        {{5, 10, 20}, 7, false, 40, "e5,e10,e20"},
+        {{0, 30}, 1, false, 40, "e0,e30"},  // the last frame, where playback stops
+        {{5, 20}, 1, true, 61, "e5,e20,e5,e20"},  // two passes of 30 frames
+        {{2, 28}, 7, true, 9, "e2,e28,e2,e28,e2"},  // each new pass starts beyond 2
+    };
+    for (const auto& c : cases) {
+        ActionTimeline* action = moving(tweenfunc::Linear);
+        action->setDuration(30);
+        Timeline* events = Timeline::create();
+        events->setActionTag(5);
+        for (int index : c.at) {
+            auto* event = EventFrame::create();
+            event->setFrameIndex(index);
+            event->setEvent("e" + std::to_string(index));
+            events->addFrame(event);
+        }
+        action->addTimeline(events);
+        std::string seen;
+        action->setFrameEventCallFunc([&](Frame* frame) {
+            seen += (seen.empty() ? "" : ",") + static_cast<EventFrame*>(frame)->getEvent();
+        });
+        action->gotoFrameAndPause(c.at.back());
+        action->gotoFrameAndPause(0);
+        EXPECT_EQ(seen, "") << "a go-to fired";
+        action->gotoFrameAndPlay(0, c.loop);
+        action->setTimeSpeed(c.speed);
+        for (int i = 0; i < c.steps; ++i) {
+            action->step(1.0f / 60);
+        }
+        EXPECT_EQ(seen, c.seen) << "frames from " << c.at.front() << " at speed " << c.speed;
     }
-    action->addTimeline(events);
-    std::vector<std::string> seen;
-    action->setFrameEventCallFunc([&](Frame* frame) { seen.push_back(static_cast<EventFrame*>(frame)->getEvent()); });
-    action->gotoFrameAndPause(0);  // going to a frame fires nothing
-    action->gotoFrameAndPlay(0, false);
-    action->setTimeSpeed(5);  // five frames a step: 3 is passed, not stopped on
-    action->step(1.0f / 60);
-    action->step(1.0f / 60);
-    EXPECT_EQ(seen, (std::vector<std::string>{"e2", "e3", "e8"}));
 }
 
 TEST_F(Frames, AnInnerActionFrameDrivesTheTimelineItsNodeRuns) {

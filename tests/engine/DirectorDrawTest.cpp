@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/2d/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/OpenGL.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "tests/support/FrameView.h"
 #include "tests/support/RenderTarget.h"
 
@@ -42,9 +48,11 @@ protected:
     Director* director = Director::getInstance();
 };
 
-// Frames drawn into a 64 x 64 framebuffer under Xvfb.
-class DirectorDrawGLTest : public DirectorDrawTest {
+// Frames drawn into a framebuffer of the size under Xvfb.
+class DirectorFrameTest : public DirectorDrawTest {
 protected:
+    DirectorFrameTest(int width, int height) : frame(width, height) {}
+
     void SetUp() override {
         if (const char* why = frame.unavailable()) {
             GTEST_SKIP() << why;
@@ -61,8 +69,13 @@ protected:
         GLProgramCache::destroyInstance();
     }
 
-    test::OffscreenFrame frame{64, 64};
+    test::OffscreenFrame frame;
     test::RenderTarget* target = nullptr;
+};
+
+class DirectorDrawGLTest : public DirectorFrameTest {
+protected:
+    DirectorDrawGLTest() : DirectorFrameTest(64, 64) {}
 };
 
 TEST_F(DirectorDrawTest, AFrameDrawsTheRunningSceneThroughTheRenderer) {
@@ -132,6 +145,121 @@ TEST_F(DirectorDrawGLTest, TheViewportMapsTheDesignAreaOntoTheFrame) {
     EXPECT_EQ(target->pixel(31, 15).r, 255);
     EXPECT_EQ(target->pixel(8, 8).r, 0);
     EXPECT_EQ(target->pixel(20, 20).r, 0);
+}
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kTile = 16;
+
+// A tileset of 2 x 2 tiles with a black pixel of spacing between them,
+// each tile a colour with a white rim: a tile drawn a pixel out shows its
+// rim or the gap where it should not.
+Texture2D* spacedTileset() {
+    const int side = 2 * kTile + 1;
+    const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    std::vector<unsigned char> rgba(static_cast<size_t>(side) * side * 4, 0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            unsigned char* p = &rgba[(static_cast<size_t>(y) * side + x) * 4];
+            p[3] = 255;
+            if (x == kTile || y == kTile) {
+                continue;  // the spacing
+            }
+            const int tx = x % (kTile + 1);
+            const int ty = y % (kTile + 1);
+            const bool rim = tx == 0 || ty == 0 || tx == kTile - 1 || ty == kTile - 1;
+            const unsigned char* c = colours[(y > kTile ? 2 : 0) + (x > kTile ? 1 : 0)];
+            for (int i = 0; i < 3; ++i) {
+                p[i] = rim ? 255 : c[i];
+            }
+        }
+    }
+    Image image;
+    EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), side, side, 8, true));
+    auto* texture = new Texture2D();
+    EXPECT_TRUE(texture->initWithImage(&image));
+    texture->autorelease();
+    return texture;
+}
+
+// A 1280 x 720 window: the 2D road drawn under either projection.
+class ProjectionRenderTest : public DirectorFrameTest {
+protected:
+    ProjectionRenderTest() : DirectorFrameTest(kWidth, kHeight) {}
+
+    void SetUp() override {
+        DirectorFrameTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        auto* view = new test::FrameView(kWidth, kHeight);
+        view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
+        director->setOpenGLView(view);
+        view->release();
+    }
+
+    // Lines through pixel centres along and near every edge, and tile-sized
+    // quads (plain and cut from the spaced tileset) in the corners and the
+    // edges' middles. The lines run on past the window: an end on a pixel's
+    // edge lights that pixel or not by a rounding of the last bit, which no
+    // two matrices share.
+    Scene* edgeScene() {
+        Scene* scene = Scene::create();
+        DrawNode* lines = DrawNode::create();
+        for (float x : {0.5f, 2.5f, 300.5f, 979.5f, 1277.5f, 1279.5f}) {
+            lines->drawLine(Vec2(x, -2), Vec2(x, kHeight + 2), Color4F::WHITE);
+        }
+        for (float y : {0.5f, 2.5f, 200.5f, 519.5f, 717.5f, 719.5f}) {
+            lines->drawLine(Vec2(-2, y), Vec2(kWidth + 2, y), Color4F(1, 0, 1, 1));
+        }
+        scene->addChild(lines);
+        Texture2D* tiles = spacedTileset();
+        const float right = kWidth - kTile;
+        const float top = kHeight - kTile;
+        const Vec2 places[] = {{4, 4},     {right - 4, 4},   {4, top - 4},   {right - 4, top - 4},
+                               {4, 352},   {right - 4, 352}, {632, 4},       {632, top - 4},
+                               {0, 0},     {right, top},     {20, 20},       {right - 20, top - 20}};
+        int n = 0;
+        for (const Vec2& at : places) {
+            const Rect rect((n % 2) * (kTile + 1), (n / 2 % 2) * (kTile + 1), kTile, kTile);
+            Sprite* tile = Sprite::createWithTexture(tiles, rect);
+            tile->setAnchorPoint(Vec2::ZERO);
+            tile->setPosition(at);
+            scene->addChild(tile);
+            LayerColor* square = LayerColor::create(Color4B(0, 200, 255, 255), kTile, kTile);
+            square->setPosition(at + Vec2(n % 2 ? -kTile - 8 : kTile + 8, 0));
+            scene->addChild(square);
+            ++n;
+        }
+        return scene;
+    }
+
+    std::vector<unsigned char> drawUnder(Director::Projection projection) {
+        director->setProjection(projection);
+        director->stepFrame(0.0f);
+        std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        GL::readPixels(0, 0, kWidth, kHeight, rgba.data());
+        return rgba;
+    }
+
+};
+
+TEST_F(ProjectionRenderTest, TheDefaultProjectionDrawsThePlaneOfTheSceneAsThe2DProjection) {
+    director->runWithScene(edgeScene());
+    const std::vector<unsigned char> flat = drawUnder(Director::Projection::_2D);
+    const std::vector<unsigned char> deep = drawUnder(Director::Projection::DEFAULT);
+    // Something of the scene reached the edges: the last column's line.
+    const size_t lastColumn = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth - 1) * 4;
+    EXPECT_EQ(flat[lastColumn], 255);
+    size_t differing = 0;
+    size_t first = flat.size();
+    for (size_t i = 0; i < flat.size(); i += 4) {
+        if (flat[i] != deep[i] || flat[i + 1] != deep[i + 1] || flat[i + 2] != deep[i + 2]) {
+            first = std::min(first, i / 4);
+            ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0u) << "first at (" << first % kWidth << ", " << first / kWidth << ")";
 }
 
 }  // namespace

@@ -182,6 +182,31 @@ TEST_F(HttpClientTest, ASilentServerFailsOnceTheReadTimeoutPasses) {
     EXPECT_NE(answer.error.find("timed out"), std::string::npos) << answer.error;
 }
 
+// A body past the bound fails its request and keeps none of its bytes,
+// whether its length was declared or it only kept coming; the next request
+// is answered as usual.
+TEST_F(HttpClientTest, ABodyOverTheBoundFailsTheRequest) {
+    EXPECT_EQ(client->getMaxBodySize(), size_t{256} << 20);
+    client->setMaxBodySize(65536);
+    struct Case {
+        const char* path;
+        bool succeed;
+        size_t bodySize;
+    };
+    for (const Case& c : {Case{"/endless/1073741824", false, 0}, Case{"/bytes/65537", false, 0},
+                          Case{"/unsized/65537", false, 0}, Case{"/bytes/65536", true, 65536},
+                          Case{"/unsized/65536", true, 65536}}) {
+        SCOPED_TRACE(c.path);
+        Answer answer;
+        client->sendImmediate(makeRequest(Type::GET, server.url(c.path), &answer));
+        ASSERT_TRUE(waitFor(answer));
+        EXPECT_EQ(answer.succeed, c.succeed);
+        EXPECT_EQ(answer.code, 200);
+        EXPECT_EQ(answer.body.size(), c.bodySize);
+        EXPECT_EQ(answer.error, c.succeed ? "" : "the response body is larger than 65536 bytes");
+    }
+}
+
 TEST_F(HttpClientTest, QueuedRequestsAnswerInTheOrderSent) {
     std::vector<int> order;
     for (int i = 0; i < 4; ++i) {

@@ -151,6 +151,24 @@ TEST_F(StudioFiles, TheSceneReaderFindsTheLastTreesNodesByTag) {
     durozstudio::SceneReader::destroyInstance();
 }
 
+// The reader's selector sees every node once its components are on it,
+// parents before children, with the value that describes it.
+TEST_F(StudioFiles, TheSceneReadersSelectorSeesEachNodeWithItsComponents) {
+    write("a.json", R"({"node": {"tag": 1, "components": [{"class": "ccs.ComController", "name": "c"}],
+                        "children": [{"tag": 2}]}})");
+    durozstudio::SceneReader* reader = durozstudio::SceneReader::getInstance();
+    std::vector<std::string> seen;
+    reader->setTarget([&seen](Ref* object, void* doc) {
+        auto* node = static_cast<Node*>(object);
+        auto* description = static_cast<rapidjson::Value*>(doc);
+        seen.push_back(std::to_string(node->getTag()) + (node->getComponent("c") ? "+c" : "") + ":" +
+                       std::to_string((*description)["tag"].GetInt()));
+    });
+    ASSERT_NE(reader->createNodeWithSceneFile("a.json"), nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1+c:1", "2:2"}));
+    durozstudio::SceneReader::destroyInstance();
+}
+
 TEST_F(StudioFiles, ASpritesTextureIsRelativeToTheFile) {
     std::filesystem::create_directories(scratch.path() / "ui");
     // A 1 x 1 image is enough for the size.

@@ -126,6 +126,34 @@ TEST(TMXTileGrid, TheCellsInViewAreThoseWhoseTilesReachIntoIt) {
     }
 }
 
+// Along x the cells of a row stand at two heights; the lower ones overlap
+// the higher, so each row's higher cells are walked first.
+TEST(TMXTileGrid, StaggeredAlongXARowsHigherCellsAreWalkedFirst) {
+    for (int orientation : {TMXOrientationHex, TMXOrientationStaggered}) {
+        for (int index : {TMXStaggerIndex_Odd, TMXStaggerIndex_Even}) {
+            TMXTileGrid grid;
+            grid.width = 5;
+            grid.height = 3;
+            grid.mapTileSize = Size(32, 32);
+            grid.orientation = orientation;
+            grid.hexSideLength = 16;
+            grid.staggerAxis = TMXStaggerAxis_X;
+            grid.staggerIndex = index;
+            grid.tiles.assign(15, 1);
+            std::vector<size_t> walked;
+            grid.forEachCellIn(Rect(-1000, -1000, 3000, 3000), Size(32, 32), [&](size_t i) { walked.push_back(i); });
+            ASSERT_EQ(walked.size(), 15u);
+            for (size_t k = 0; k < walked.size(); ++k) {
+                EXPECT_EQ(walked[k] / 5, k / 5) << "rows in turn";
+                if (k % 5 != 0) {
+                    const float before = grid.positionAt(grid.coordinateOf(walked[k - 1])).y;
+                    EXPECT_GE(before, grid.positionAt(grid.coordinateOf(walked[k])).y) << orientation << index << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TMXLayerTest, EachTileIsOneQuadOfTheAtlasAndChangesMoveThem) {
     TMXLayer* layer = ccLayer({1, 0, 2, 3, 4, 0});
     ASSERT_NE(layer, nullptr);
@@ -251,6 +279,17 @@ TEST_F(TMXLayerTest, MapsHoldTheirLayersInFileOrderAndFailWithoutTheirImages) {
     EXPECT_EQ(experimental::TMXTiledMap::createWithXML(noImage, dir.path()), nullptr);
     EXPECT_TRUE(logs.contains("the tileset image"));
     EXPECT_TRUE(logs.contains("layer \"below\" cannot be drawn; the map is not made"));
+
+    // A tileset of one image per tile.
+    const std::string collection = test::tmxMap(
+        std::string(kOrtho) + " width=\"1\" height=\"1\"",
+        "<tileset firstgid=\"1\" name=\"props\" tilewidth=\"8\" tileheight=\"8\"><tile id=\"0\"><image "
+        "source=\"tiles.png\" width=\"16\" height=\"16\"/></tile></tileset>" +
+            test::tmxLayer("below", 1, 1, {1}, TmxData::Xml));
+    logs.clear();
+    EXPECT_EQ(TMXTiledMap::createWithXML(collection, dir.path()), nullptr);
+    EXPECT_TRUE(logs.contains("TMXLayer: tileset \"props\" of layer \"below\" has no image of all its tiles; "
+                              "tilesets of one image per tile are not read"));
 }
 
 TEST_F(TMXLayerTest, ABatchLayerKeepsNoMoreQuadsThanItsBudgetWhileTheViewLayerTakesThem) {

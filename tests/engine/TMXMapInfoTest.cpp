@@ -248,11 +248,88 @@ TEST_F(TMXMapInfoTest, HostileAndBrokenMapsAreRefusedWithALineSayingWhy) {
         {"an unknown orientation", tileset, "orientation=\"round\" width=\"1\" height=\"1\" tilewidth=\"8\""
                                             " tileheight=\"8\"",
          "orientation \"round\" is not supported"},
+        {"an infinite map", tileset + "<layer name=\"ground\" width=\"16\" height=\"16\"><data encoding=\"csv\">"
+                                      "<chunk x=\"0\" y=\"0\" width=\"16\" height=\"16\">1,2</chunk></data></layer>",
+         std::string(kOrtho) + " infinite=\"1\"", "TMXMapInfo: infinite (chunked) maps are not read"},
     };
     for (const auto& c : cases) {
         logs.clear();
         EXPECT_EQ(read(c.body, c.attributes), nullptr) << c.what;
         EXPECT_TRUE(logs.contains(c.line)) << c.what << ": " << (logs.lines().empty() ? "" : logs.lines().back());
+    }
+}
+
+// Image layers, layer groups and tile animations are left out of a map
+// that is still made, each with one line.
+TEST_F(TMXMapInfoTest, WhatTheMapLeavesOutItNamesInOneLine) {
+    const std::string ground = test::tmxLayer("ground", 3, 2, {1, 2, 3, 4, 1, 2}, TmxData::Csv);
+    const std::string animated =
+        "<tile id=\"0\"><animation><frame tileid=\"2\" duration=\"100\"/><frame tileid=\"0\" duration=\"100\"/>"
+        "</animation></tile><tile id=\"1\"><animation><frame tileid=\"3\" duration=\"50\"/></animation></tile>";
+    const std::string water = "<tileset firstgid=\"1\" name=\"water\" tilewidth=\"8\" tileheight=\"8\">"
+                              "<image source=\"tiles.png\" width=\"16\" height=\"16\"/>" + animated + "</tileset>";
+    const std::string lava = "<tileset firstgid=\"5\" name=\"lava\" tilewidth=\"8\" tileheight=\"8\">"
+                             "<image source=\"tiles.png\" width=\"16\" height=\"16\"/>" + animated + "</tileset>";
+    const struct {
+        std::string what;
+        std::string body;
+        std::string line;
+    } cases[] = {
+        {"an image layer", tileset + ground + "<imagelayer id=\"2\" name=\"sky\"><image source=\"tiles.png\"/>"
+                                              "</imagelayer>",
+         "TMXMapInfo: image layer \"sky\" is not drawn; the map is made without it"},
+        {"a layer group", tileset + "<group name=\"trees\">" + ground + "</group>" + ground,
+         "TMXMapInfo: the layers of group \"trees\" are not read; the map is made without them"},
+        {"an animated tileset", water + ground,
+         "TMXMapInfo: tile animations are not played: the animated tiles of tileset \"water\" show their first "
+         "frame"},
+        {"two animated tilesets", water + lava + ground,
+         "TMXMapInfo: tile animations are not played: the animated tiles of tileset \"water\", \"lava\" show "
+         "their first frame"},
+    };
+    for (const auto& c : cases) {
+        logs.clear();
+        TMXMapInfo* info = read(c.body);
+        ASSERT_NE(info, nullptr) << c.what;
+        EXPECT_EQ(info->getLayers().size(), 1) << c.what;
+        EXPECT_EQ(logs.lines(), std::vector<std::string>{c.line}) << c.what;
+    }
+    // The animated tiles show their first frames; the others themselves.
+    TMXTilesetInfo* set = read(water + ground)->getTilesets().at(0);
+    EXPECT_EQ(set->getShownGID(1), 3u);
+    EXPECT_EQ(set->getShownGID(2 | kTMXTileHorizontalFlag), 4u | kTMXTileHorizontalFlag);
+    EXPECT_EQ(set->getShownGID(3), 3u);
+}
+
+TEST_F(TMXMapInfoTest, ATilesetImagesTransparentColourIsReadAsAKey) {
+    const struct {
+        const char* trans;
+        bool keyed;
+        Color3B color;
+    } cases[] = {
+        {"ff00ff", true, Color3B(255, 0, 255)},
+        {"#A0b1C2", true, Color3B(0xa0, 0xb1, 0xc2)},
+        {"0x00ff", false, Color3B()},
+        {"ff00f", false, Color3B()},
+        {"ff00ffe", false, Color3B()},
+        {"gg00ff", false, Color3B()},
+    };
+    for (const auto& c : cases) {
+        logs.clear();
+        TMXMapInfo* info = read("<tileset firstgid=\"1\" name=\"keyed\" tilewidth=\"8\" tileheight=\"8\"><image "
+                                "source=\"tiles.png\" trans=\"" + std::string(c.trans) +
+                                "\" width=\"16\" height=\"16\"/></tileset>");
+        ASSERT_NE(info, nullptr) << c.trans;
+        const TMXTilesetInfo* set = info->getTilesets().at(0);
+        EXPECT_EQ(set->_keyed, c.keyed) << c.trans;
+        if (c.keyed) {
+            EXPECT_TRUE(set->_transparentColor == c.color) << c.trans;
+            EXPECT_TRUE(logs.lines().empty()) << c.trans;
+        } else {
+            EXPECT_EQ(logs.lines(), std::vector<std::string>{"TMXMapInfo: the transparent colour \"" +
+                                                             std::string(c.trans) +
+                                                             "\" of tileset \"keyed\" is no colour; it is ignored"});
+        }
     }
 }
 

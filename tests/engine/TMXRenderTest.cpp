@@ -130,6 +130,106 @@ TEST_F(TMXRenderTest, IsometricCellsFormADiamond) {
     expectColor(4, 28, 0);        // the diamond's corner stays empty
 }
 
+TEST_F(TMXRenderTest, TheTransparentColourOfATilesetImageIsKeyedOut) {
+    // Tiles of 16 from 4 x 4 cells of 4: tile 1 magenta round a red middle, tile 2 green.
+    constexpr uint32_t kMagenta = 0xff00ff;
+    const uint32_t M = kMagenta;
+    const uint32_t G = kGreen;
+    dir.write("keyed.png", test::cellsPng(32, 16, {M, M, M, M, G, G, G, G, M, kRed, kRed, M, G, G, G, G,
+                                                   M, kRed, kRed, M, G, G, G, G, M, M, M, M, G, G, G, G}, 4));
+    const std::string text = test::tmxMap(
+        "orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"16\" tileheight=\"16\"",
+        test::tmxTileset(1, "keyed.png\" trans=\"ff00ff", 16, 16, 32, 16) +
+            test::tmxLayer("below", 2, 2, {2, 2, 2, 2}, TmxData::Csv) +
+            test::tmxLayer("above", 2, 2, {1, 1, 1, 0}, TmxData::Csv));
+    const auto expectKeyed = [&](Node* map) {
+        ASSERT_NE(map, nullptr);
+        target->clear(Color4F(0, 0, 0, 1));
+        draw(map);
+        expectColor(8, 24, kRed);    // the middle of the top-left tile
+        expectColor(1, 30, kGreen);  // its magenta rim shows the layer below
+        expectColor(17, 17, kGreen);
+        expectColor(24, 8, kGreen);  // the empty cell
+    };
+    expectKeyed(TMXTiledMap::createWithXML(text, dir.path()));
+    expectKeyed(experimental::TMXTiledMap::createWithXML(text, dir.path()));
+}
+
+TEST_F(TMXRenderTest, AnAnimatedTileShowsTheFirstFrameOfItsAnimation) {
+    const std::string animation =
+        "<tile id=\"0\"><animation><frame tileid=\"2\" duration=\"100\"/><frame tileid=\"1\" duration=\"100\"/>"
+        "</animation></tile>";
+    dir.write("squares.png", test::cellsPng(32, 32, {kRed, kGreen, kBlue, kWhite}, 16));
+    const std::string text = test::tmxMap(
+        "orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\"",
+        test::tmxTileset(1, "squares.png", 16, 16, 32, 32, "", animation) +
+            test::tmxLayer("ground", 2, 1, {1, 2}, TmxData::Csv));
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, dir.path());
+    ASSERT_NE(map, nullptr);
+    draw(map);
+    expectColor(8, 8, kBlue);  // tile 1 shows frame tile 3
+    expectColor(24, 8, kGreen);
+    // Its sprite shows the same, and its GID stays its own.
+    TMXLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer->getTileAt(Vec2(0, 0)), nullptr);
+    target->clear(Color4F(0, 0, 0, 1));
+    draw(map);
+    expectColor(8, 8, kBlue);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), 1u);
+}
+
+// One hexagonal cell of a 32 x 32 tile in four quadrants (red, green over
+// blue, white), with each of the 16 settings of the four flag bits: the
+// colours at six points 10 pixels from the tile's middle, 15 degrees past
+// each sixth of a turn clockwise from the right, as the map editor's own
+// renderer draws them (mirrored first, then turned clockwise).
+TEST_F(TMXRenderTest, HexagonalTilesAreMirroredThenTurnedBySixthsOfATurn) {
+    dir.write("quads.png", test::cellsPng(32, 32, {kRed, kGreen, kBlue, kWhite}, 16));
+    const uint32_t H = kTMXTileHorizontalFlag;
+    const uint32_t V = kTMXTileVerticalFlag;
+    const uint32_t D = kTMXTileDiagonalFlag;
+    const uint32_t X = kTMXTileHexagonal120Flag;
+    const struct {
+        uint32_t flags;
+        const char* colours;
+    } cases[] = {
+        {0, "WWBRRG"},         {X, "RGWWBR"},         {D, "GWWBRR"},         {D | X, "RRGWWB"},
+        {V, "GGRBBW"},         {V | X, "BWGGRB"},     {V | D, "WGGRBB"},     {V | D | X, "BBWGGR"},
+        {H, "BBWGGR"},         {H | X, "GRBBWG"},     {H | D, "RBBWGG"},     {H | D | X, "GGRBBW"},
+        {H | V, "RRGWWB"},     {H | V | X, "WBRRGW"}, {H | V | D, "BRRGWW"}, {H | V | D | X, "WWBRRG"},
+    };
+    const int points[6][2] = {{25, 13}, {18, 6}, {8, 8}, {6, 18}, {13, 25}, {23, 23}};
+    const auto expectColours = [&](Node* map, const char* colours, const std::string& where) {
+        target->clear(Color4F(0, 0, 0, 1));
+        draw(map);
+        for (int i = 0; i < 6; ++i) {
+            const char c = colours[i];
+            const uint32_t rgb = c == 'R' ? kRed : c == 'G' ? kGreen : c == 'B' ? kBlue : kWhite;
+            SCOPED_TRACE(where + " point " + std::to_string(i));
+            expectColor(points[i][0], points[i][1], rgb);
+        }
+    };
+    for (const auto& c : cases) {
+        const std::string text = test::tmxMap(
+            "orientation=\"hexagonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\" "
+            "hexsidelength=\"16\" staggeraxis=\"y\" staggerindex=\"odd\"",
+            test::tmxTileset(1, "quads.png", 32, 32, 32, 32) +
+                test::tmxLayer("ground", 1, 1, {1 | c.flags}, TmxData::Base64));
+        const std::string where = "flags " + std::to_string(c.flags >> 28);
+        TMXTiledMap* map = TMXTiledMap::createWithXML(text, dir.path());
+        ASSERT_NE(map, nullptr) << where;
+        expectColours(map, c.colours, where);
+        TMXTileFlags_ flags = static_cast<TMXTileFlags_>(0);
+        TMXLayer* layer = map->getLayer("ground");
+        EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0), &flags), 1u) << where;
+        EXPECT_EQ(static_cast<uint32_t>(flags), c.flags) << where;
+        // The tile's sprite stands for it on the same pixels.
+        ASSERT_NE(layer->getTileAt(Vec2(0, 0)), nullptr) << where;
+        expectColours(map, c.colours, where + " as a sprite");
+        expectColours(experimental::TMXTiledMap::createWithXML(text, dir.path()), c.colours, where + " ccexp");
+    }
+}
+
 TEST_F(TMXRenderTest, TheExperimentalLayerDrawsWhatTheViewReachesAfterScrolling) {
     // 8 x 8 cells of 16: the left half red, the right half blue.
     std::vector<uint32_t> gids(64);

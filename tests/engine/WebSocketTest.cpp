@@ -185,6 +185,46 @@ TEST_F(WebSocketTest, EveryFailureReportsAnErrorThenOneClose) {
     }
 }
 
+// A message over the default 16 MiB bound while its bytes keep arriving:
+// the socket refuses it with 1009, drops what still comes, and a new
+// socket works as before.
+TEST_F(WebSocketTest, AMessageOverTheBoundClosesWith1009WhileItKeepsArriving) {
+    setLimits(5, 1, WebSocket::Limits().maxMessageSize);
+    struct Case {
+        const char* path;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"/declare/1099511627776/8388608", "a head claiming 2^40 bytes, then 8 MiB of them"},
+        {"/pieces/20971520/1", "one frame of 20 MiB"},
+        {"/pieces/65536/320", "20 MiB in fragments of 64 KiB"},
+    };
+    size_t closes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs.clear();
+        Recorder recorder;
+        WebSocket ws;
+        ws.init(recorder, server.url(c.path));
+        runToClose(recorder);
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "error", "close"}));
+        EXPECT_EQ(logs.count("is larger than 16777216 bytes; the connection closes with 1009"), 1u);
+        ASSERT_TRUE(server.waitForCloseCodes(++closes));
+        EXPECT_EQ(server.closeCodes().back(), 1009);
+
+        Recorder next;
+        WebSocket again;
+        again.init(next, server.url("/echo"));
+        ASSERT_TRUE(test::stepFramesUntil([&] { return !next.events.empty(); }));
+        again.send("still here");
+        ASSERT_TRUE(test::stepFramesUntil([&] { return next.messages.size() == 1; }));
+        EXPECT_EQ(next.messages[0], "still here");
+        again.close();
+        runToClose(next);
+        ASSERT_TRUE(server.waitForCloseCodes(++closes));
+    }
+}
+
 TEST_F(WebSocketTest, WssRefusesAPeerTheSystemDoesNotTrust) {
     test::LoopbackTlsProxy proxy(test::portOf(server.url("")));
     Recorder recorder;

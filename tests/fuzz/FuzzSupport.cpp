@@ -1,5 +1,9 @@
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +79,51 @@ void fail(const char* format, ...) {
 }
 
 void drainAutoreleasePool() { PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+int listenOnLoopback(int* port) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        fail("cannot listen on the loopback interface");
+    }
+    *port = ntohs(address.sin_port);
+    return listener;
+}
+
+int acceptWithHead(int listener, std::string* head) {
+    const int connection = ::accept(listener, nullptr, nullptr);
+    if (connection < 0) {
+        return -1;
+    }
+    timeval timeout{2, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+    head->clear();
+    char buffer[4096];
+    while (head->find("\r\n\r\n") == std::string::npos && head->size() < 65536) {
+        const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
+        if (n <= 0) {
+            break;
+        }
+        head->append(buffer, static_cast<size_t>(n));
+    }
+    return connection;
+}
+
+void sendAll(int connection, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return;
+        }
+        sent += static_cast<size_t>(n);
+    }
+}
 
 }  // namespace fuzz
 }  // namespace duroz2d

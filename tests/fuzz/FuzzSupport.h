@@ -30,5 +30,16 @@ void emptyDirectory(const std::string& path);
 // Drains the autorelease pool, as the end of a frame would.
 void drainAutoreleasePool();
 
+// For harnesses whose input a loopback peer sends:
+// a listener on 127.0.0.1 at a port the system picks (the run fails when
+// there is none);
+int listenOnLoopback(int* port);
+// the next connection, its reads and writes bounded to 2 s, with what it
+// sent up to its first blank line (at most 64 KiB) in `head`; -1 when the
+// accept failed;
+int acceptWithHead(int listener, std::string* head);
+// every byte, or as many as the peer took.
+void sendAll(int connection, const std::string& bytes);
+
 }  // namespace fuzz
 }  // namespace duroz2d

@@ -565,6 +565,18 @@ void tileMaps() {
              "width=\"64\" height=\"32\"/></tileset><layer name=\"l\" width=\"2\" height=\"2\"><data "
              "encoding=\"base64\">" + std::string(encoded, encodedLength) + "</data></layer></map>");
     delete[] encoded;
+    // A hexagonal map with every flag bit, a keyed and animated tileset, an
+    // image layer and a layer group.
+    seed("tile_map", "map-hexagonal-keyed-animated",
+         std::string(1, '\x04') +
+             "<map version=\"1.8\" orientation=\"hexagonal\" width=\"2\" height=\"2\" tilewidth=\"32\" "
+             "tileheight=\"32\" hexsidelength=\"16\" staggeraxis=\"x\" staggerindex=\"even\"><tileset "
+             "firstgid=\"1\" name=\"water\" tilewidth=\"32\" tileheight=\"32\"><image source=\"hex.png\" "
+             "trans=\"ff00ff\" width=\"64\" height=\"32\"/><tile id=\"0\"><animation><frame tileid=\"1\" "
+             "duration=\"100\"/><frame tileid=\"0\" duration=\"100\"/></animation></tile></tileset><layer "
+             "name=\"l\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,2684354561,805306369,4026531842"
+             "</data></layer><imagelayer name=\"sky\"><image source=\"sky.png\"/></imagelayer><group "
+             "name=\"g\"/></map>");
     seed("tile_map", "tileset-file",
          std::string(1, '\x01') +
              "<?xml version=\"1.0\"?>\n<tileset name=\"outside\" tilewidth=\"8\" tileheight=\"8\" spacing=\"0\" "
@@ -676,6 +688,27 @@ void webSocketFrames() {
              serverFrame(true, 0, "ted") + serverFrame(true, 2, std::string(300, '\x7F')));
 }
 
+// ---- HTTP answers as a server sends them, head first ----
+
+void httpResponseHeads() {
+    const std::string harness = "xhr_response_head";
+    seed(harness, "ok-with-headers",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nX-Twice: first\r\nX-Twice: second\r\n"
+         "Content-Length: 5\r\n\r\nhello");
+    seed(harness, "interim-then-not-found",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    seed(harness, "no-reason-chunked-with-trailer",
+         "HTTP/1.1 200\r\nTransfer-Encoding: chunked\r\nX-Empty:\r\n\r\n5\r\nhello\r\n0\r\nX-Trailer: t\r\n\r\n");
+    seed(harness, "old-version-no-length", "HTTP/1.0 200 Fine  thanks\r\n:no key\r\nConnection: close\r\n\r\nbody");
+    // Past the harness's 16 KiB body bound, declared and not.
+    seed(harness, "declared-body-over-bound",
+         "HTTP/1.1 200 OK\r\nContent-Length: 20000\r\n\r\n" + std::string(20000, 'b'));
+    seed(harness, "unsized-body-over-bound", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(20000, 'b'));
+    // Past libcurl's 100 KiB bound of one header line.
+    seed(harness, "header-line-over-bound",
+         "HTTP/1.1 200 OK\r\nX-Long: " + std::string(110000, 'v') + "\r\nContent-Length: 0\r\n\r\n");
+}
+
 void armatureFiles() {
     seed("armature_file", "hero",
          R"({"armatures": [{"name": "hero", "bones": [{"name": "body", "x": 1, "y": 2, "rotation": 30},
@@ -777,6 +810,7 @@ int main(int argc, char** argv) {
     particleFiles();
     sounds();
     webSocketFrames();
+    httpResponseHeads();
     bitmapFonts();
     outlines();
     faces();

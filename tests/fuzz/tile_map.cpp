@@ -30,7 +30,7 @@ void check(TMXMapInfo* info) {
         for (uint32_t gid : layer->_tiles) {
             for (TMXTilesetInfo* tileset : info->getTilesets()) {
                 if (gid >= tileset->_firstGid) {
-                    (void)tileset->getRectForGID(gid);
+                    (void)tileset->getRectForGID(tileset->getShownGID(gid));
                 }
             }
         }

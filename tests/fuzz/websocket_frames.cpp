@@ -2,7 +2,6 @@
 // sends the input as raw bytes and closes. Whatever arrives, the socket
 // reports messages within its size bound, then exactly one close, and
 // nothing after it.
-#include <netinet/in.h>
 #include <openssl/sha.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -47,20 +46,6 @@ struct Recorder : WebSocket::Delegate {
     }
 };
 
-int listenOnLoopback(int* port) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        fuzz::fail("cannot listen on the loopback interface");
-    }
-    *port = ntohs(address.sin_port);
-    return listener;
-}
-
 std::string acceptValue(const std::string& head) {
     std::string lower = head;
     for (char& c : lower) {
@@ -85,39 +70,19 @@ std::string acceptValue(const std::string& head) {
     return value;
 }
 
-void sendAll(int connection, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) {
-            return;
-        }
-        sent += static_cast<size_t>(n);
-    }
-}
-
 // One connection: the handshake, the input, then the write side shut and
 // whatever the client still sends read until it closes.
 void serveOnce(int listener, const std::string& input) {
-    const int connection = ::accept(listener, nullptr, nullptr);
+    std::string head;
+    const int connection = fuzz::acceptWithHead(listener, &head);
     if (connection < 0) {
         return;
     }
-    timeval timeout{2, 0};
-    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    std::string head;
-    char buffer[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 16384) {
-        const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
-        if (n <= 0) {
-            break;
-        }
-        head.append(buffer, static_cast<size_t>(n));
-    }
-    sendAll(connection, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                        "Sec-WebSocket-Accept: " + acceptValue(head) + "\r\n\r\n");
-    sendAll(connection, input);
+    fuzz::sendAll(connection, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                              "Sec-WebSocket-Accept: " + acceptValue(head) + "\r\n\r\n");
+    fuzz::sendAll(connection, input);
     ::shutdown(connection, SHUT_WR);
+    char buffer[4096];
     while (::recv(connection, buffer, sizeof(buffer), 0) > 0) {
     }
     ::close(connection);
@@ -134,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         limits.closeTimeoutSeconds = 1;
         limits.maxMessageSize = kMaxMessage;
         WebSocket::setDefaultLimits(limits);
-        return listenOnLoopback(&port);
+        return fuzz::listenOnLoopback(&port);
     }();
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::thread server(serveOnce, listener, input);

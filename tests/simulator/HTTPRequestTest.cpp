@@ -110,16 +110,21 @@ TEST(HTTPRequestTest, EndingsOfARequest) {
     struct Case {
         std::string target;
         int timeout;
+        size_t maxBody;  // 0: the default bound
         int state;
         int status;
         int curlCode;
     };
     for (const Case& c : std::vector<Case>{
-             {"/status/404", 0, HTTPRequest::kStateCompleted, 404, CURLE_OK},
-             {"/bytes/100000", 0, HTTPRequest::kStateCompleted, 200, CURLE_OK},
-             {duroz2d::test::kRefusedTarget, 0, HTTPRequest::kStateFailed, 0, CURLE_COULDNT_CONNECT},
-             {"file:///etc/passwd", 0, HTTPRequest::kStateFailed, 0, CURLE_UNSUPPORTED_PROTOCOL},
-             {"/hang", 1, HTTPRequest::kStateFailed, 0, CURLE_OPERATION_TIMEDOUT},
+             {"/status/404", 0, 0, HTTPRequest::kStateCompleted, 404, CURLE_OK},
+             {"/bytes/100000", 0, 0, HTTPRequest::kStateCompleted, 200, CURLE_OK},
+             {"/bytes/100000", 0, 100000, HTTPRequest::kStateCompleted, 200, CURLE_OK},
+             {duroz2d::test::kRefusedTarget, 0, 0, HTTPRequest::kStateFailed, 0, CURLE_COULDNT_CONNECT},
+             {"file:///etc/passwd", 0, 0, HTTPRequest::kStateFailed, 0, CURLE_UNSUPPORTED_PROTOCOL},
+             {"/hang", 1, 0, HTTPRequest::kStateFailed, 0, CURLE_OPERATION_TIMEDOUT},
+             {"/redirect//echo", 0, 0, HTTPRequest::kStateCompleted, 302, CURLE_OK},
+             {"/bytes/100000", 0, 99999, HTTPRequest::kStateFailed, 0, CURLE_FILESIZE_EXCEEDED},
+             {"/endless/1073741824", 0, 65536, HTTPRequest::kStateFailed, 0, CURLE_WRITE_ERROR},
          }) {
         Recorder recorder;
         HTTPRequest* request =
@@ -128,6 +133,10 @@ TEST(HTTPRequestTest, EndingsOfARequest) {
         if (c.timeout) {
             request->setTimeout(c.timeout);
         }
+        if (c.maxBody) {
+            request->setMaxBodySize(c.maxBody);
+        }
+        duroz2d::test::LogCapture logs;
         ASSERT_TRUE(runToEnd(request, recorder)) << c.target;
         EXPECT_EQ(request->getRequestState(), c.state) << c.target;
         EXPECT_EQ(request->getCurlErrorCode(), c.curlCode) << c.target;
@@ -138,9 +147,14 @@ TEST(HTTPRequestTest, EndingsOfARequest) {
             EXPECT_EQ(recorder.failed, 1) << c.target;
             EXPECT_EQ(recorder.curlText, curl_easy_strerror(static_cast<CURLcode>(c.curlCode))) << c.target;
         }
-        if (c.target == "/bytes/100000") {
+        if (c.target == "/bytes/100000" && c.state == HTTPRequest::kStateCompleted) {
             EXPECT_EQ(recorder.size, 100000);
         }
+        const bool overBound = c.curlCode == CURLE_FILESIZE_EXCEEDED || c.curlCode == CURLE_WRITE_ERROR;
+        EXPECT_EQ(logs.count("HTTPRequest: the answer of " + server.resolve(c.target) +
+                             " failed: the response body is larger than " + std::to_string(c.maxBody) + " bytes"),
+                  overBound ? 1u : 0u)
+            << c.target;
         request->release();
     }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -243,6 +244,16 @@ void LoopbackHttpServer::answer(int connection, const std::string& request) {
         // No Content-Length: the body ends where the connection does.
         const std::string body = patternBytes(std::strtoul(path.c_str() + 9, nullptr, 10));
         sendAll(connection, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+    } else if (startsWith(path, "/endless/")) {
+        sendAll(connection, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        const std::string chunk(kChunkSize, 'e');
+        for (uint64_t left = std::strtoull(path.c_str() + 9, nullptr, 10); left > 0;) {
+            const size_t piece = left < chunk.size() ? static_cast<size_t>(left) : chunk.size();
+            if (!sendAll(connection, chunk.substr(0, piece))) {
+                break;
+            }
+            left -= piece;
+        }
     } else if (path == "/data.json") {
         const std::string body = "{\"greeting\": \"hello\", \"count\": 3}";
         sendAll(connection, head(200, body.size(), "Content-Type: application/json\r\n") + body);

@@ -66,6 +66,9 @@ bool sendAll(int connection, const std::string& bytes);
 //   /bytes/N         N bytes of patternBytes, with their Content-Length,
 //                    written in chunks
 //   /unsized/N       N bytes of patternBytes without a Content-Length
+//   /endless/N       N bytes of 'e' without a Content-Length, written in
+//                    chunks while the client takes them (N may be far more
+//                    than a client keeps)
 //   /cookie          200 with "Set-Cookie: flavour=oat; Path=/"
 //   /data.json       200, a small JSON object, as application/json
 //   /twice           200, body "two", the header X-Twice twice ("first",

@@ -1,8 +1,11 @@
 #include "tests/support/WebSocketFixtures.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,7 @@ namespace {
 constexpr auto kDeadline = std::chrono::seconds(30);
 constexpr size_t kMaxHead = 1 << 16;
 constexpr size_t kMaxFrame = 64u << 20;
+constexpr size_t kFloodWrite = 64u << 10;
 constexpr const char* kAcceptGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 
 enum Opcode : uint8_t { kContinuation = 0, kText = 1, kBinary = 2, kClose = 8, kPing = 9, kPong = 10 };
@@ -180,6 +184,72 @@ std::string headerValue(const std::string& head, const std::string& name) {
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
+int closeCode(const std::string& payload) {
+    return payload.size() >= 2 ? (static_cast<unsigned char>(payload[0]) << 8) | static_cast<unsigned char>(payload[1])
+                               : 1005;
+}
+
+// One frame that a flood sends: its head, then `payload` bytes of 'f'.
+struct FloodFrame {
+    std::string head;
+    uint64_t payload;
+};
+
+std::vector<FloodFrame> floodFrames(const std::string& path) {
+    std::vector<FloodFrame> frames;
+    const char* numbers = path.c_str() + path.find('/', 1) + 1;
+    char* rest = nullptr;
+    const uint64_t first = std::strtoull(numbers, &rest, 10);
+    const uint64_t second = *rest == '/' ? std::strtoull(rest + 1, nullptr, 10) : 0;
+    if (startsWith(path, "/declare/")) {
+        frames.push_back({frameHead(true, kBinary, first), second ? second : 5000});
+    } else {
+        for (uint64_t i = 0; i < second; ++i) {
+            frames.push_back({frameHead(i + 1 == second, i == 0 ? kBinary : kContinuation, first), first});
+        }
+    }
+    return frames;
+}
+
+// Every frame goes out whole, whatever the client says meanwhile; the closes
+// that it sends are kept as they come. False when the connection failed
+// first, or stayed blocked for the acceptor's read bound.
+bool flood(int connection, const std::vector<FloodFrame>& frames, std::vector<int>* closes) {
+    const std::string filler(kFloodWrite, 'f');
+    for (const FloodFrame& frame : frames) {
+        std::string pending = frame.head;
+        uint64_t payloadLeft = frame.payload;
+        while (!pending.empty() || payloadLeft > 0) {
+            if (pending.empty()) {
+                const size_t piece = static_cast<size_t>(std::min<uint64_t>(payloadLeft, filler.size()));
+                pending.assign(filler, 0, piece);
+                payloadLeft -= piece;
+            }
+            pollfd ready{connection, POLLIN | POLLOUT, 0};
+            if (::poll(&ready, 1, 10000) <= 0 || (ready.revents & (POLLERR | POLLHUP))) {
+                return false;
+            }
+            Frame in;
+            if (ready.revents & POLLIN) {
+                if (!readFrame(connection, &in)) {
+                    return false;
+                }
+                if (in.opcode == kClose) {
+                    closes->push_back(closeCode(in.payload));
+                }
+            }
+            if (ready.revents & POLLOUT) {
+                const ssize_t n = ::send(connection, pending.data(), pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n < 0 && errno != EAGAIN) {
+                    return false;
+                }
+                pending.erase(0, n > 0 ? static_cast<size_t>(n) : 0);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 LoopbackWebSocketServer::LoopbackWebSocketServer(size_t maxConnections)
@@ -272,14 +342,14 @@ void LoopbackWebSocketServer::serve(int connection) {
             sendAll(connection, frame(true, 3, "reserved"));
         } else if (path == "/continuation") {
             sendAll(connection, frame(true, kContinuation, "of nothing"));
-        } else if (startsWith(path, "/declare/")) {
-            sendAll(connection, frameHead(true, kBinary, std::strtoull(path.c_str() + 9, nullptr, 10)) +
-                                    std::string(5000, 'd'));
-        } else if (startsWith(path, "/pieces/")) {
-            const size_t size = std::strtoul(path.c_str() + 8, nullptr, 10);
-            const int count = std::atoi(path.c_str() + path.rfind('/') + 1);
-            for (int i = 0; i < count; ++i) {
-                sendAll(connection, frame(i + 1 == count, i == 0 ? kBinary : kContinuation, std::string(size, 'p')));
+        } else if (startsWith(path, "/declare/") || startsWith(path, "/pieces/")) {
+            std::vector<int> closes;
+            const bool sent = flood(connection, floodFrames(path), &closes);
+            for (int code : closes) {
+                recordClose(code);
+            }
+            if (!sent || !closes.empty()) {
+                return;
             }
         } else if (path == "/drop") {
             path.clear();
@@ -292,9 +362,7 @@ void LoopbackWebSocketServer::serve(int connection) {
     Frame in;
     while (!path.empty() && path != "/silent" && readFrame(connection, &in)) {
         if (in.opcode == kClose) {
-            const int code = in.payload.size() >= 2
-                                 ? (static_cast<unsigned char>(in.payload[0]) << 8) | static_cast<unsigned char>(in.payload[1])
-                                 : 1005;
+            const int code = closeCode(in.payload);
             recordClose(code);
             if (!mute && !startsWith(path, "/close/")) {
                 sendAll(connection, closeFrame(code));

@@ -23,8 +23,12 @@ namespace test {
 //   /masked             sends a masked text frame (servers must not mask)
 //   /opcode             sends a frame with the reserved opcode 3
 //   /continuation       sends a continuation frame that continues nothing
-//   /declare/N          sends the head of a binary frame declaring N bytes
+//   /declare/N[/SENT]   sends the head of a binary frame declaring N bytes,
+//                       then SENT bytes of it (5000 unless given)
 //   /pieces/N/COUNT     sends COUNT binary fragments of N bytes, one message
+// Those two send every byte whatever the client does meanwhile (its closes
+// are recorded as they come); once the client has closed, the connection
+// ends when they have sent all.
 //   /drop               closes the TCP connection without a close frame
 //   /mute-close         echoes, but never answers a close
 //   /status/N           refuses the handshake with HTTP status N

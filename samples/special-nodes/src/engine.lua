@@ -1,5 +1,5 @@
 -- The engine's special nodes in one scene, each in a cell of its own:
--- a label atlas, a render texture, clipping by a stencil (plain and
+-- a character-map label, a render texture, clipping by a stencil (plain and
 -- inverted) and by a rectangle, radial and bar progress, a motion streak,
 -- a protected child under an ordinary one and parallax layers.
 local director = cc.Director:getInstance()
@@ -28,8 +28,9 @@ for i = 0, 9 do
 end
 map:endToLua()
 local texture = map:getSprite():getTexture()
-local digits = cc.LabelAtlas:_create()
-digits:initWithString("9876543210", texture, 16, 16, 48)
+local digits = cc.Label:createWithCharMap(texture, 16, 16, 48)
+digits:setString("9876543210")
+digits:setAnchorPoint({x = 0, y = 0})
 digits:setScale(2)
 digits:setPosition(40, 540)
 scene:addChild(digits)

@@ -114,6 +114,27 @@ TEST_F(SpecialNodeDrawingTest, NodeGridsDrawThroughTheirGrids) {
     ASSERT_EQ(eval("dofile('" + kData + "/cc/scripts/grid_effects.lua')"), "ok");
 }
 
+// Every function of a render texture from Lua, read back from what it drew
+// (scripts/render_texture.lua); newImage flips its rows unless told not to.
+TEST_F(SpecialNodeDrawingTest, ARenderTexturesFunctionsShowInWhatItDraws) {
+    ASSERT_EQ(eval("dofile('" + kData + "/cc/scripts/render_texture.lua')"), "ok");
+    Image* flipped = global<Image>("flipped");
+    Image* unflipped = global<Image>("unflipped");
+    ASSERT_NE(flipped, nullptr);
+    ASSERT_NE(unflipped, nullptr);
+    // Red in the bottom-left 2 x 2 corner, blue elsewhere.
+    EXPECT_EQ(at(*flipped, 0, 3), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(at(*flipped, 0, 0), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(at(*unflipped, 0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(at(*unflipped, 0, 3), (std::vector<int>{0, 0, 255, 255}));
+}
+
+// Motion streaks' functions from Lua, read back from the strip they draw
+// (scripts/motion_streaks.lua).
+TEST_F(SpecialNodeDrawingTest, MotionStreaksDrawTheStripTheirHeadLeaves) {
+    EXPECT_EQ(eval("dofile('" + kData + "/cc/scripts/motion_streaks.lua')"), "ok");
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d

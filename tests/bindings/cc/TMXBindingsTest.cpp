@@ -111,9 +111,9 @@ TEST_F(TMXBindings, SetTileGIDTriesItsTwoFormsAndCountsTheRest) {
     TMXTileFlags_ flags = static_cast<TMXTileFlags_>(0);
     EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 0), &flags), 3u);
     EXPECT_EQ(flags, kTMXTileVerticalFlag);
-    // -1 arrives as 0xffffffff: every flip bit on the largest number.
+    // -1 arrives as 0xffffffff: every flag bit on the largest number.
     ASSERT_EQ(run("layer:setTileGID(-1, {x = 2, y = 1})"), "");
-    EXPECT_EQ(layer->getTileGIDAt(Vec2(2, 1), &flags), 0x1fffffffu);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(2, 1), &flags), 0x0fffffffu);
     EXPECT_EQ(flags, kTMXFlipedAll);
     expectRaised({
         {"layer:setTileGID(2, {x = 0, y = 0}, 'up')",

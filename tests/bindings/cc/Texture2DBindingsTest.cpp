@@ -131,8 +131,7 @@ TEST_F(Texture2DBindings, InitWithStringFitsNoFormForOtherCounts) {
         {"t:initWithString('Hi', 5)", "cc.Texture2D:initWithString has wrong number of arguments: 2, was expecting 3 \n"},
         {"t:initWithString('Hi', 'Arial', 24, {width = 1, height = 1}, 1, 0, true, 0, 9)", "cc.Texture2D:initWithString has wrong number of arguments: 9, was expecting 3 \n"},
     });
-    // textures render no text: the engine refuses, the call succeeds
-    EXPECT_EQ(eval("t:initWithString('Hi', 'Arial', 24)"), "false");
+    EXPECT_EQ(eval("t:initWithString('Hi', 'Arial', 24)"), "true");
 }
 
 TEST_F(Texture2DBindings, TheDefaultAlphaFormatIsSetOnTheClass) {

@@ -64,6 +64,11 @@ TEST_F(ExperimentalTMXBindings, SetTileGIDTakesSignedGIDsWithOrWithoutFlags) {
     ASSERT_EQ(run("layer:setTileGID(-2147483647, {x = 2, y = 1})"), "");
     EXPECT_EQ(layer->getTileGIDAt(Vec2(2, 1), &flags), 1);
     EXPECT_EQ(flags, kTMXTileHorizontalFlag);
+    // The hexagonal 120-degree bit is a flag too, in the GID or beside it.
+    ASSERT_EQ(run("layer:setTileGID(0x10000003, {x = 0, y = 1})"), "");
+    EXPECT_EQ(eval("table.concat({layer:getTileGIDAt({x = 0, y = 1}, 0)}, ' ')"), "3 268435456");
+    ASSERT_EQ(run("layer:setTileGID(4, {x = 0, y = 1}, 0x30000000)"), "");
+    EXPECT_EQ(eval("table.concat({layer:getTileGIDAt({x = 0, y = 1}, 0)}, ' ')"), "4 805306368");
     ASSERT_EQ(run("layer:removeTileAt({x = 0, y = 0})"), "");
     EXPECT_EQ(eval("layer:getTileGIDAt({x = 0, y = 0})"), "0");
 }

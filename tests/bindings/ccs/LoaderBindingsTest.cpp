@@ -3,7 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/2d/Director.h"
 #include "engine/2d/Node.h"
+#include "engine/host/GLViewImpl.h"
 #include "script/ScriptHandlerMgr.h"
 #include "tests/bindings/ccs/StudioBindingsFixture.h"
 #include "tests/support/ScratchDirectory.h"
@@ -155,6 +157,76 @@ TEST_F(LoaderBindings, TheLoadersEdgeCases) {
     ASSERT_EQ(run("old = cc.CSLoader:getInstance() cc.CSLoader:destroyInstance()"), "");
     expectRaised({{"old:getJsonPath()", "invalid 'cobj' in function 'lua_duroz2dx_csloader_CSLoader_getJsonPath'"}});
     expectValues({{"cc.CSLoader:getInstance():getJsonPath()", ""}});
+}
+
+// A widget's callback binds by name to a function its holder keeps (a
+// field set from Lua), as a touch, click or event listener; a touch on the
+// widget then calls it.
+class WidgetCallbacks : public LoaderBindings {
+protected:
+    void SetUp() override {
+        LoaderBindings::SetUp();
+        view = GLViewImpl::createHeadless("test", Size(960, 640));
+        Director::getInstance()->setOpenGLView(view);
+    }
+    void TearDown() override {
+        LoaderBindings::TearDown();
+        Director::destroyInstance();
+    }
+    // A tap at GL point (x, y): began and ended there.
+    void tap(float x, float y) {
+        intptr_t ids[] = {0};
+        float xs[] = {x};
+        float ys[] = {640 - y};
+        view->handleTouchesBegin(1, ids, xs, ys);
+        view->handleTouchesEnd(1, ids, xs, ys);
+    }
+    void enter(const std::string& setup) {
+        ASSERT_EQ(run("scene = cc.Scene:create()\n" + setup +
+                      "\ncc.Director:getInstance():runWithScene(scene)"),
+                  "");
+        Director::getInstance()->stepFrame(0.0f);
+    }
+    GLViewImpl* view = nullptr;
+};
+
+TEST_F(WidgetCallbacks, BindCallbackBindsAFunctionTheHolderKeeps) {
+    enter("holder = cc.Node:create() scene:addChild(holder)\n"
+          "calls = {}\n"
+          "holder.onTap = function(sender, ...) calls[#calls + 1] = 'tap ' .. sender:getName() .. select('#', ...) end\n"
+          "holder.onTouch = function(sender, kind) calls[#calls + 1] = 'touch ' .. kind end\n"
+          "w = ccui.Widget:create() w:setName('w') w:setContentSize({width = 20, height = 20})\n"
+          "w:setPosition(100, 100) holder:addChild(w)\n"
+          "loader = cc.CSLoader:getInstance()");
+    expectValues({
+        {"loader:bindCallback('onTap', 'Click', w, holder)", "true"},
+        {"loader:bindCallback('onTouch', 'Touch', w, holder)", "true"},
+        {"loader:bindCallback('onEvent', 'Event', w, holder)", "false"},  // the holder keeps none
+        {"loader:bindCallback('onTap', 'Hover', w, holder)", "false"},
+        {"loader:bindCallback('onTap', 'Click', w, cc.Node:create())", "false"},
+    });
+    tap(110, 110);
+    tap(300, 300);  // outside the widget
+    EXPECT_EQ(eval("table.concat(calls, ',')"), "touch 0,touch 2,tap w0");
+}
+
+// The scene form names a widget's callback; the loader binds it to the
+// nearest node above that keeps one of the name: here the node a custom
+// reader made, whose script gave it the function.
+TEST_F(WidgetCallbacks, TheLoaderBindsTheCallbacksAWidgetsFileNames) {
+    write("ui.json", R"({"widget": {"class": "Holder", "children": [
+        {"class": "Widget", "name": "ok", "callbackName": "onOk", "callbackType": "Click",
+         "contentSize": {"width": 50, "height": 50}},
+        {"class": "Widget", "name": "lost", "callbackName": "onNothing", "callbackType": "Click"}]}})");
+    enter("clicks = 0\n"
+          "ccs.CustomGUIReader:create('Holder', function()\n"
+          "  local h = ccui.Widget:create() h.onOk = function() clicks = clicks + 1 end return h end,\n"
+          "  function() end)\n"
+          "root = ccs.GUIReader:getInstance():widgetFromJsonFile('" + file("ui.json") + "')\n"
+          "scene:addChild(root)");
+    ASSERT_EQ(eval("tolua.type(root)"), "ccui.Widget");
+    tap(10, 10);
+    EXPECT_EQ(eval("clicks"), "1");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/2d/Director.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "tests/bindings/ccs/StudioBindingsFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace duroz2d {
@@ -87,6 +89,55 @@ TEST_F(ReaderBindings, TheSceneReaderKeepsItsLastTree) {
     expectRaised({{"reader:setTarget()", "ccs.SceneReader:setTarget has wrong number of arguments: 0, was expecting 1 \n"}});
     ASSERT_EQ(run("ccs.SceneReader:destroyInstance()"), "");
     expectRaised({{"reader:getNodeByTag(7)", "invalid 'cobj' in function 'lua_duroz2dx_studio_SceneReader_getNodeByTag'"}});
+}
+
+// A scene's nodes carry the components their descriptions list, found by
+// name from Lua; with the render-node attach type they go to the node that
+// the node's render component carries.
+TEST_F(ReaderBindings, TheSceneReaderAttachesTheComponentsItsNodesList) {
+    write("hero.json", R"({"node": {"name": "hero", "components": [
+        {"class": "ccs.ComAttribute", "name": "stats", "int": {"hp": 5}, "float": {"speed": 1.5},
+         "bool": {"boss": true}, "string": {"title": "king"}},
+        {"class": "ccs.ComExtensionData", "name": "extra", "customProperty": "p=1", "actionTag": 9},
+        {"class": "ccs.ComRender", "name": "look", "node": {"name": "body", "tag": 3}},
+        {"class": "ccs.ComController", "name": "brain"}]}})");
+    ASSERT_EQ(run("reader = ccs.SceneReader:getInstance()\n"
+                  "hero = reader:createNodeWithSceneFile('hero.json')"),
+              "");
+    expectValues({
+        {"hero:getComponent('stats'):getInt('hp')", "5"},
+        {"hero:getComponent('stats'):getFloat('speed')", "1.5"},
+        {"tostring(hero:getComponent('stats'):getBool('boss'))", "true"},
+        {"hero:getComponent('stats'):getString('title')", "king"},
+        {"hero:getComponent('extra'):getCustomProperty() .. hero:getComponent('extra'):getActionTag()", "p=19"},
+        {"tolua.type(hero:getComponent('brain'))", "ccs.ComController"},
+        {"hero:getChildByName('body'):getTag()", "3"},  // the render component draws its node as a child
+    });
+    ASSERT_EQ(run("hero = reader:createNodeWithSceneFile('hero.json', 1)\nbody = hero:getChildByName('body')"), "");
+    expectValues({
+        {"tolua.type(hero:getComponent('look'))", "ccs.ComRender"},
+        {"hero:getComponent('stats')", "nil"},
+        {"body:getComponent('stats'):getInt('hp')", "5"},
+    });
+}
+
+TEST_F(ReaderBindings, AComponentThatDoesNotReadGivesNoScene) {
+    const struct {
+        const char* components;
+        const char* line;
+    } cases[] = {
+        {R"([{"class": "ccs.ComNothing"}])", "names no component class"},
+        {R"([{"class": "ccs.ComAttribute", "int": {"hp": "many"}}])", "int.hp"},
+        {R"([7])", "is no component object"},
+        {R"({"class": "ccs.ComAttribute"})", "components"},
+    };
+    for (const auto& c : cases) {
+        write("bad.json", std::string(R"({"node": {"children": [{"components": )") + c.components + "}]}}");
+        LogCapture log;
+        EXPECT_EQ(eval("tostring(ccs.SceneReader:getInstance():createNodeWithSceneFile('bad.json'))"), "nil")
+            << c.components;
+        EXPECT_TRUE(log.contains(c.line)) << c.components;
+    }
 }
 
 TEST_F(ReaderBindings, ComponentsKeepWhatTheyAreGiven) {
@@ -181,6 +232,91 @@ TEST_F(ReaderBindings, ActionFramesGiveTheirActions) {
         {"ccs.ActionManagerEx.getInstance()", "error in function 'lua_duroz2dx_studio_ActionManagerEx_getInstance'.\n"
                                               "     argument #1 is '[no object]'; 'ccs.ActionManagerEx' expected.\n"},
     });
+}
+
+// A GUI file's action list fills the manager: played by name, an action
+// moves, turns, scales, fades and tints the widgets whose action tags its
+// nodes name, over its frames (unit time 0.1 s: frame 10 is at 1 s).
+const char* const kActedGUI = R"({"widget": {"class": "Widget", "children": [
+    {"class": "Widget", "name": "hero", "actionTag": 7, "position": {"x": 0, "y": 0}},
+    {"class": "Widget", "name": "flag", "actionTag": 8}]},
+  "actions": [{"name": "walk", "unitTime": 0.1, "nodes": [
+    {"actionTag": 7, "frames": [
+      {"kind": "ActionMoveFrame", "frameIndex": 0, "position": {"x": 0, "y": 0}},
+      {"kind": "ActionMoveFrame", "frameIndex": 10, "position": {"x": 100, "y": 50}},
+      {"kind": "ActionRotationFrame", "frameIndex": 10, "rotation": 90},
+      {"kind": "ActionScaleFrame", "frameIndex": 10, "scaleX": 2, "scaleY": 3}]},
+    {"actionTag": 8, "frames": [
+      {"kind": "ActionFadeFrame", "frameIndex": 0, "opacity": 255},
+      {"kind": "ActionFadeFrame", "frameIndex": 10, "opacity": 55},
+      {"kind": "ActionTintFrame", "frameIndex": 10, "color": {"r": 255, "g": 0, "b": 0}}]}]},
+    {"name": "jump", "loop": true, "nodes": [{"actionTag": 7, "frames": [
+      {"kind": "ActionMoveFrame", "frameIndex": 5, "position": {"x": 0, "y": 40}}]}]}]})";
+
+TEST_F(ReaderBindings, AGUIFilesActionsPlayOnItsWidgetsByName) {
+    write("ui.json", kActedGUI);
+    ASSERT_EQ(run("root = ccs.GUIReader:getInstance():widgetFromJsonFile('ui.json')\n"
+                  "hero = root:getChildByName('hero') flag = root:getChildByName('flag')\n"
+                  "local scene = cc.Scene:create() scene:addChild(root)\n"
+                  "cc.Director:getInstance():runWithScene(scene)\n"
+                  "manager = ccs.ActionManagerEx:getInstance()\n"
+                  "done = 0\n"
+                  "walk = manager:playActionByName('ui.json', 'walk', cc.CallFunc:create(function() done = done + 1 end))"),
+              "");
+    ASSERT_EQ(eval("tolua.type(walk) .. ' ' .. walk:getName() .. ' ' .. walk:getTotalTime()"), "ccs.ActionObject walk 1");
+    ASSERT_EQ(eval("rawequal(manager:getActionByName('ui.json', 'walk'), walk)"), "true");
+    Director* director = Director::getInstance();
+    director->stepFrame(0.0f);  // the scene enters
+    for (int i = 0; i < 5; ++i) {
+        director->stepFrame(0.1f);
+    }
+    expectValues({
+        {"math.floor(hero:getPositionX() + 0.5) .. ',' .. math.floor(hero:getPositionY() + 0.5)", "50,25"},
+        {"hero:getRotation()", "0"},  // a kind's first frame comes at its index
+        {"hero:getScaleX() .. ',' .. hero:getScaleY()", "1,1"},
+        {"math.abs(flag:getOpacity() - 155) <= 1", "true"},
+        {"done", "0"},
+    });
+    for (int i = 0; i < 6; ++i) {
+        director->stepFrame(0.1f);
+    }
+    expectValues({
+        {"hero:getPositionX() .. ',' .. hero:getPositionY()", "100,50"},
+        {"hero:getRotation() .. ' ' .. hero:getScaleX() .. ',' .. hero:getScaleY()", "90 2,3"},
+        {"flag:getOpacity() .. ' ' .. flag:getColor().g", "55 0"},
+        {"done .. ' ' .. tostring(walk:isPlaying())", "1 false"},
+    });
+    // Going to a time puts the widgets where the frames have them then;
+    // stopping by name leaves them there.
+    ASSERT_EQ(run("walk:updateToFrameByTime(0.2)"), "");
+    expectValues({
+        {"math.floor(hero:getPositionX() + 0.5)", "20"},
+        {"rawequal(manager:stopActionByName('ui.json', 'walk'), walk)", "true"},
+        {"manager:getActionByName('ui.json', 'run')", "nil"},
+        {"manager:getActionByName('ui.json', 'jump'):getLoop()", "true"},
+    });
+    ASSERT_EQ(run("ccs.ActionManagerEx:destroyInstance()"), "");
+}
+
+TEST_F(ReaderBindings, ABadActionListGivesNoWidget) {
+    const struct {
+        const char* actions;
+        const char* line;
+    } cases[] = {
+        {R"([{"name": "a", "nodes": [{"actionTag": 1, "frames": [{"kind": "ActionJumpFrame"}]}]}])",
+         "names no action frame class"},
+        {R"([{"name": "a", "unitTime": 0}])", "unitTime"},
+        {R"([{"name": "a", "nodes": [{"actionTag": 1, "frames": [{"kind": "ActionFadeFrame", "opacity": "x"}]}]}])",
+         "opacity"},
+        {R"({"name": "a"})", "actions"},
+    };
+    for (const auto& c : cases) {
+        write("bad.json", std::string(R"({"widget": {"class": "Widget"}, "actions": )") + c.actions + "}");
+        LogCapture log;
+        EXPECT_EQ(eval("tostring(ccs.GUIReader:getInstance():widgetFromJsonFile('bad.json'))"), "nil") << c.actions;
+        EXPECT_TRUE(log.contains(c.line)) << c.actions;
+        EXPECT_EQ(eval("tostring(ccs.ActionManagerEx:getInstance():getActionByName('bad.json', 'a'))"), "nil");
+    }
 }
 
 TEST_F(ReaderBindings, ActionObjectsAndTheirManager) {

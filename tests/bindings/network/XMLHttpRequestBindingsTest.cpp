@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bindings/network/LuaMinXmlHttpRequest.h"
+#include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "script/ScriptHandlerMgr.h"
 #include "tests/bindings/network/NetworkBindingsFixture.h"
@@ -156,6 +157,18 @@ TEST_F(XMLHttpRequestBindingsTest, AFailureWithCodeZeroIsReportedToTheHandler) {
     run("x:send()");
     EXPECT_FALSE(request()->getErrorFlag());
     ASSERT_TRUE(stepUntil("calls == 3"));
+}
+
+// A body that never ends stops at the client's bound: a failure with the
+// status line's code, told in one line; the object goes on.
+TEST_F(XMLHttpRequestBindingsTest, ABodyPastTheClientsBoundFailsWithALine) {
+    network::HttpClient::getInstance()->setMaxBodySize(65536);
+    fetch("GET", "/endless/1073741824");
+    EXPECT_FALSE(request()->getErrorFlag());
+    expectValues({{"x.status", "0"}, {"x.readyState", "1"}, {"#x.responseText", "0"}, {"calls", "1"}});
+    EXPECT_EQ(logs.count("Response failed, error buffer: the response body is larger than 65536 bytes"), 1u);
+    fetch("GET", "/bytes/5");
+    expectValues({{"x.status", "200"}, {"x.readyState", "4"}, {"#x.responseText", "5"}});
 }
 
 TEST_F(XMLHttpRequestBindingsTest, RepeatedResponseHeadersKeepTheLastValue) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/ParticleSystem.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/2d/Director.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -14,6 +16,7 @@
 #include "engine/studio/ArmatureDataManager.h"
 #include "engine/studio/BatchNode.h"
 #include "engine/studio/BoneNode.h"
+#include "tests/support/AssetFiles.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/RenderTarget.h"
 #include "tests/support/TmxFixtures.h"
@@ -133,6 +136,48 @@ TEST_F(ArmatureRenderTest, ABatchNodeDrawsItsArmaturesSkinsInOneBatch) {
     expectColor(8, 8, kRed);
     expectColor(24, 48, kRed);
     expectColor(16, 8, 0);
+}
+
+// A bone's particle display is the particle system its file names: it runs
+// with the armature, emits where the bone is as the bone moves, and draws.
+TEST_F(ArmatureRenderTest, AParticleDisplayEmitsWhereItsBoneIs) {
+    dir.write("white.png", duroz2d::test::cellsPng(4, 4, {0xffffff}, 4));
+    duroz2d::ValueMap sparks;
+    for (const auto& [key, value] : std::vector<std::pair<std::string, double>>{
+             {"maxParticles", 200}, {"duration", -1}, {"particleLifespan", 1}, {"startParticleSize", 6},
+             {"finishParticleSize", 6}, {"speed", 0}, {"emitterType", 0}, {"startColorRed", 1},
+             {"startColorGreen", 1}, {"startColorBlue", 1}, {"startColorAlpha", 1}, {"finishColorRed", 1},
+             {"finishColorGreen", 1}, {"finishColorBlue", 1}, {"finishColorAlpha", 1}}) {
+        sparks[key] = duroz2d::Value(value);
+    }
+    sparks["textureFileName"] = duroz2d::Value("white.png");
+    duroz2d::test::writePlist(dir, "sparks.plist", sparks);
+    ArmatureDataManager::getInstance()->addArmatureFileInfo(dir.write("sparks.json", R"({
+      "armatures": [{"name": "sparks", "bones": [
+        {"name": "emitter", "x": 16, "y": 32, "displays": [{"type": 2, "name": "sparks.plist"}]}]}],
+      "animations": [{"name": "sparks", "movements": [{"name": "slide", "duration": 10, "loop": false, "bones": [
+        {"name": "emitter", "frames": [{"index": 0, "x": 0}, {"index": 10, "x": 30}]}]}]}]})"));
+    Armature* armature = Armature::create("sparks");
+    ASSERT_NE(armature, nullptr);
+    auto* particles = dynamic_cast<duroz2d::ParticleSystem*>(armature->getBone("emitter")->getDisplayRenderNode());
+    ASSERT_NE(particles, nullptr);
+    duroz2d::Scheduler* scheduler = duroz2d::Director::getInstance()->getScheduler();
+    armature->onEnter();
+    for (int i = 0; i < 5; ++i) {
+        scheduler->update(1.0f / 60.0f);
+    }
+    EXPECT_GT(particles->getParticleCount(), 0);
+    draw(armature);
+    expectColor(16, 32, 0xffffff);
+    expectColor(46, 32, 0);
+    armature->getAnimation()->play("slide");
+    for (int i = 0; i < 12; ++i) {
+        scheduler->update(1.0f / 60.0f);
+    }
+    draw(armature);
+    expectColor(46, 32, 0xffffff);  // where the bone went
+    expectColor(16, 32, 0xffffff);  // free particles stay where they were emitted
+    armature->onExit();
 }
 
 TEST_F(ArmatureRenderTest, ABoneNodeDrawsItsDebugBar) {
