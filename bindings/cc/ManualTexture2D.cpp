@@ -8,16 +8,12 @@
 using namespace duroz2d;
 
 int tolua_duroz2dx_Texture2D_setTexParameters(lua_State* L) {
-    const char* wrapper = __func__;
-    tolua_Error err;
-    if (!tolua_isusertype(L, 1, "cc.Texture2D", 0, &err)) {
-        raiseCheckFailure(L, "setTexParameters", &err);
-    }
-    auto* texture = checkSelf<Texture2D>(L, wrapper, NullObjectText::SelfLf);
+    auto* texture = checkSelfNamed<Texture2D>(L, "setTexParameters", __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 4) {
         raiseWrongCount(L, WrongCount::WithoutHas, "'setTexParameters' function of Texture2D", argc, 4);
     }
+    tolua_Error err;
     GLuint values[4];
     for (int i = 0; i < 4; ++i) {
         if (!tolua_isnumber(L, i + 2, 0, &err)) {
