@@ -58,6 +58,11 @@ template <class T>
 T* checkSelf(lua_State* L, const char* wrapper, NullObjectText nullText, bool checkTextEndsLine = false) {
     return static_cast<T*>(selfObject(L, defaultLuaTypeName<T>(), wrapper, nullText, checkTextEndsLine));
 }
+template <class T>
+void checkClassTable(lua_State* L, const char* wrapper, bool checkTextEndsLine = false) {
+    requireClassTable(L, defaultLuaTypeName<T>(), wrapper, checkTextEndsLine);
+}
+
 // The self check of a function whose texts name it in two ways: a failed
 // check names `checkName`, a null object (its "invalid 'self'" text ends
 // in a line feed) `nullName`.
@@ -66,10 +71,6 @@ void* selfObjectNamed(lua_State* L, const char* luaTypeName, const char* checkNa
 template <class T>
 T* checkSelfNamed(lua_State* L, const char* checkName, const char* nullName, bool checkTextEndsLine = false) {
     return static_cast<T*>(selfObjectNamed(L, defaultLuaTypeName<T>(), checkName, nullName, checkTextEndsLine));
-}
-template <class T>
-void checkClassTable(lua_State* L, const char* wrapper, bool checkTextEndsLine = false) {
-    requireClassTable(L, defaultLuaTypeName<T>(), wrapper, checkTextEndsLine);
 }
 
 // Raises "#ferror in function '<wrapper>'." (and a line feed when asked)
@@ -80,11 +81,11 @@ void raiseCheckFailure(lua_State* L, const char* wrapper, tolua_Error* err, bool
 // arguments: <argc>, was expecting <expected>", which scripts match as they
 // stand: they differ in how the text ends, and one lacks the "has".
 enum class WrongCount {
-    Method,     // " \n", as the generated instance wrappers end it
-    Static,     // "\n ", as the generated static wrappers of one form do
-    Overloads,  // nothing, as the generated static wrappers of several forms do
-    Line,       // "\n"
-    WithoutHas, // "<name> wrong number of arguments: ...\n"
+    Method,      // " \n", as the generated instance wrappers end it
+    Static,      // "\n ", as the generated static wrappers of one form do
+    Overloads,   // nothing, as the generated static wrappers of several forms do
+    Line,        // "\n"
+    WithoutHas,  // "<name> wrong number of arguments: ...\n"
 };
 
 // Raises the wrong-count message in its form. Returns only to let a
@@ -95,11 +96,11 @@ int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int ar
 // first) is the one expected.
 void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected);
 
-// Argument checks that raise the wrapper's check-failure text.
-// A node argument: a "cc.Node" proxy or nil.
-Node* nodeArg(lua_State* L, int index, const char* wrapper);
+// Argument checks that raise the wrapper's check-failure text; nodeArg
+// gives the "cc.Node" proxy's node, or null for nil.
 void requireFunctionArg(lua_State* L, int index, const char* wrapper);
 void requireNumberArg(lua_State* L, int index, const char* wrapper);
+Node* nodeArg(lua_State* L, int index, const char* wrapper);
 
 // The points of the array at the index, for the actions made from points
 // (splines, Bezier curves); false (logged by the reader) when it is none.
