@@ -11,16 +11,9 @@ endfunction()
 
 # A library of one layer: every .cpp under its folder, the repository
 # root as include root ("engine/base/Ref.h"). Further arguments are the
-# libraries it links publicly. A layer with no code yet is an interface
-# library, so the layers above it already build against it.
+# libraries it links publicly.
 function(duroz_layer_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT srcs)
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
-    return()
-  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})

@@ -10,7 +10,8 @@
 // A class of a binding table gets its name from the table: the generated
 // header of that table (bindings/<module>/<table>.bind.h) names it, and
 // the generator refuses a class named here as well. The names below are
-// those of classes that no table registers yet.
+// those of classes that no table registers: value classes registered by
+// hand, and classes scripts receive without a table of their own.
 
 namespace duroz2d {
 
@@ -39,8 +40,8 @@ constexpr const char* defaultLuaTypeName() {
 namespace duroz2d {
 class AABB; class Animate3D; class Animation3D; class AttachNode; class BillBoard; class Bone3D;
 class Bundle3D; class FontAtlas; class Mat4; class Mesh; class MeshIndexData; class MeshSkin;
-class OBB; class PointArray; class Quaternion; class Renderer; class Skeleton3D; class Skybox; class Sprite3D;
-class Sprite3DCache; class Sprite3DMaterial; class Terrain; class TextureAtlas; class TextureCube;
+class OBB; class PointArray; class Quaternion; class Ray; class Renderer; class Skeleton3D; class Skybox;
+class Sprite3D; class Sprite3DCache; class Sprite3DMaterial; class Terrain; class TextureAtlas; class TextureCube;
 class VRIRenderer; class Vec2; class Vec3; class Vec4; class VertexAttribBinding;
 }  // namespace duroz2d
 
@@ -80,6 +81,7 @@ DUROZ_LUA_TYPE_NAME(duroz2d::MeshSkin, "cc.MeshSkin");
 DUROZ_LUA_TYPE_NAME(duroz2d::OBB, "cc.OBB");
 DUROZ_LUA_TYPE_NAME(duroz2d::PointArray, "cc.PointArray");
 DUROZ_LUA_TYPE_NAME(duroz2d::Quaternion, "cc.Quaternion");
+DUROZ_LUA_TYPE_NAME(duroz2d::Ray, "cc.Ray");
 DUROZ_LUA_TYPE_NAME(duroz2d::Renderer, "cc.Renderer");
 DUROZ_LUA_TYPE_NAME(duroz2d::TextureAtlas, "cc.TextureAtlas");
 DUROZ_LUA_TYPE_NAME(duroz2d::VRIRenderer, "cc.VRIRenderer");

@@ -160,7 +160,7 @@ private:
     duroz2d::Size _frameSize{960.0f, 640.0f};
     float _frameScale = 1.0f;
     bool _showConsole = true;
-    bool _reservedFlag = false;  // kept for the copies that carry it; no meaning yet
+    bool _reservedFlag = false;  // kept for the copies that carry it; nothing reads it
     bool _writeDebugLog = false;
     duroz2d::Vec2 _windowOffset;
     int32_t _debuggerType = kDebuggerNone;

@@ -1,15 +1,8 @@
 -- No window: the audio benchmark needs only the sound modules and the timer.
+-- The benchmarks' common file sits beside this folder (bench/love-common).
+package.path = love.filesystem.getSource() .. "/../love-common/?.lua;" .. package.path
+local common = require("common")
+
 function love.conf(t)
-    t.identity = "duroz-audio-bench"
-    t.window = false
-    t.modules.graphics = false
-    t.modules.window = false
-    t.modules.joystick = false
-    t.modules.physics = false
-    t.modules.touch = false
-    t.modules.video = false
-    t.modules.keyboard = false
-    t.modules.mouse = false
-    t.modules.image = false
-    t.modules.font = false
+    common.soundConf(t, "duroz-audio-bench")
 end

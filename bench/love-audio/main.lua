@@ -7,10 +7,7 @@
 --   play playing 32 batch 24 batches B us_per_call T best_batch_us_per_call T2
 function love.load(arg)
     local path, batches = arg[1], tonumber(arg[2] or "400")
-    local file = assert(io.open(path, "rb"))
-    local bytes = file:read("*a")
-    file:close()
-    local data = love.filesystem.newFileData(bytes, "tone.wav")
+    local data = require("common").fileData(path, "tone.wav")
     local source = love.audio.newSource(data, "static")
     local playing = {}
     for i = 1, 32 do

@@ -11,8 +11,9 @@
 --   cubes N frames F ms_per_frame T draw_calls D
 -- The loop is LÖVE's own love.run without its 1 ms sleep per frame.
 
+local common = require("common")
 local count, frames, warmup
-local width, height = 960, 640
+local width, height = common.width, common.height
 local cubes = {}
 local shader, viewProjection
 
@@ -90,10 +91,7 @@ function love.load(args)
     warmup = tonumber(args[3]) or 60
     local imagePath = args[4] or "/tmp/bench_cubes.png"
     local modelPath = args[5] or "/tmp/bench_cube.obj"
-    local file = assert(io.open(imagePath, "rb"))
-    local bytes = file:read("*a")
-    file:close()
-    local image = love.graphics.newImage(love.filesystem.newFileData(bytes, "cube.png"))
+    local image = love.graphics.newImage(common.fileData(imagePath, "cube.png"))
     image:setFilter("linear", "linear")
     local vertices = readObj(modelPath)
     local format = {{"VertexPosition", "float", 3}, {"VertexTexCoord", "float", 2}}
@@ -131,32 +129,8 @@ function love.draw()
     frame = frame + 1
 end
 
-function love.run()
-    love.load(love.arg.parseGameArguments(arg), arg)
-    love.timer.step()
-    local done, start = 0, nil
-    local drawCalls = 0
-    return function()
-        love.event.pump()
-        for name, a in love.event.poll() do
-            if name == "quit" then
-                return a or 0
-            end
-        end
-        if done == warmup then
-            start = love.timer.getTime()
-        elseif done == warmup + frames then
-            local ms = (love.timer.getTime() - start) * 1000 / frames
-            print(string.format("cubes %d frames %d ms_per_frame %.3f draw_calls %d", count, frames, ms, drawCalls))
-            io.stdout:flush()
-            return 0
-        end
-        love.timer.step()
-        love.graphics.origin()
-        love.graphics.clear(0, 0, 0, 1, true, true)
-        love.draw()
-        drawCalls = love.graphics.getStats().drawcalls
-        love.graphics.present()
-        done = done + 1
-    end
-end
+love.run = common.timedRun(function()
+    return warmup, frames
+end, function(ms, drawCalls)
+    return string.format("cubes %d frames %d ms_per_frame %.3f draw_calls %d", count, frames, ms, drawCalls)
+end)

@@ -9,8 +9,9 @@
 --   particles N emitters E frames F ms_per_frame T draw_calls D live L
 -- The loop is LÖVE's own love.run without its 1 ms sleep per frame.
 
+local common = require("common")
 local count, emitters, frames, warmup, imagePath
-local width, height = 960, 640
+local width, height = common.width, common.height
 local systems = {}
 
 function love.load(args)
@@ -19,10 +20,7 @@ function love.load(args)
     frames = tonumber(args[3]) or 600
     warmup = tonumber(args[4]) or 60
     imagePath = args[5] or "/tmp/bench_particles.png"
-    local file = assert(io.open(imagePath, "rb"))
-    local bytes = file:read("*a")
-    file:close()
-    local image = love.graphics.newImage(love.filesystem.newFileData(bytes, "particle.png"))
+    local image = love.graphics.newImage(common.fileData(imagePath, "particle.png"))
     local each = math.floor(count / emitters)
     for i = 1, emitters do
         local system = love.graphics.newParticleSystem(image, each)
@@ -51,37 +49,13 @@ function love.draw()
     end
 end
 
-function love.run()
-    love.load(love.arg.parseGameArguments(arg), arg)
-    love.timer.step()
-    local done, start = 0, nil
-    local drawCalls = 0
-    return function()
-        love.event.pump()
-        for name, a in love.event.poll() do
-            if name == "quit" then
-                return a or 0
-            end
-        end
-        if done == warmup then
-            start = love.timer.getTime()
-        elseif done == warmup + frames then
-            local ms = (love.timer.getTime() - start) * 1000 / frames
-            local live = 0
-            for i = 1, #systems do
-                live = live + systems[i]:getCount()
-            end
-            print(string.format("particles %d emitters %d frames %d ms_per_frame %.3f draw_calls %d live %d",
-                                count, emitters, frames, ms, drawCalls, live))
-            io.stdout:flush()
-            return 0
-        end
-        love.update(love.timer.step())
-        love.graphics.origin()
-        love.graphics.clear(love.graphics.getBackgroundColor())
-        love.draw()
-        drawCalls = love.graphics.getStats().drawcalls
-        love.graphics.present()
-        done = done + 1
+love.run = common.timedRun(function()
+    return warmup, frames
+end, function(ms, drawCalls)
+    local live = 0
+    for i = 1, #systems do
+        live = live + systems[i]:getCount()
     end
-end
+    return string.format("particles %d emitters %d frames %d ms_per_frame %.3f draw_calls %d live %d", count, emitters,
+                         frames, ms, drawCalls, live)
+end)

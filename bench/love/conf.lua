@@ -1,14 +1,8 @@
 -- The window of bench_sprites: 960 x 640, no vsync, nothing the scene does not use.
+-- The benchmarks' common file sits beside this folder (bench/love-common).
+package.path = love.filesystem.getSource() .. "/../love-common/?.lua;" .. package.path
+local common = require("common")
+
 function love.conf(t)
-    t.identity = "duroz-sprite-bench"
-    t.window.title = "Sprite benchmark"
-    t.window.width = 960
-    t.window.height = 640
-    t.window.vsync = 0
-    t.modules.audio = false
-    t.modules.sound = false
-    t.modules.joystick = false
-    t.modules.physics = false
-    t.modules.touch = false
-    t.modules.video = false
+    common.frameConf(t, "duroz-sprite-bench", "Sprite benchmark")
 end

@@ -10,7 +10,8 @@
 --   grid love N frames F ms_per_frame T draw_calls D
 local grid = {}
 
-local width, height, cellsWide, cellsHigh = 960, 640, 32, 24
+local common = require("common")
+local width, height, cellsWide, cellsHigh = common.width, common.height, 32, 24
 local radius, waves, amplitude, period = 400, 4, 80, 2
 local zEye = height / (2 * math.tan(math.rad(30)))
 local count, frames, image, canvas, mesh

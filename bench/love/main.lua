@@ -22,19 +22,17 @@
 -- instead (tilemap.lua); love bench/love grid SPRITES FRAMES WARMUP IMAGE
 -- the rippled node grid of bench_grids (grid.lua).
 
+local common = require("common")
 local count, frames, warmup, imagePath, tiles, polygons
 local shapes = {}
 local mode, canvas, alphaTest
 local batch
-local width, height = 960, 640
+local width, height = common.width, common.height
 local image
 local baseX, baseY, x, y = {}, {}, {}, {}
 
 local function readImage(path)
-    local file = assert(io.open(path, "rb"))
-    local bytes = file:read("*a")
-    file:close()
-    return love.graphics.newImage(love.filesystem.newFileData(bytes, "sprite.png"))
+    return love.graphics.newImage(common.fileData(path, "sprite.png"))
 end
 
 -- The line the timed frames end with.
@@ -164,32 +162,9 @@ function love.draw()
     end
 end
 
-function love.run()
-    love.load(love.arg.parseGameArguments(arg), arg)
-    love.timer.step()
-    local done, start = 0, nil
-    local drawCalls = 0
-    return function()
-        love.event.pump()
-        for name, a in love.event.poll() do
-            if name == "quit" then
-                return a or 0
-            end
-        end
-        if done == warmup then
-            start = love.timer.getTime()
-        elseif done == warmup + frames then
-            local ms = (love.timer.getTime() - start) * 1000 / frames
-            print(describe(ms, drawCalls))
-            io.stdout:flush()
-            return 0
-        end
-        love.update(love.timer.step())
-        love.graphics.origin()
-        love.graphics.clear(love.graphics.getBackgroundColor())
-        love.draw()
-        drawCalls = love.graphics.getStats().drawcalls
-        love.graphics.present()
-        done = done + 1
-    end
-end
+-- describe is looked up at the end: the grid and the tile map bring their own.
+love.run = common.timedRun(function()
+    return warmup, frames
+end, function(ms, drawCalls)
+    return describe(ms, drawCalls)
+end)

@@ -4,31 +4,25 @@
 -- of 32 pixels), each layer one SpriteBatch, scrolled 2 pixels a frame.
 -- The timed frames end with the line
 --   map love frames F ms_per_frame T draw_calls D load_ms L
+local common = require("common")
 local tilemap = {}
 
 local cells, tile, columns = 256, 32, 8
 local batches = {}
 local frames, loadMs, frame = 600, 0, 0
 
-local function readFile(path)
-    local file = assert(io.open(path, "rb"))
-    local bytes = file:read("*a")
-    file:close()
-    return bytes
-end
-
 -- Returns the frames to time and the warm-up frames.
 function tilemap.load(args)
     local dir = args[2] or "/tmp/bench_tilemaps"
     frames = tonumber(args[3]) or 600
     local start = love.timer.getTime()
-    local image = love.graphics.newImage(love.filesystem.newFileData(readFile(dir .. "/tiles.png"), "tiles.png"))
+    local image = love.graphics.newImage(common.fileData(dir .. "/tiles.png", "tiles.png"))
     local quads = {}
     for i = 0, columns * columns - 1 do
         quads[i + 1] = love.graphics.newQuad(i % columns * tile, math.floor(i / columns) * tile, tile, tile,
             image:getDimensions())
     end
-    for line in readFile(dir .. "/gids.txt"):gmatch("[^\n]+") do
+    for line in common.readFile(dir .. "/gids.txt"):gmatch("[^\n]+") do
         local batch = love.graphics.newSpriteBatch(image, cells * cells, "static")
         local i = 0
         for gid in line:gmatch("%d+") do

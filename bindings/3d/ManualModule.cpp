@@ -5,7 +5,16 @@
 #include "bindings/ModuleOpener.h"
 #include "bindings/ModuleRegistrars.h"
 
-int lua_duroz2dx_3d_registerManual(lua_State* L);
+// The hand-written functions of Sprite3D, Terrain and Bundle3D, in this order.
+int lua_duroz2dx_3d_registerManual(lua_State* L) {
+    if (!L) {
+        return 0;
+    }
+    lua_duroz2dx_3d_Sprite3D_registerManual(L);
+    lua_duroz2dx_3d_Terrain_registerManual(L);
+    lua_duroz2dx_3d_Bundle3D_registerManual(L);
+    return 0;
+}
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <tolua++.h>
 
+#include "bindings/cc/ManualModule.h"
 #include "engine/math/AABB.h"
 #include "engine/math/OBB.h"
 #include "engine/math/Ray.h"
@@ -24,31 +25,7 @@ namespace {
 
 const char* const kAABB = "cc.AABB";
 const char* const kOBB = "cc.OBB";
-
-
 const char* const kRay = "cc.Ray";
-
-int wrongCount(lua_State* L, const char* debugName, int argc, int expected) {
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-}
-
-// Argument 1 as the class's object: a value of another type raises
-// "#ferror in function '<wrapper>'.", a null object the null-object text.
-template <class T>
-T* selfOf(lua_State* L, const char* luaType, const char* wrapper, bool selfText = false) {
-    tolua_Error err;
-    if (!tolua_isusertype(L, 1, luaType, 0, &err)) {
-        tolua_error(L, ("#ferror in function '" + std::string(wrapper) + "'.").c_str(), &err);
-    }
-    auto* object = static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    if (!object) {
-        if (selfText) {
-            luaL_error(L, "invalid 'self' in function '%s'\n", wrapper);
-        }
-        luaL_error(L, "invalid 'cobj' in function '%s'", wrapper);
-    }
-    return object;
-}
 
 template <class T>
 int pushOwned(lua_State* L, T* object, const char* luaType) {
@@ -66,45 +43,45 @@ int collect(lua_State* L) {
 // A Vec3 field as a Lua variable: the getter pushes a table, the setter
 // takes one (anything else raises its "#ferror" text).
 template <class T, Vec3 T::*Field>
-int getField(lua_State* L, const char* luaType, const char* getter) {
-    T* object = selfOf<T>(L, luaType, getter, true);
+int getField(lua_State* L, const char* getter) {
+    T* object = checkSelf<T>(L, getter, NullObjectText::SelfLf);
     vec3ToLua(L, object->*Field);
     return 1;
 }
 
 template <class T, Vec3 T::*Field>
-int setField(lua_State* L, const char* luaType, const char* setter) {
-    T* object = selfOf<T>(L, luaType, setter, true);
+int setField(lua_State* L, const char* setter) {
+    T* object = checkSelf<T>(L, setter, NullObjectText::SelfLf);
     if (lua_gettop(L) == 2) {
         tolua_Error err;
         if (!tolua_istable(L, 2, 0, &err)) {
-            tolua_error(L, ("#ferror in function '" + std::string(setter) + "'.").c_str(), &err);
+            raiseCheckFailure(L, setter, &err);
         }
         luaToVec3(L, 2, &(object->*Field), "");
     }
     return 0;
 }
 
-#define DUROZ_VEC3_VARIABLE(Class, field, luaType)                                                             \
-    int lua_duroz2dx_3d_get_##Class##_##field(lua_State* L) {                                                  \
-        return getField<Class, &Class::_##field>(L, luaType, "lua_duroz2dx_3d_get_" #Class "_" #field);        \
-    }                                                                                                          \
-    int lua_duroz2dx_3d_set_##Class##_##field(lua_State* L) {                                                  \
-        return setField<Class, &Class::_##field>(L, luaType, "lua_duroz2dx_3d_set_" #Class "_" #field);        \
+#define DUROZ_VEC3_VARIABLE(Class, field)                                                      \
+    int lua_duroz2dx_3d_get_##Class##_##field(lua_State* L) {                                  \
+        return getField<Class, &Class::_##field>(L, __func__);                                 \
+    }                                                                                          \
+    int lua_duroz2dx_3d_set_##Class##_##field(lua_State* L) {                                  \
+        return setField<Class, &Class::_##field>(L, __func__);                                 \
     }
 
-DUROZ_VEC3_VARIABLE(OBB, center, kOBB)
-DUROZ_VEC3_VARIABLE(OBB, xAxis, kOBB)
-DUROZ_VEC3_VARIABLE(OBB, yAxis, kOBB)
-DUROZ_VEC3_VARIABLE(OBB, zAxis, kOBB)
-DUROZ_VEC3_VARIABLE(OBB, extents, kOBB)
-DUROZ_VEC3_VARIABLE(Ray, origin, kRay)
-DUROZ_VEC3_VARIABLE(Ray, direction, kRay)
+DUROZ_VEC3_VARIABLE(OBB, center)
+DUROZ_VEC3_VARIABLE(OBB, xAxis)
+DUROZ_VEC3_VARIABLE(OBB, yAxis)
+DUROZ_VEC3_VARIABLE(OBB, zAxis)
+DUROZ_VEC3_VARIABLE(OBB, extents)
+DUROZ_VEC3_VARIABLE(Ray, origin)
+DUROZ_VEC3_VARIABLE(Ray, direction)
 
 // ---- cc.AABB ----
 
-DUROZ_VEC3_VARIABLE(AABB, min, kAABB)
-DUROZ_VEC3_VARIABLE(AABB, max, kAABB)
+DUROZ_VEC3_VARIABLE(AABB, min)
+DUROZ_VEC3_VARIABLE(AABB, max)
 
 int lua_duroz2dx_3d_AABB_collect(lua_State* L) { return collect<AABB>(L); }
 
@@ -120,14 +97,14 @@ int lua_duroz2dx_3d_AABB_constructor(lua_State* L) {
     if (argc == 0) {
         return pushOwned(L, new AABB(), kAABB);
     }
-    return wrongCount(L, "cc.AABB:AABB", argc, 0);
+    return raiseWrongCount(L, WrongCount::Method, "cc.AABB:AABB", argc, 0);
 }
 
 int lua_duroz2dx_3d_AABB_reset(lua_State* L) {
-    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_reset");
+    AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return wrongCount(L, "cc.AABB:reset", argc, 0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:reset", argc, 0);
     }
     self->reset();
     lua_settop(L, 1);
@@ -135,10 +112,10 @@ int lua_duroz2dx_3d_AABB_reset(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_AABB_set(lua_State* L) {
-    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_set");
+    AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        return wrongCount(L, "cc.AABB:set", argc, 2);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:set", argc, 2);
     }
     Vec3 min;
     Vec3 max;
@@ -151,10 +128,10 @@ int lua_duroz2dx_3d_AABB_set(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_AABB_transform(lua_State* L) {
-    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_transform");
+    AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.AABB:transform", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:transform", argc, 1);
     }
     Mat4 matrix;
     if (luaToMat4(L, 2, &matrix, "cc.AABB:transform")) {
@@ -164,20 +141,20 @@ int lua_duroz2dx_3d_AABB_transform(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_AABB_getCenter(lua_State* L) {
-    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_getCenter");
+    AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return wrongCount(L, "cc.AABB:getCenter", argc, 0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:getCenter", argc, 0);
     }
     vec3ToLua(L, self->getCenter());
     return 1;
 }
 
 int lua_duroz2dx_3d_AABB_isEmpty(lua_State* L) {
-    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_isEmpty");
+    AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return wrongCount(L, "cc.AABB:isEmpty", argc, 0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:isEmpty", argc, 0);
     }
     tolua_pushboolean(L, self->isEmpty());
     return 1;
@@ -186,10 +163,10 @@ int lua_duroz2dx_3d_AABB_isEmpty(lua_State* L) {
 // No Lua class is a Vec3 object: only nil reaches the storage arguments,
 // and with no storage to write or read the call is a failed conversion.
 int lua_duroz2dx_3d_AABB_getCorners(lua_State* L) {
-    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_getCorners");
+    AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.AABB:getCorners", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:getCorners", argc, 1);
     }
     Vec3* corners = nullptr;
     if (luaToNativeObject(L, 2, "cc.Vec3", &corners, "cc.AABB:getCorners") && corners) {
@@ -199,10 +176,10 @@ int lua_duroz2dx_3d_AABB_getCorners(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_AABB_updateMinMax(lua_State* L) {
-    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_updateMinMax");
+    AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        return wrongCount(L, "cc.AABB:updateMinMax", argc, 2);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:updateMinMax", argc, 2);
     }
     Vec3* points = nullptr;
     int32_t count = 0;
@@ -215,10 +192,10 @@ int lua_duroz2dx_3d_AABB_updateMinMax(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_AABB_containPoint(lua_State* L) {
-    AABB* self = selfOf<AABB>(L, kAABB, "lua_duroz2dx_3d_AABB_containPoint");
+    AABB* self = checkSelf<AABB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.AABB:containPoint", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.AABB:containPoint", argc, 1);
     }
     Vec3 point;
     if (!luaToVec3(L, 2, &point, "cc.AABB:containPoint")) {
@@ -283,14 +260,14 @@ int lua_duroz2dx_3d_OBB_constructor(lua_State* L) {
             return pushOwned(L, new OBB(points, count), kOBB);
         }
     }
-    return wrongCount(L, debugName, argc, 2);
+    return raiseWrongCount(L, WrongCount::Method, debugName, argc, 2);
 }
 
 int lua_duroz2dx_3d_OBB_reset(lua_State* L) {
-    OBB* self = selfOf<OBB>(L, kOBB, "lua_duroz2dx_3d_OBB_reset");
+    OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 0) {
-        return wrongCount(L, "cc.OBB:reset", argc, 0);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:reset", argc, 0);
     }
     self->reset();
     lua_settop(L, 1);
@@ -298,10 +275,10 @@ int lua_duroz2dx_3d_OBB_reset(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_OBB_set(lua_State* L) {
-    OBB* self = selfOf<OBB>(L, kOBB, "lua_duroz2dx_3d_OBB_set");
+    OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 5) {
-        return wrongCount(L, "cc.OBB:set", argc, 5);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:set", argc, 5);
     }
     Vec3 values[5];
     bool ok = true;
@@ -315,10 +292,10 @@ int lua_duroz2dx_3d_OBB_set(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_OBB_transform(lua_State* L) {
-    OBB* self = selfOf<OBB>(L, kOBB, "lua_duroz2dx_3d_OBB_transform");
+    OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.OBB:transform", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:transform", argc, 1);
     }
     Mat4 matrix;
     if (luaToMat4(L, 2, &matrix, "cc.OBB:transform")) {
@@ -328,10 +305,10 @@ int lua_duroz2dx_3d_OBB_transform(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_OBB_containPoint(lua_State* L) {
-    OBB* self = selfOf<OBB>(L, kOBB, "lua_duroz2dx_3d_OBB_containPoint");
+    OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.OBB:containPoint", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:containPoint", argc, 1);
     }
     Vec3 point;
     if (!luaToVec3(L, 2, &point, "cc.OBB:containPoint")) {
@@ -342,10 +319,10 @@ int lua_duroz2dx_3d_OBB_containPoint(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_OBB_intersects(lua_State* L) {
-    OBB* self = selfOf<OBB>(L, kOBB, "lua_duroz2dx_3d_OBB_intersects", true);
+    OBB* self = checkSelf<OBB>(L, __func__, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.OBB:intersects", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:intersects", argc, 1);
     }
     OBB* other = nullptr;
     // nil reads as no box: a failed conversion, as the engine needs one.
@@ -357,15 +334,15 @@ int lua_duroz2dx_3d_OBB_intersects(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_OBB_getCorners(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_3d_OBB_getCorners";
-    OBB* self = selfOf<OBB>(L, kOBB, wrapper);
+    const char* wrapper = __func__;
+    OBB* self = checkSelf<OBB>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.OBB:getCorners", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.OBB:getCorners", argc, 1);
     }
     tolua_Error err;
     if (!tolua_istable(L, 2, 0, &err)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_3d_OBB_getCorners'.", &err);
+        raiseCheckFailure(L, wrapper, &err);
     }
     const size_t count = lua_objlen(L, 2);
     if (count == 0) {
@@ -409,14 +386,14 @@ int lua_duroz2dx_3d_Ray_constructor(lua_State* L) {
     if (argc == 0) {
         return pushOwned(L, new Ray(), kRay);
     }
-    return wrongCount(L, "cc.Ray:Ray", argc, 0);
+    return raiseWrongCount(L, WrongCount::Method, "cc.Ray:Ray", argc, 0);
 }
 
 int lua_duroz2dx_3d_Ray_set(lua_State* L) {
-    Ray* self = selfOf<Ray>(L, kRay, "lua_duroz2dx_3d_Ray_set");
+    Ray* self = checkSelf<Ray>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        return wrongCount(L, "cc.Ray:set", argc, 2);
+        return raiseWrongCount(L, WrongCount::Method, "cc.Ray:set", argc, 2);
     }
     Vec3 origin;
     Vec3 direction;
@@ -429,10 +406,10 @@ int lua_duroz2dx_3d_Ray_set(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_Ray_transform(lua_State* L) {
-    Ray* self = selfOf<Ray>(L, kRay, "lua_duroz2dx_3d_Ray_transform");
+    Ray* self = checkSelf<Ray>(L, __func__, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.Ray:transform", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.Ray:transform", argc, 1);
     }
     Mat4 matrix;
     if (luaToMat4(L, 2, &matrix, "cc.Ray:transform")) {
@@ -442,10 +419,10 @@ int lua_duroz2dx_3d_Ray_transform(lua_State* L) {
 }
 
 int lua_duroz2dx_3d_Ray_intersects(lua_State* L) {
-    Ray* self = selfOf<Ray>(L, kRay, "lua_duroz2dx_3d_Ray_intersects", true);
+    Ray* self = checkSelf<Ray>(L, __func__, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        return wrongCount(L, "cc.Ray:intersects", argc, 1);
+        return raiseWrongCount(L, WrongCount::Method, "cc.Ray:intersects", argc, 1);
     }
     OBB* box = nullptr;
     if (!luaToNativeObject(L, 2, kOBB, &box, "cc.Ray:intersects") || !box) {

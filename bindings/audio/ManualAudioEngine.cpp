@@ -9,6 +9,7 @@
 
 #include "bindings/ModuleOpener.h"
 #include "bindings/audioengine/GeneratedBindings.h"
+#include "bindings/cc/ManualModule.h"
 #include "engine/audio/AudioEngine.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
@@ -33,20 +34,6 @@ namespace {
 
 const char* const kProfileType = "ccexp.AudioProfile";
 
-// Argument 1 of an accessor: a live profile, or the accessor's Lua error.
-AudioProfile* profileSelf(lua_State* L, const char* function) {
-    tolua_Error error;
-    if (!tolua_isusertype(L, 1, kProfileType, 0, &error)) {
-        tolua_error(L, ("#ferror in function '" + std::string(function) + "'.").c_str(), &error);
-        return nullptr;
-    }
-    auto* self = static_cast<AudioProfile*>(tolua_tousertype(L, 1, nullptr));
-    if (!self) {
-        tolua_error(L, ("invalid 'self' in function '" + std::string(function) + "'\n").c_str(), nullptr);
-    }
-    return self;
-}
-
 // A setter takes exactly one value after self; `check` is its tolua++ test.
 using ValueCheck = int (*)(lua_State*, int, int, tolua_Error*);
 
@@ -56,8 +43,7 @@ bool setterValue(lua_State* L, const char* function, ValueCheck check) {
     }
     tolua_Error error;
     if (!check(L, 2, 0, &error)) {
-        tolua_error(L, ("#ferror in function '" + std::string(function) + "'.").c_str(), &error);
-        return false;
+        duroz2d::raiseCheckFailure(L, function, &error);
     }
     return true;
 }
@@ -96,14 +82,14 @@ void registerAudioEngine(lua_State* L) {
 }  // namespace
 
 int lua_get_AudioProfile_name(lua_State* L) {
-    AudioProfile* self = profileSelf(L, "lua_get_AudioProfile_name");
+    AudioProfile* self = duroz2d::checkSelf<AudioProfile>(L, __func__, duroz2d::NullObjectText::SelfLf);
     tolua_pushstring(L, self->name.c_str());
     return 1;
 }
 
 int lua_set_AudioProfile_name(lua_State* L) {
-    AudioProfile* self = profileSelf(L, "lua_set_AudioProfile_name");
-    if (setterValue(L, "lua_set_AudioProfile_name", tolua_isstring)) {
+    AudioProfile* self = duroz2d::checkSelf<AudioProfile>(L, __func__, duroz2d::NullObjectText::SelfLf);
+    if (setterValue(L, __func__, tolua_isstring)) {
         // nil passes the check but carries no text: the name becomes empty
         const char* text = lua_tostring(L, 2);
         self->name = text ? text : "";
@@ -112,57 +98,46 @@ int lua_set_AudioProfile_name(lua_State* L) {
 }
 
 int lua_get_AudioProfile_maxInstances(lua_State* L) {
-    AudioProfile* self = profileSelf(L, "lua_get_AudioProfile_maxInstances");
+    AudioProfile* self = duroz2d::checkSelf<AudioProfile>(L, __func__, duroz2d::NullObjectText::SelfLf);
     tolua_pushnumber(L, static_cast<lua_Number>(self->maxInstances));
     return 1;
 }
 
 int lua_set_AudioProfile_maxInstances(lua_State* L) {
-    AudioProfile* self = profileSelf(L, "lua_set_AudioProfile_maxInstances");
+    AudioProfile* self = duroz2d::checkSelf<AudioProfile>(L, __func__, duroz2d::NullObjectText::SelfLf);
     uint32_t count = 0;
-    if (setterValue(L, "lua_set_AudioProfile_maxInstances", tolua_isnumber) &&
-        duroz2d::luaToUint32(L, 2, &count, "lua_set_AudioProfile_maxInstances")) {
+    if (setterValue(L, __func__, tolua_isnumber) && duroz2d::luaToUint32(L, 2, &count, __func__)) {
         self->maxInstances = count;
     }
     return 0;
 }
 
 int lua_get_AudioProfile_minDelay(lua_State* L) {
-    AudioProfile* self = profileSelf(L, "lua_get_AudioProfile_minDelay");
+    AudioProfile* self = duroz2d::checkSelf<AudioProfile>(L, __func__, duroz2d::NullObjectText::SelfLf);
     tolua_pushnumber(L, self->minDelay);
     return 1;
 }
 
 int lua_set_AudioProfile_minDelay(lua_State* L) {
-    AudioProfile* self = profileSelf(L, "lua_set_AudioProfile_minDelay");
-    if (setterValue(L, "lua_set_AudioProfile_minDelay", tolua_isnumber)) {
+    AudioProfile* self = duroz2d::checkSelf<AudioProfile>(L, __func__, duroz2d::NullObjectText::SelfLf);
+    if (setterValue(L, __func__, tolua_isnumber)) {
         self->minDelay = tolua_tonumber(L, 2, 0);
     }
     return 0;
 }
 
 int lua_duroz2dx_audioengine_AudioEngine_setFinishCallback(lua_State* L) {
-    tolua_Error error;
-    if (!duroz2d::isClassTableOf(L, 1, "ccexp.AudioEngine", 0, &error)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_audioengine_AudioEngine_setFinishCallback'.", &error);
-        return 0;
-    }
+    duroz2d::checkClassTable<AudioEngine>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",
-                   "ccexp.AudioEngine:setFinishCallback", argc, 2);
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Static, "ccexp.AudioEngine:setFinishCallback", argc, 2);
         return 0;
     }
     int32_t audioID = 0;
     if (!duroz2d::luaToInt32(L, 2, &audioID, "ccexp.AudioEngine:setFinishCallback")) {
-        tolua_error(L, "invalid arguments in function 'lua_duroz2dx_audioengine_AudioEngine_setFinishCallback'",
-                    nullptr);
-        return 0;
+        return luaL_error(L, "invalid arguments in function '%s'", __func__);
     }
-    if (!duroz2d::checkFunctionArg(L, 3, "LUA_FUNCTION", 0, &error)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_audioengine_AudioEngine_setFinishCallback'.", &error);
-        return 0;
-    }
+    duroz2d::requireFunctionArg(L, 3, __func__);
     const int handler = duroz2d::refLuaFunction(L, 3);
     AudioEngine::setFinishCallback(audioID, FinishCallback{handler});
     return 0;

@@ -36,4 +36,17 @@ void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrappe
     }
 }
 
+void* selfObjectNamed(lua_State* L, const char* luaTypeName, const char* checkName, const char* nullName,
+                      bool checkTextEndsLine) {
+    void* object = nullptr;
+    tolua_Error err;
+    if (!readSelfUsertype(L, 1, luaTypeName, &object, &err)) {
+        raiseCheckFailure(L, checkName, &err, checkTextEndsLine);
+    }
+    if (!object) {
+        luaL_error(L, "invalid 'self' in function '%s'\n", nullName);
+    }
+    return object;
+}
+
 }  // namespace duroz2d

@@ -3,6 +3,8 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include "script/LuaTypeNameTraits.h"
+
 // The checks of a hand-written function's object argument, with the texts
 // its failures raise: every hand-written file of module "cc" shares them.
 
@@ -19,6 +21,28 @@ void* selfObject(lua_State* L, const char* luaTypeName, const char* wrapper, Nul
                  bool checkTextEndsLine = false);
 // A static function's argument 1 must be the class table itself.
 void requireClassTable(lua_State* L, const char* luaTypeName, const char* wrapper, bool checkTextEndsLine = false);
+
+// The same two checks for a class with a Lua type name (its table's
+// generated header names it): a wrapper passes its own name, __func__,
+// and types neither that nor the class's Lua name.
+template <class T>
+T* checkSelf(lua_State* L, const char* wrapper, NullObjectText nullText, bool checkTextEndsLine = false) {
+    return static_cast<T*>(selfObject(L, defaultLuaTypeName<T>(), wrapper, nullText, checkTextEndsLine));
+}
+template <class T>
+void checkClassTable(lua_State* L, const char* wrapper, bool checkTextEndsLine = false) {
+    requireClassTable(L, defaultLuaTypeName<T>(), wrapper, checkTextEndsLine);
+}
+
+// The self check of a function whose texts name it in two ways: a failed
+// check names `checkName`, a null object (its "invalid 'self'" text ends
+// in a line feed) `nullName`.
+void* selfObjectNamed(lua_State* L, const char* luaTypeName, const char* checkName, const char* nullName,
+                      bool checkTextEndsLine = false);
+template <class T>
+T* checkSelfNamed(lua_State* L, const char* checkName, const char* nullName, bool checkTextEndsLine = false) {
+    return static_cast<T*>(selfObjectNamed(L, defaultLuaTypeName<T>(), checkName, nullName, checkTextEndsLine));
+}
 
 // Raises "#ferror in function '<wrapper>'." (and a line feed when asked)
 // with the error record.

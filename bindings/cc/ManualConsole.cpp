@@ -27,10 +27,10 @@ namespace {
 using HandlerType = ScriptHandlerMgr::HandlerType;
 
 Console* consoleOf(lua_State* L, const char* wrapper, const char* debugName, int expected) {
-    auto* console = static_cast<Console*>(selfObject(L, "cc.Console", wrapper, NullObjectText::Cobj));
+    auto* console = checkSelf<Console>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != expected) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d", debugName, argc, expected);
+        raiseWrongCount(L, WrongCount::Overloads, debugName, argc, expected);
     }
     return console;
 }
@@ -53,7 +53,7 @@ bool hasHandlerTypeLeft(Console* console) {
 // Stops the calling thread, the main one when a script calls it, and with
 // it every frame, for the seconds given.
 int lua_duroz2dx_Console_wait(lua_State* L) {
-    consoleOf(L, "lua_duroz2dx_Console_wait", "cc.Console:wait", 1);
+    consoleOf(L, __func__, "cc.Console:wait", 1);
     int32_t seconds = 0;
     if (!luaToInt32(L, 2, &seconds, "cc.Console:wait")) {
         return 0;
@@ -65,7 +65,7 @@ int lua_duroz2dx_Console_wait(lua_State* L) {
 }
 
 int lua_duroz2dx_Console_send(lua_State* L) {
-    consoleOf(L, "lua_duroz2dx_Console_send", "cc.Console:send", 2);
+    consoleOf(L, __func__, "cc.Console:send", 2);
     int32_t fd = 0;
     std::string text;
     const bool fdRead = luaToInt32(L, 2, &fd, "cc.Console:send");
@@ -77,7 +77,7 @@ int lua_duroz2dx_Console_send(lua_State* L) {
 }
 
 int lua_duroz2dx_Console_addCommand(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Console_addCommand";
+    const char* wrapper = __func__;
     Console* console = consoleOf(L, wrapper, "cc.Console:addCommand", 2);
     ValueMap fields;
     const bool ok = luaToValueMap(L, 2, &fields, "cc.Console:addCommand");

@@ -1,29 +1,13 @@
-// The draw node's forms that take arrays of points, and the two forms of
-// setBlendFunc: the table form the generated wrappers serve, and the older
-// two-number form served here.
+// The draw node's forms that take arrays of points. (Its older two-number
+// setBlendFunc form, shared with every blending class, is in ManualModule.cpp.)
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "bindings/cc/AtlasNode.bind.h"
 #include "bindings/cc/DrawNode.bind.h"
-#include "bindings/cc/Layer.bind.h"
 #include "bindings/cc/ManualModule.h"
-#include "bindings/cc/MotionStreak.bind.h"
-#include "bindings/cc/ParticleBatchNode.bind.h"
-#include "bindings/cc/ParticleSystem.bind.h"
-#include "bindings/cc/Sprite.bind.h"
-#include "bindings/cc/SpriteBatchNode.bind.h"
 #include "engine/2d/ActionCatmullRom.h"
-#include "engine/2d/AtlasNode.h"
 #include "engine/2d/DrawNode.h"
-#include "engine/2d/Layer.h"
-#include "engine/2d/MotionStreak.h"
-#include "engine/2d/ParticleBatchNode.h"
-#include "engine/2d/ParticleSystem.h"
-#include "engine/2d/Sprite.h"
-#include "engine/2d/SpriteBatchNode.h"
-#include "engine/base/Log.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"
 #include "script/ToluaFix.h"
@@ -31,16 +15,6 @@
 using namespace duroz2d;
 
 namespace {
-
-const char* const kDrawNode = "cc.DrawNode";
-
-DrawNode* drawNodeOf(lua_State* L, const char* wrapper, NullObjectText nullText) {
-    return static_cast<DrawNode*>(selfObject(L, kDrawNode, wrapper, nullText));
-}
-
-void raiseSpacedCount(lua_State* L, const char* debugName, int argc, int expected) {
-    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-}
 
 // Entries 1 to count of the table at `index` must be tables. A count past
 // the table's length fails at entry length + 1, so nothing is fetched or
@@ -89,17 +63,17 @@ bool readPointListCall(lua_State* L, const char* wrapper, const char* debugName,
     if (expected == 0) {
         expected = accepted;
     }
-    *node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    *node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != accepted) {
-        raiseSpacedCount(L, debugName, argc, expected);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, expected);
     }
     uint32_t count = 0;
     if (!luaToUint32(L, 3, &count, debugName)) {
         return false;
     }
     if (count == 0) {
-        raiseSpacedCount(L, debugName, argc, expected);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, expected);
     }
     requireTableArg(L, 2, wrapper);
     checkPointEntries(L, 2, count, wrapper);
@@ -127,12 +101,12 @@ PointArray* readControlPoints(lua_State* L, const char* debugName) {
 }  // namespace
 
 int tolua_duroz2d_DrawNode_drawPolygon(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_DrawNode_drawPolygon";
+    const char* wrapper = __func__;
     const char* debugName = "cc.DrawNode:drawPolygon";
-    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::SelfLf);
+    DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc != 5) {
-        raiseWrongCount(L, debugName, argc, 5);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, 5);
     }
     requireTableArg(L, 2, wrapper);
     requireNumberArg(L, 3, wrapper);
@@ -141,7 +115,7 @@ int tolua_duroz2d_DrawNode_drawPolygon(lua_State* L) {
     requireTableArg(L, 6, wrapper);
     const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(L, 3)));
     if (count == 0) {
-        raiseWrongCount(L, debugName, argc, 5);
+        raiseWrongCount(L, WrongCount::Line, debugName, argc, 5);
     }
     checkPointEntries(L, 2, count, wrapper);
     const std::vector<Vec2> points = readPointEntries(L, 2, count, debugName);
@@ -158,7 +132,7 @@ int lua_duroz2dx_DrawNode_drawSolidPoly(lua_State* L) {
     const char* debugName = "cc.DrawNode:drawSolidPoly";
     DrawNode* node = nullptr;
     std::vector<Vec2> points;
-    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawSolidPoly", debugName, 3, &node, &points)) {
+    if (!readPointListCall(L, __func__, debugName, 3, &node, &points)) {
         return 0;
     }
     Color4F color;
@@ -172,7 +146,7 @@ int lua_duroz2dx_DrawNode_drawPoly(lua_State* L) {
     const char* debugName = "cc.DrawNode:drawPoly";
     DrawNode* node = nullptr;
     std::vector<Vec2> points;
-    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawPoly", debugName, 4, &node, &points)) {
+    if (!readPointListCall(L, __func__, debugName, 4, &node, &points)) {
         return 0;
     }
     bool closed = false;
@@ -186,12 +160,12 @@ int lua_duroz2dx_DrawNode_drawPoly(lua_State* L) {
 }
 
 int lua_duroz2dx_DrawNode_drawCardinalSpline(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_DrawNode_drawCardinalSpline";
+    const char* wrapper = __func__;
     const char* debugName = "cc.DrawNode:drawCardinalSpline";
-    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != 4) {
-        raiseSpacedCount(L, debugName, argc, 4);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, 4);
     }
     PointArray* config = readControlPoints(L, debugName);
     if (!config) {
@@ -210,12 +184,12 @@ int lua_duroz2dx_DrawNode_drawCardinalSpline(lua_State* L) {
 }
 
 int lua_duroz2dx_DrawNode_drawCatmullRom(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_DrawNode_drawCatmullRom";
+    const char* wrapper = __func__;
     const char* debugName = "cc.DrawNode:drawCatmullRom";
-    DrawNode* node = drawNodeOf(L, wrapper, NullObjectText::Self);
+    DrawNode* node = checkSelf<DrawNode>(L, wrapper, NullObjectText::Self);
     const int argc = lua_gettop(L) - 1;
     if (argc != 3) {
-        raiseSpacedCount(L, debugName, argc, 3);
+        raiseWrongCount(L, WrongCount::Method, debugName, argc, 3);
     }
     PointArray* config = readControlPoints(L, debugName);
     if (!config) {
@@ -237,8 +211,7 @@ int lua_duroz2dx_DrawNode_drawPoints(lua_State* L) {
     DrawNode* node = nullptr;
     std::vector<Vec2> points;
     // Four arguments carry a point size; the count message names 3 all the same.
-    if (!readPointListCall(L, "lua_duroz2dx_DrawNode_drawPoints", debugName, argc == 4 ? 4 : 3, &node, &points,
-                           3)) {
+    if (!readPointListCall(L, __func__, debugName, argc == 4 ? 4 : 3, &node, &points, 3)) {
         return 0;
     }
     const auto count = static_cast<unsigned int>(points.size());
@@ -255,55 +228,3 @@ int lua_duroz2dx_DrawNode_drawPoints(lua_State* L) {
     }
     return 0;
 }
-
-// The deprecated two-number form, one instance per class that takes it.
-template <class T>
-int tolua_duroz2dx_setBlendFunc(lua_State* L, const char* luaTypeName) {
-    if (!L || !luaTypeName || !*luaTypeName) {
-        return 0;
-    }
-    tolua_Error err;
-    if (!tolua_isusertype(L, 1, luaTypeName, 0, &err)) {
-        raiseCheckFailure(L, "tolua_duroz2dx_setBlendFunc", &err);
-    }
-    T* object = static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    if (!object) {
-        tolua_error(L, "invalid 'self' in function 'tolua_duroz2dx_setBlendFunc'\n", nullptr);
-    }
-    const int argc = lua_gettop(L) - 1;
-    if (argc != 2) {
-        luaL_error(L, "'setBlendFunc' has wrong number of arguments: %d, was expecting %d\n", argc, 2);
-    }
-    log("setBlendFunc of %s will deprecate two int parameter form,please pass a table like {src = xx, dst = xx} as "
-        "a parameter",
-        luaTypeName);
-    const std::string debugName = std::string(luaTypeName) + ":setBlendFunc";
-    int32_t src = 0;
-    int32_t dst = 0;
-    if (!luaToInt32(L, 2, &src, debugName.c_str()) || !luaToInt32(L, 3, &dst, debugName.c_str())) {
-        return 0;
-    }
-    object->setBlendFunc(BlendFunc{static_cast<GLenum>(src), static_cast<GLenum>(dst)});
-    return 0;
-}
-
-// Two arguments after the object take the deprecated form; every other
-// count goes to the generated wrapper, which raises its own count error.
-#define DUROZ_BLEND_FUNC_FORMS(Class)                                              \
-    int lua_duroz2dx_##Class##_setBlendFunc01(lua_State* L) {                      \
-        if (lua_gettop(L) == 3) {                                                  \
-            return tolua_duroz2dx_setBlendFunc<Class>(L, "cc." #Class);            \
-        }                                                                          \
-        return lua_duroz2dx_##Class##_setBlendFunc(L);                             \
-    }
-
-DUROZ_BLEND_FUNC_FORMS(Sprite)
-DUROZ_BLEND_FUNC_FORMS(SpriteBatchNode)
-DUROZ_BLEND_FUNC_FORMS(LayerColor)
-DUROZ_BLEND_FUNC_FORMS(DrawNode)
-DUROZ_BLEND_FUNC_FORMS(ParticleSystem)
-DUROZ_BLEND_FUNC_FORMS(MotionStreak)
-DUROZ_BLEND_FUNC_FORMS(AtlasNode)
-DUROZ_BLEND_FUNC_FORMS(ParticleBatchNode)
-
-#undef DUROZ_BLEND_FUNC_FORMS

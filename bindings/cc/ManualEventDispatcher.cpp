@@ -172,15 +172,14 @@ Names namesOf(const char* function) {
 
 template <class Kind>
 typename Kind::Listener* listenerOf(lua_State* L, const Names& names) {
-    return static_cast<typename Kind::Listener*>(
-        selfObject(L, names.luaType.c_str(), names.wrapper.c_str(), NullObjectText::SelfLf));
+    return checkSelf<typename Kind::Listener>(L, names.wrapper.c_str(), NullObjectText::SelfLf);
 }
 
 template <class Kind>
 int createListener(lua_State* L) {
     const Names names = namesOf<Kind>("create");
-    requireClassTable(L, names.luaType.c_str(), names.wrapper.c_str());
-    requireArgCount(L, 0, names.debugName.c_str());
+    checkClassTable<typename Kind::Listener>(L, names.wrapper.c_str());
+    requireArgCount(L, WrongCount::Line, names.debugName.c_str(), 0);
     auto* listener = Kind::Listener::create();
     if (!listener) {
         return 0;
@@ -195,7 +194,7 @@ template <class Kind>
 int registerListenerHandler(lua_State* L) {
     const Names names = namesOf<Kind>("registerScriptHandler");
     auto* listener = listenerOf<Kind>(L, names);
-    requireArgCount(L, 2, names.debugName.c_str());
+    requireArgCount(L, WrongCount::Line, names.debugName.c_str(), 2);
     requireFunctionArg(L, 2, names.wrapper.c_str());
     requireNumberArg(L, 3, names.wrapper.c_str());
     const auto type = static_cast<HandlerType>(static_cast<int>(tolua_tonumber(L, 3, 0)));
@@ -223,7 +222,7 @@ template <class Kind>
 int cloneListener(lua_State* L) {
     const Names names = namesOf<Kind>("clone");
     auto* listener = listenerOf<Kind>(L, names);
-    requireArgCount(L, 0, names.debugName.c_str());
+    requireArgCount(L, WrongCount::Line, names.debugName.c_str(), 0);
     auto* copy = Kind::Listener::create();
     if (!copy) {
         return 0;
@@ -253,11 +252,11 @@ int pushWithHandler(lua_State* L, Listener* listener, int functionIndex, Handler
 }  // namespace
 
 int tolua_duroz2dx_LuaEventListenerAcceleration_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2dx_LuaEventListenerAcceleration_create";
-    requireClassTable(L, "cc.EventListenerAcceleration", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<EventListenerAcceleration>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        raiseWrongCount(L, "cc.EventListenerAcceleration:create", argc, 1);
+        raiseWrongCount(L, WrongCount::Line, "cc.EventListenerAcceleration:create", argc, 1);
     }
     requireFunctionArg(L, 2, wrapper);
     return pushWithHandler(L, LuaEventListenerAcceleration::create(), 2, HandlerType::EVENT_ACCELERATION,
@@ -265,11 +264,11 @@ int tolua_duroz2dx_LuaEventListenerAcceleration_create(lua_State* L) {
 }
 
 int tolua_duroz2d_LuaEventListenerCustom_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_LuaEventListenerCustom_create";
-    requireClassTable(L, "cc.EventListenerCustom", wrapper);
+    const char* wrapper = __func__;
+    checkClassTable<EventListenerCustom>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        raiseWrongCount(L, "cc.EventListenerCustom:create", argc, 2);
+        raiseWrongCount(L, WrongCount::Line, "cc.EventListenerCustom:create", argc, 2);
     }
     tolua_Error err;
     if (!tolua_isstring(L, 2, 0, &err)) {

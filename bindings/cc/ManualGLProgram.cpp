@@ -16,30 +16,17 @@ using namespace duroz2d;
 
 namespace {
 
-const char* const kProgram = "cc.GLProgram";
-
 // The most values an array setter sends: an array past it is refused before
 // anything is allocated or sent.
 constexpr uint64_t kMaxUniformValues = 65536;
-
-GLProgram* programOf(lua_State* L, const char* wrapper, NullObjectText nullText) {
-    return static_cast<GLProgram*>(selfObject(L, kProgram, wrapper, nullText));
-}
-
-void requireSpacedCount(lua_State* L, int expected, const char* debugName) {
-    const int argc = lua_gettop(L) - 1;
-    if (argc != expected) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-    }
-}
 
 // Location, a table of `width` numbers per element, and the element count;
 // `send` gets the location, the values and the count.
 template <class Number, class Send>
 int setUniformArray(lua_State* L, const char* wrapper, const char* debugName, unsigned width, const char* arrayName,
                     Send send) {
-    GLProgram* program = programOf(L, wrapper, NullObjectText::Cobj);
-    requireSpacedCount(L, 3, debugName);
+    GLProgram* program = checkSelf<GLProgram>(L, wrapper, NullObjectText::Cobj);
+    requireArgCount(L, WrongCount::Method, debugName, 3);
     int32_t location = 0;
     uint32_t count = 0;
     const bool locationRead = luaToInt32(L, 2, &location, debugName);
@@ -67,8 +54,8 @@ int setUniformArray(lua_State* L, const char* wrapper, const char* debugName, un
 
 template <class Record, class Find, class Push>
 int pushRecordByName(lua_State* L, const char* wrapper, const char* debugName, Find find, Push push) {
-    GLProgram* program = programOf(L, wrapper, NullObjectText::Cobj);
-    requireSpacedCount(L, 1, debugName);
+    GLProgram* program = checkSelf<GLProgram>(L, wrapper, NullObjectText::Cobj);
+    requireArgCount(L, WrongCount::Method, debugName, 1);
     std::string name;
     if (!luaToStdString(L, 2, &name, debugName)) {
         return 0;
@@ -87,10 +74,10 @@ int pushRecordByName(lua_State* L, const char* wrapper, const char* debugName, F
 // has logged why.
 int tolua_duroz2dx_GLProgram_create(lua_State* L) {
     const char* debugName = "cc.GLProgram:create";
-    requireClassTable(L, kProgram, "tolua_duroz2dx_GLProgram_create");
+    checkClassTable<GLProgram>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s wrong number of arguments: %d, was expecting %d\n", debugName, argc, 2);
+        raiseWrongCount(L, WrongCount::WithoutHas, debugName, argc, 2);
     }
     std::string vertexFile;
     std::string fragmentFile;
@@ -99,24 +86,23 @@ int tolua_duroz2dx_GLProgram_create(lua_State* L) {
     auto* program = new GLProgram();
     program->autorelease();
     program->initWithFilenames(vertexFile, fragmentFile);
-    pushRefObject(L, program->_ID, &program->_luaID, program, kProgram);
+    pushRefObject(L, program->_ID, &program->_luaID, program, defaultLuaTypeName<GLProgram>());
     return 1;
 }
 
 int tolua_duroz2d_GLProgram_getProgram(lua_State* L) {
-    GLProgram* program = programOf(L, "tolua_duroz2d_GLProgram_getProgram", NullObjectText::SelfLf);
-    requireArgCount(L, 0, "cc.GLProgram:getProgram");
+    GLProgram* program = checkSelf<GLProgram>(L, __func__, NullObjectText::SelfLf);
+    requireArgCount(L, WrongCount::Line, "cc.GLProgram:getProgram", 0);
     tolua_pushnumber(L, program->getProgram());
     return 1;
 }
 
 int tolua_duroz2d_GLProgram_setUniformLocationF32(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_GLProgram_setUniformLocationF32";
-    GLProgram* program = programOf(L, wrapper, NullObjectText::SelfLf);
+    const char* wrapper = __func__;
+    GLProgram* program = checkSelf<GLProgram>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
     if (argc < 2 || argc > 5) {
-        luaL_error(L, " %s has wrong number of arguments: %d, was expecting %d\n", "cc.GLProgram:setUniformLocationF32",
-                   argc, 2);
+        raiseWrongCount(L, WrongCount::Line, " cc.GLProgram:setUniformLocationF32", argc, 2);
     }
     GLfloat values[4] = {0, 0, 0, 0};
     for (int i = 0; i < argc; ++i) {
@@ -145,13 +131,13 @@ int tolua_duroz2d_GLProgram_setUniformLocationF32(lua_State* L) {
 
 int lua_duroz2dx_GLProgram_getUniform(lua_State* L) {
     return pushRecordByName<Uniform>(
-        L, "lua_duroz2dx_GLProgram_getUniform", "cc.GLProgram:getUniform",
+        L, __func__, "cc.GLProgram:getUniform",
         [](GLProgram* program, const std::string& name) { return program->getUniform(name); }, uniformToLua);
 }
 
 int lua_duroz2dx_GLProgram_getVertexAttrib(lua_State* L) {
     return pushRecordByName<VertexAttrib>(
-        L, "lua_duroz2dx_GLProgram_getVertexAttrib", "cc.GLProgram:getVertexAttrib",
+        L, __func__, "cc.GLProgram:getVertexAttrib",
         [](GLProgram* program, const std::string& name) { return program->getVertexAttrib(name); },
         vertexAttribToLua);
 }

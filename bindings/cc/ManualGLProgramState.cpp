@@ -1,28 +1,14 @@
-// "setVertexAttribPointer" of cc.GLProgramState (a pointer given as a
-// number) and "unproject" of cc.Camera (an out-parameter form).
+// "setVertexAttribPointer" of cc.GLProgramState: a pointer given as a number.
 #include <cstdint>
 #include <string>
 
-#include "bindings/cc/Camera.bind.h"
 #include "bindings/cc/GLProgramState.bind.h"
 #include "bindings/cc/ManualModule.h"
-#include "engine/2d/Camera.h"
 #include "engine/renderer/GLProgramState.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"
 
 using namespace duroz2d;
-
-namespace {
-
-void requireCount(lua_State* L, int expected, const char* debugName) {
-    const int argc = lua_gettop(L) - 1;
-    if (argc != expected) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-    }
-}
-
-}  // namespace
 
 // A script has no memory of its own to point at: the number is taken as an
 // offset into the array buffer bound when the state is applied, and with
@@ -30,9 +16,8 @@ void requireCount(lua_State* L, int expected, const char* debugName) {
 // script would have the GL read anywhere.
 int lua_duroz2dx_GLProgramState_setVertexAttribPointer(lua_State* L) {
     const char* debug = "cc.GLProgramState:setVertexAttribPointer";
-    auto* state = static_cast<GLProgramState*>(selfObject(
-        L, "cc.GLProgramState", "lua_duroz2dx_GLProgramState_setVertexAttribPointer", NullObjectText::Cobj));
-    requireCount(L, 6, debug);
+    auto* state = checkSelf<GLProgramState>(L, __func__, NullObjectText::Cobj);
+    requireArgCount(L, WrongCount::Method, debug, 6);
     std::string name;
     int32_t size = 0;
     uint32_t type = 0;
@@ -52,35 +37,4 @@ int lua_duroz2dx_GLProgramState_setVertexAttribPointer(lua_State* L) {
                                        static_cast<uintptr_t>(static_cast<uint32_t>(pointer)));
     lua_settop(L, 1);
     return 1;
-}
-
-int lua_duroz2dx_Camera_unproject(lua_State* L) {
-    const char* debug = "cc.Camera:unproject";
-    auto* camera = static_cast<Camera*>(
-        selfObject(L, "cc.Camera", "lua_duroz2dx_Camera_unproject", NullObjectText::Cobj));
-    const int argc = lua_gettop(L) - 1;
-    if (argc == 1) {
-        Vec3 source;
-        if (!luaToVec3(L, 2, &source, debug)) {
-            tolua_error(L, "invalid arguments in function 'lua_duroz2dx_Camera_unproject'", nullptr);
-            return 0;
-        }
-        vec3ToLua(L, camera->unproject(source));
-        return 1;
-    }
-    if (argc == 3) {
-        Size viewport;
-        Vec3 source;
-        Vec3 destination;
-        bool ok = luaToSize(L, 2, &viewport, debug);
-        ok &= luaToVec3(L, 3, &source, debug);
-        ok &= luaToVec3(L, 4, &destination, debug);
-        if (!ok) {
-            return 0;
-        }
-        camera->unproject(viewport, &source, &destination);
-        vec3ToLua(L, destination);
-        return 1;
-    }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debug, argc, 3);
 }

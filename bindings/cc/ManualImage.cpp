@@ -16,20 +16,14 @@ using namespace duroz2d;
 
 namespace {
 
-const char* const kPolygonInfo = "cc.PolygonInfo";
-
-PolygonInfo* fieldOwner(lua_State* L, const char* wrapper) {
-    return static_cast<PolygonInfo*>(selfObject(L, kPolygonInfo, wrapper, NullObjectText::SelfLf));
-}
-
 int lua_duroz2dx_get_PolygonInfo_rect(lua_State* L) {
-    rectToLua(L, fieldOwner(L, "lua_duroz2dx_get_PolygonInfo_rect")->getRect());
+    rectToLua(L, checkSelf<PolygonInfo>(L, __func__, NullObjectText::SelfLf)->getRect());
     return 1;
 }
 
 int lua_duroz2dx_set_PolygonInfo_rect(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_set_PolygonInfo_rect";
-    PolygonInfo* info = fieldOwner(L, wrapper);
+    const char* wrapper = __func__;
+    PolygonInfo* info = checkSelf<PolygonInfo>(L, wrapper, NullObjectText::SelfLf);
     if (lua_gettop(L) != 2) {
         return 0;
     }
@@ -44,12 +38,12 @@ int lua_duroz2dx_set_PolygonInfo_rect(lua_State* L) {
 }
 
 int lua_duroz2dx_get_PolygonInfo_filename(lua_State* L) {
-    tolua_pushstring(L, fieldOwner(L, "lua_duroz2dx_get_PolygonInfo_filename")->getFilename().c_str());
+    tolua_pushstring(L, checkSelf<PolygonInfo>(L, __func__, NullObjectText::SelfLf)->getFilename().c_str());
     return 1;
 }
 
 int lua_duroz2dx_set_PolygonInfo_filename(lua_State* L) {
-    PolygonInfo* info = fieldOwner(L, "lua_duroz2dx_set_PolygonInfo_filename");
+    PolygonInfo* info = checkSelf<PolygonInfo>(L, __func__, NullObjectText::SelfLf);
     if (lua_gettop(L) != 2) {
         return 0;
     }
@@ -63,10 +57,10 @@ int lua_duroz2dx_set_PolygonInfo_filename(lua_State* L) {
 
 int lua_duroz2dx_AutoPolygon_generatePolygon(lua_State* L) {
     const char* debugName = "cc.AutoPolygon:generatePolygon";
-    requireClassTable(L, "cc.AutoPolygon", "lua_duroz2dx_AutoPolygon_generatePolygon");
+    checkClassTable<AutoPolygon>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc < 1 || argc > 4) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", debugName, argc, 1);
+        raiseWrongCount(L, WrongCount::Static, debugName, argc, 1);
     }
     std::string file;
     Rect rect = Rect::ZERO;
@@ -83,11 +77,11 @@ int lua_duroz2dx_AutoPolygon_generatePolygon(lua_State* L) {
         ok = luaToNumber(L, 5, &threshold, debugName) && ok;
     }
     if (!ok) {
-        tolua_error(L, "invalid arguments in function 'lua_duroz2dx_AutoPolygon_generatePolygon'", nullptr);
+        luaL_error(L, "invalid arguments in function '%s'", __func__);
     }
     auto* info = new (std::nothrow)
         PolygonInfo(AutoPolygon::generatePolygon(file, rect, static_cast<float>(epsilon), static_cast<float>(threshold)));
-    nativeObjectToLua(L, kPolygonInfo, info);
+    nativeObjectToLua(L, defaultLuaTypeName<PolygonInfo>(), info);
     if (info) {
         // Owned by its proxy: the class's collector deletes it.
         tolua_register_gc(L, lua_gettop(L));
@@ -98,7 +92,7 @@ int lua_duroz2dx_AutoPolygon_generatePolygon(lua_State* L) {
 // "cc.PolygonInfo" has fields and no hand-written functions; its collector
 // comes with its class.
 void lua_duroz2dx_PolygonInfo_registerManual(lua_State* L) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kPolygonInfo);
+    lua_getfield(L, LUA_REGISTRYINDEX, defaultLuaTypeName<PolygonInfo>());
     if (lua_istable(L, -1)) {
         tolua_variable(L, "rect", duroz2d::guardedFunction<lua_duroz2dx_get_PolygonInfo_rect>,
                        duroz2d::guardedFunction<lua_duroz2dx_set_PolygonInfo_rect>);

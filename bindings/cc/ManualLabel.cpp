@@ -1,24 +1,10 @@
-// Engine functions whose arguments or results the generated shape cannot
-// carry: out-parameters, a callback, two overloads told apart by a table,
-// a list of objects.
-#include <memory>
+// The two "createWithTTF" forms of cc.Label: one takes a configuration
+// table, the other a font file, told apart by their arguments.
 #include <string>
-#include <vector>
 
-#include "bindings/cc/ActionsCamera.bind.h"
-#include "bindings/cc/ActionsGrid.bind.h"
-#include "bindings/cc/Application.bind.h"
-#include "bindings/cc/GLView.bind.h"
 #include "bindings/cc/Label.bind.h"
 #include "bindings/cc/ManualModule.h"
-#include "bindings/cc/TextureCache.bind.h"
-#include "engine/2d/ActionCamera.h"
-#include "engine/2d/ActionGrid.h"
 #include "engine/2d/Label.h"
-#include "engine/base/Touch.h"
-#include "engine/host/Application.h"
-#include "engine/platform/GLView.h"
-#include "engine/renderer/TextureCache.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaGeometryConversions.h"
 #include "script/LuaObjectConversions.h"
@@ -27,64 +13,14 @@
 
 using namespace duroz2d;
 
-namespace {
-
-template <class T>
-T* selfOf(lua_State* L, const char* luaTypeName, const char* wrapper) {
-    return static_cast<T*>(selfObject(L, luaTypeName, wrapper, NullObjectText::Cobj));
-}
-
-void requireCount(lua_State* L, int expected, const char* debugName) {
-    const int argc = lua_gettop(L) - 1;
-    if (argc != expected) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, expected);
-    }
-}
-
-template <class T>
-int pushReverse(lua_State* L, const char* luaTypeName, const char* wrapper, const char* debugName) {
-    auto* action = selfOf<T>(L, luaTypeName, wrapper);
-    requireCount(L, 0, debugName);
-    // An action the engine cannot reverse gives nil.
-    nativeObjectToLua(L, luaTypeName, action->reverse());
-    return 1;
-}
-
-}  // namespace
-
-int tolua_duroz2dx_ActionCamera_reverse(lua_State* L) {
-    return pushReverse<ActionCamera>(L, "cc.ActionCamera", "tolua_duroz2dx_ActionCamera_reverse",
-                                     "cc.ActionCamera:reverse");
-}
-
-int tolua_duroz2dx_GridAction_reverse(lua_State* L) {
-    return pushReverse<GridAction>(L, "cc.GridAction", "tolua_duroz2dx_GridAction_reverse", "cc.GridAction:reverse");
-}
-
-int lua_duroz2dx_OrbitCamera_sphericalRadius(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_OrbitCamera_sphericalRadius";
-    auto* camera = selfOf<OrbitCamera>(L, "cc.OrbitCamera", wrapper);
-    requireCount(L, 3, "cc.OrbitCamera:sphericalRadius");
-    float values[3];
-    for (int i = 0; i < 3; ++i) {
-        requireNumberArg(L, i + 2, wrapper);
-        values[i] = static_cast<float>(tolua_tonumber(L, i + 2, 0));
-    }
-    camera->sphericalRadius(&values[0], &values[1], &values[2]);
-    for (float value : values) {
-        tolua_pushnumber(L, value);
-    }
-    return 3;
-}
-
 // The configuration form: a table, a text, an alignment and a line width.
 int lua_duroz2dx_Label_createWithTTF(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Label_createWithTTF";
+    const char* wrapper = __func__;
     const char* debugName = "cc.Label:createWithTTF";
-    requireClassTable(L, "cc.Label", wrapper);
+    checkClassTable<Label>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc < 2 || argc > 4) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", debugName, argc, 2);
+        raiseWrongCount(L, WrongCount::Static, debugName, argc, 2);
     }
     tolua_Error err;
     if (!tolua_istable(L, 2, 0, &err) || !tolua_isstring(L, 3, 0, &err) || !tolua_isnumber(L, 4, 1, &err) ||
@@ -125,58 +61,5 @@ int lua_duroz2dx_Label_createWithTTFFromFile(lua_State* L) {
     const auto hAlignment = static_cast<TextHAlignment>(static_cast<int>(tolua_tonumber(L, 6, 0)));
     const auto vAlignment = static_cast<TextVAlignment>(static_cast<int>(tolua_tonumber(L, 7, 0)));
     nativeObjectToLua(L, "cc.Label", Label::createWithTTF(text, font, size, dimensions, hAlignment, vAlignment));
-    return 1;
-}
-
-namespace {
-
-int pushNotIOS64(lua_State* L, const char* wrapper, const char* debugName) {
-    selfObject(L, "cc.Application", wrapper, NullObjectText::Cobj);
-    requireCount(L, 0, debugName);
-    tolua_pushboolean(L, false);
-    return 1;
-}
-
-}  // namespace
-
-int lua_duroz2dx_Application_isIOS64bit(lua_State* L) {
-    return pushNotIOS64(L, "lua_duroz2dx_Application_isIOS64bit", "cc.Application:isIOS64bit");
-}
-
-int lua_duroz2dx_Application_is64BitIOSDevice(lua_State* L) {
-    return pushNotIOS64(L, "lua_duroz2dx_Application_is64BitIOSDevice", "cc.Application:is64BitIOSDevice");
-}
-
-// The function is called once, on a later frame, with the texture or nil;
-// a load the cache drops releases it unused.
-int lua_duroz2dx_TextureCache_addImageAsync(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_TextureCache_addImageAsync";
-    auto* cache =
-        static_cast<TextureCache*>(selfObject(L, "cc.TextureCache", wrapper, NullObjectText::SelfLf));
-    const int argc = lua_gettop(L) - 1;
-    if (argc != 2) {
-        luaL_error(L, "%s function of TextureCache has wrong number of arguments: %d, was expecting %d\n",
-                   "cc.TextureCache:addImageAsync", argc, 2);
-    }
-    tolua_Error err;
-    if (!tolua_isstring(L, 2, 0, &err)) {
-        raiseCheckFailure(L, wrapper, &err);
-    }
-    requireFunctionArg(L, 3, wrapper);
-    const std::string path = tolua_tostring(L, 2, "");
-    auto handler = std::make_shared<OneShotHandler>(L, refLuaFunction(L, 3));
-    cache->addImageAsync(path, [handler](Texture2D* texture) {
-        handler->call([texture](lua_State* S) {
-            nativeObjectToLua(S, "cc.Texture2D", texture);
-            return 1;
-        });
-    });
-    return 0;
-}
-
-int lua_duroz2dx_GLView_getAllTouches(lua_State* L) {
-    auto* view = selfOf<GLView>(L, "cc.GLView", "lua_duroz2dx_GLView_getAllTouches");
-    requireCount(L, 0, "cc.GLView:getAllTouches");
-    pushObjectArray(L, view->getAllTouches(), "cc.Touch");
     return 1;
 }

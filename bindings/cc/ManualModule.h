@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <lua.hpp>
@@ -8,6 +9,10 @@
 #include "bindings/ManualFunctions.h"
 #include "bindings/cc/ArgumentChecks.h"
 #include "engine/base/Vector.h"
+#include "engine/math/Vec2.h"
+#include "script/LuaObjectConversions.h"
+#include "script/LuaTypeNameTraits.h"
+#include "script/ScriptHandlerMgr.h"
 #include "script/ToluaFix.h"
 
 // What the hand-written functions of module "cc" share. Each class's
@@ -19,20 +24,88 @@ void lua_duroz2dx_PolygonInfo_registerManual(lua_State* L);
 
 namespace duroz2d {
 
+class Node;
+
+// The script engine's own state, on which a callback pushes (the state of
+// the call may be a coroutine that has ended since); null when there is
+// none.
+lua_State* scriptEngineState();
+
+// Clears the Lua proxy of a singleton (or other object Lua does not own)
+// that the engine is about to free: a proxy taken before reads as null
+// ("invalid 'cobj'") from then on. Nothing for a null object or state.
+void forgetSingletonProxy(void* object, const char* luaTypeName);
+
 // The string at the index, or "" where tolua++ gives none (nil, a value
 // that is no string). Points into the Lua value: copy it before Lua runs.
 const char* toStringOrEmpty(lua_State* L, int index, const char* def);
 
-// The usual wrong-count message, "%s has wrong number of arguments: %d, was expecting %d\n".
-void raiseWrongCount(lua_State* L, const char* debugName, int argc, int expected);
+// The forms of the wrong-count message "<name> has wrong number of
+// arguments: <argc>, was expecting <expected>", which scripts match as they
+// stand: they differ in how the text ends, and one lacks the "has".
+enum class WrongCount {
+    Method,      // " \n", as the generated instance wrappers end it
+    Static,      // "\n ", as the generated static wrappers of one form do
+    Overloads,   // nothing, as the generated static wrappers of several forms do
+    Line,        // "\n"
+    WithoutHas,  // "<name> wrong number of arguments: ...\n"
+};
 
-// Raises the usual wrong-count message unless argc (the arguments after
-// the first) is the one expected.
-void requireArgCount(lua_State* L, int expected, const char* debugName);
+// Raises the wrong-count message in its form. Returns only to let a
+// wrapper write `return raiseWrongCount(...)`: it never returns.
+int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int argc, int expected);
 
-// Argument checks that raise the wrapper's check-failure text.
+// Raises the wrong-count message unless argc (the arguments after the
+// first) is the one expected.
+void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected);
+
+// Argument checks that raise the wrapper's check-failure text; nodeArg
+// gives the "cc.Node" proxy's node, or null for nil.
 void requireFunctionArg(lua_State* L, int index, const char* wrapper);
 void requireNumberArg(lua_State* L, int index, const char* wrapper);
+Node* nodeArg(lua_State* L, int index, const char* wrapper);
+
+// The points of the array at the index, for the actions made from points
+// (splines, Bezier curves); false (logged by the reader) when it is none.
+struct PointList {
+    std::unique_ptr<Vec2[]> points;
+    int count = 0;
+};
+bool readPoints(lua_State* L, int index, PointList* list, const char* debugName);
+
+// An action's reverse, for the actions whose reverse the generated shape
+// cannot push: nil where the engine cannot reverse it.
+template <class T>
+int pushReverse(lua_State* L, const char* wrapper, const char* debugName) {
+    auto* action = checkSelf<T>(L, wrapper, NullObjectText::Cobj);
+    requireArgCount(L, WrongCount::Method, debugName, 0);
+    nativeObjectToLua(L, defaultLuaTypeName<T>(), action->reverse());
+    return 1;
+}
+
+// The handler of one type that an object holds, as its registering and
+// unregistering functions see it.
+struct HandlerSlot {
+    NullObjectText nullText;
+    ScriptHandlerMgr::HandlerType type;
+};
+
+template <class T>
+int registerSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
+    T* object = checkSelf<T>(L, wrapper, slot.nullText);
+    requireArgCount(L, WrongCount::Line, debugName, 1);
+    requireFunctionArg(L, 2, wrapper);
+    ScriptHandlerMgr::getInstance()->setHandler(object, refLuaFunction(L, 2), slot.type);
+    return 0;
+}
+
+template <class T>
+int unregisterSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
+    T* object = checkSelf<T>(L, wrapper, slot.nullText);
+    requireArgCount(L, WrongCount::Line, debugName, 0);
+    ScriptHandlerMgr::getInstance()->removeHandler(object, slot.type);
+    return 0;
+}
 
 // A Lua function kept under a handler id for one engine callback: called
 // at most once, and released after that call, or when the engine drops the

@@ -1,20 +1,18 @@
-// Lua functions that the engine calls back: a node's life-cycle events and
-// per-frame update, a menu item's activation, scheduler entries, call-func
-// actions, and a walk over a node's children by name.
+// The node's hand-written functions: Lua functions that the engine calls
+// back (life-cycle events, the per-frame update, a walk over the children
+// by name), and the forms the generated bindings lack: the position as two
+// numbers, the size and anchor from two numbers or a table, the additional
+// transform from an affine or a 4x4 table, the rotation from a quaternion.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "bindings/cc/ManualModule.h"
 #include "bindings/cc/Node.bind.h"
-#include "bindings/cc/MenuItem.bind.h"
-#include "bindings/cc/Scheduler.bind.h"
-#include "bindings/cc/ActionsInstant.bind.h"
-#include "engine/2d/MenuItem.h"
 #include "engine/2d/Node.h"
-#include "engine/base/Scheduler.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
+#include "script/LuaGeometryConversions.h"
 #include "script/LuaObjectConversions.h"
 #include "script/LuaStack.h"
 #include "script/ScriptHandlerMgr.h"
@@ -26,53 +24,22 @@ namespace {
 
 using HandlerType = ScriptHandlerMgr::HandlerType;
 
-template <class T>
-T* selfOf(lua_State* L, const char* luaTypeName, const char* wrapper, NullObjectText nullText) {
-    return static_cast<T*>(selfObject(L, luaTypeName, wrapper, nullText));
-}
-
-// The handler of one type that an object holds, as its registering and
-// unregistering functions see it.
-struct HandlerSlot {
-    const char* luaTypeName;
-    NullObjectText nullText;
-    HandlerType type;
-};
-
-constexpr HandlerSlot kNodeEvents{"cc.Node", NullObjectText::SelfLf, HandlerType::NODE_LIFECYCLE};
-constexpr HandlerSlot kMenuItemTaps{"cc.MenuItem", NullObjectText::CobjLf, HandlerType::MENU_ITEM_TAP};
-
-int registerSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
-    void* object = selfObject(L, slot.luaTypeName, wrapper, slot.nullText);
-    requireArgCount(L, 1, debugName);
-    requireFunctionArg(L, 2, wrapper);
-    ScriptHandlerMgr::getInstance()->setHandler(object, refLuaFunction(L, 2), slot.type);
-    return 0;
-}
-
-int unregisterSlotHandler(lua_State* L, const HandlerSlot& slot, const char* wrapper, const char* debugName) {
-    void* object = selfObject(L, slot.luaTypeName, wrapper, slot.nullText);
-    requireArgCount(L, 0, debugName);
-    ScriptHandlerMgr::getInstance()->removeHandler(object, slot.type);
-    return 0;
-}
+constexpr HandlerSlot kNodeEvents{NullObjectText::SelfLf, HandlerType::NODE_LIFECYCLE};
 
 }  // namespace
 
 int tolua_duroz2d_Node_registerScriptHandler(lua_State* L) {
-    return registerSlotHandler(L, kNodeEvents, "tolua_duroz2d_Node_registerScriptHandler",
-                               "cc.Node:registerScriptHandler");
+    return registerSlotHandler<Node>(L, kNodeEvents, __func__, "cc.Node:registerScriptHandler");
 }
 
 int tolua_duroz2d_Node_unregisterScriptHandler(lua_State* L) {
-    return unregisterSlotHandler(L, kNodeEvents, "tolua_duroz2d_Node_unregisterScriptHandler",
-                                 "cc.Node:unregisterScriptHandler");
+    return unregisterSlotHandler<Node>(L, kNodeEvents, __func__, "cc.Node:unregisterScriptHandler");
 }
 
 int tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua(lua_State* L) {
-    const char* wrapper = "tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua";
-    auto* node = selfOf<Node>(L, "cc.Node", wrapper, NullObjectText::SelfLf);
-    requireArgCount(L, 2, "cc.Node:scheduleUpdateWithPriorityLua");
+    const char* wrapper = __func__;
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::SelfLf);
+    requireArgCount(L, WrongCount::Line, "cc.Node:scheduleUpdateWithPriorityLua", 2);
     requireFunctionArg(L, 2, wrapper);
     int32_t priority = 0;
     if (!luaToInt32(L, 3, &priority, "cc.Node:scheduleUpdateWithPriorityLua")) {
@@ -83,18 +50,18 @@ int tolua_Duroz2d_Node_scheduleUpdateWithPriorityLua(lua_State* L) {
 }
 
 int tolua_duroz2d_Node_unscheduleUpdate(lua_State* L) {
-    auto* node = selfOf<Node>(L, "cc.Node", "tolua_duroz2d_Node_unscheduleUpdate", NullObjectText::SelfLf);
-    requireArgCount(L, 0, "cc.Node:unscheduleUpdate");
+    auto* node = checkSelf<Node>(L, __func__, NullObjectText::SelfLf);
+    requireArgCount(L, WrongCount::Line, "cc.Node:unscheduleUpdate", 0);
     node->unscheduleUpdate();
     return 0;
 }
 
 int lua_duroz2dx_Node_enumerateChildren(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Node_enumerateChildren";
-    auto* node = selfOf<Node>(L, "cc.Node", wrapper, NullObjectText::Cobj);
+    const char* wrapper = __func__;
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "enumerateChildren", argc, 2);
+        raiseWrongCount(L, WrongCount::Method, "enumerateChildren", argc, 2);
     }
     tolua_Error err;
     if (!tolua_isstring(L, 2, 0, &err)) {
@@ -113,116 +80,108 @@ int lua_duroz2dx_Node_enumerateChildren(lua_State* L) {
     return 1;
 }
 
-int tolua_duroz2d_MenuItem_registerScriptTapHandler(lua_State* L) {
-    return registerSlotHandler(L, kMenuItemTaps, "tolua_duroz2d_MenuItem_registerScriptTapHandler",
-                               "cc.MenuItem:registerScriptTapHandler");
-}
-
-int tolua_duroz2d_MenuItem_unregisterScriptTapHandler(lua_State* L) {
-    return unregisterSlotHandler(L, kMenuItemTaps, "tolua_duroz2d_MenuItem_unregisterScriptTapHandler",
-                                 "cc.MenuItem:unregisterScriptTapHandler");
-}
-
-int tolua_duroz2d_Scheduler_scheduleScriptFunc(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Scheduler_scheduleScriptFunc";
-    auto* scheduler = selfOf<Scheduler>(L, "cc.Scheduler", wrapper, NullObjectText::SelfLf);
-    requireArgCount(L, 3, "cc.Scheduler:scheduleScriptFunc");
-    requireFunctionArg(L, 2, wrapper);
-    requireNumberArg(L, 3, wrapper);
-    tolua_Error err;
-    if (!tolua_isboolean(L, 4, 0, &err)) {
-        raiseCheckFailure(L, wrapper, &err);
-    }
-    const int handler = refLuaFunction(L, 2);
-    const auto interval = static_cast<float>(tolua_tonumber(L, 3, 0));
-    const bool paused = tolua_toboolean(L, 4, 0) != 0;
-    const unsigned int entryId = scheduler->scheduleScriptFunc(static_cast<unsigned int>(handler), interval, paused);
-    lua_pushnumber(L, entryId);
-    return 1;
-}
-
-int tolua_duroz2d_Scheduler_unscheduleScriptEntry(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Scheduler_unscheduleScriptEntry";
-    auto* scheduler = selfOf<Scheduler>(L, "cc.Scheduler", wrapper, NullObjectText::SelfLf);
-    requireArgCount(L, 1, "cc.Scheduler:unscheduleScriptEntry");
-    requireNumberArg(L, 2, wrapper);
-    uint32_t entryId = 0;
-    luaToUint32(L, 2, &entryId, "cc.Scheduler:unscheduleScriptEntry");
-    scheduler->unscheduleScriptEntry(entryId);
-    return 0;
-}
-
 namespace {
 
-// The data table of a call-func goes with its first call, whichever copy
-// of the action makes it; all copies share one reference.
-struct CallFuncData {
-    lua_State* L;
-    int ref;
-};
-
-LuaCallFunc::HandlerFunction callFuncFunction(lua_State* L, int dataRef) {
-    auto data = std::make_shared<CallFuncData>(CallFuncData{L, dataRef});
-    return [data](void* action, Node* target) {
-        // The running action is the one asked: a clone holds a handler of its
-        // own, which stays valid after the original is gone.
-        const int handler = ScriptHandlerMgr::getInstance()->findHandler(action, HandlerType::CALL_FUNC_ACTION);
-        if (handler == 0) {
-            return;
+// setContentSize and setAnchorPoint: a table read by `readTable`, or two numbers.
+template <class Value, class ReadTable, class Apply>
+int setFromTableOrNumbers(lua_State* L, const char* wrapper, const char* debugName, ReadTable readTable,
+                          Apply apply) {
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
+    const int argc = lua_gettop(L) - 1;
+    if (argc == 1) {
+        Value value;
+        if (!readTable(L, 2, &value, debugName)) {
+            return 0;
         }
-        LuaStack* stack = LuaEngine::instance()->luaStack();
-        lua_State* state = data->L;
-        if (target) {
-            stack->pushRef(target, "cc.Node");
-        } else {
-            stack->pushNilValue();
+        apply(node, value);
+        lua_settop(L, 1);
+        return 1;
+    }
+    if (argc == 2) {
+        double first = 0;
+        double second = 0;
+        if (!luaToNumber(L, 2, &first, debugName) || !luaToNumber(L, 3, &second, debugName)) {
+            return 0;
         }
-        int argc = 1;
-        if (data->ref != LUA_NOREF) {
-            lua_rawgeti(state, LUA_REGISTRYINDEX, data->ref);
-            if (lua_istable(state, -1)) {
-                argc = 2;
-            } else {
-                lua_pop(state, 1);
-            }
-        }
-        // The stack is left as the caller had it: an action stepped from
-        // inside a bound function keeps that function's arguments.
-        stack->callHandler(handler, argc);
-        if (data->ref != LUA_NOREF) {
-            luaL_unref(state, LUA_REGISTRYINDEX, data->ref);
-            data->ref = LUA_NOREF;
-        }
-    };
+        apply(node, Value(static_cast<float>(first), static_cast<float>(second)));
+        lua_settop(L, 1);
+        return 1;
+    }
+    raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
+    return 0;
 }
 
 }  // namespace
 
-int tolua_duroz2d_CallFunc_create(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_CallFunc_create";
-    requireClassTable(L, "cc.CallFunc", wrapper);
+int tolua_duroz2d_Node_getPosition(lua_State* L) {
+    const char* wrapper = __func__;
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::SelfLf);
     const int argc = lua_gettop(L) - 1;
-    if (argc != 1 && argc != 2) {
-        raiseWrongCount(L, "cc.CallFunc:create", argc, 1);
+    if (argc < 0 || argc > 2) {
+        raiseWrongCount(L, WrongCount::Line, "cc.Node:getPosition function in Node", argc, 0);
     }
-    requireFunctionArg(L, 2, wrapper);
-    if (argc == 2) {
-        tolua_Error err;
-        if (!tolua_istable(L, 3, 0, &err)) {
-            raiseCheckFailure(L, wrapper, &err);
-        }
+    tolua_Error err;
+    if (!tolua_isnumber(L, 2, 1, &err) || !tolua_isnumber(L, 3, 1, &err)) {
+        raiseCheckFailure(L, wrapper, &err);
     }
-    const int handler = refLuaFunction(L, 2);
-    int dataRef = LUA_NOREF;
-    if (argc == 2) {
-        lua_pushvalue(L, 3);
-        dataRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    }
-    auto* action = new LuaCallFunc();
-    action->initWithHandlerFunction(callFuncFunction(L, dataRef));
-    action->autorelease();
-    ScriptHandlerMgr::getInstance()->setHandler(action, handler, HandlerType::CALL_FUNC_ACTION);
-    nativeObjectToLua(L, "cc.CallFunc", action);
-    return 1;
+    float x = static_cast<float>(tolua_tonumber(L, 2, 0));
+    float y = static_cast<float>(tolua_tonumber(L, 3, 0));
+    node->getPosition(&x, &y);
+    tolua_pushnumber(L, x);
+    tolua_pushnumber(L, y);
+    return 2;
 }
 
+int lua_duroz2dx_Node_setContentSize(lua_State* L) {
+    return setFromTableOrNumbers<Size>(
+        L, __func__, "cc.Node:setContentSize",
+        [](lua_State* S, int lo, Size* out, const char* name) { return luaToSize(S, lo, out, name); },
+        [](Node* node, const Size& size) { node->setContentSize(size); });
+}
+
+int lua_duroz2dx_Node_setAnchorPoint(lua_State* L) {
+    return setFromTableOrNumbers<Vec2>(
+        L, __func__, "cc.Node:setAnchorPoint",
+        [](lua_State* S, int lo, Vec2* out, const char* name) { return luaToVec2(S, lo, out, name); },
+        [](Node* node, const Vec2& point) { node->setAnchorPoint(point); });
+}
+
+int lua_duroz2dx_Node_setAdditionalTransform(lua_State* L) {
+    const char* wrapper = __func__;
+    const char* debugName = "cc.Node:setAdditionalTransform";
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
+    const int argc = lua_gettop(L) - 1;
+    if (argc == 1) {
+        AffineTransform affine;
+        if (luaToAffineTransform(L, 2, &affine, debugName)) {
+            node->setAdditionalTransform(affine);
+            lua_settop(L, 1);
+            return 1;
+        }
+        Mat4 matrix;
+        if (luaToMat4(L, 2, &matrix, debugName)) {
+            node->setAdditionalTransform(&matrix);
+            lua_settop(L, 1);
+            return 1;
+        }
+    }
+    raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
+    return 0;
+}
+
+int lua_duroz2dx_Node_setRotationQuat(lua_State* L) {
+    const char* wrapper = __func__;
+    const char* debugName = "cc.Node:setRotationQuat";
+    auto* node = checkSelf<Node>(L, wrapper, NullObjectText::Cobj);
+    const int argc = lua_gettop(L) - 1;
+    if (argc == 1) {
+        Quaternion quat;
+        if (luaToQuaternion(L, 2, &quat, debugName)) {
+            node->setRotationQuat(quat);
+            lua_settop(L, 1);
+            return 1;
+        }
+    }
+    raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
+    return 0;
+}

@@ -11,13 +11,10 @@
 
 int lua_duroz2dx_ParticleData_copyParticle(lua_State* L) {
     using duroz2d::ParticleData;
-    static const char* const kWrapper = "lua_duroz2dx_ParticleData_copyParticle";
-    auto* cobj = static_cast<ParticleData*>(
-        duroz2d::selfObject(L, "cc.ParticleData", kWrapper, duroz2d::NullObjectText::Cobj));
+    auto* cobj = duroz2d::checkSelf<ParticleData>(L, __func__, duroz2d::NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     if (argc != 2) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "cc.ParticleData:copyParticle",
-                   argc, 2);
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Method, "cc.ParticleData:copyParticle", argc, 2);
         return 0;
     }
     int32_t p1 = 0;
@@ -25,8 +22,7 @@ int lua_duroz2dx_ParticleData_copyParticle(lua_State* L) {
     bool ok = duroz2d::luaToInt32(L, 2, &p1, "cc.ParticleData:copyParticle");
     ok &= duroz2d::luaToInt32(L, 3, &p2, "cc.ParticleData:copyParticle");
     if (!ok || !cobj->isValidIndex(p1) || !cobj->isValidIndex(p2)) {
-        tolua_error(L, "invalid arguments in function 'lua_duroz2dx_ParticleData_copyParticle'", nullptr);
-        return 0;
+        return luaL_error(L, "invalid arguments in function '%s'", __func__);
     }
     cobj->copyParticle(p1, p2);
     lua_settop(L, 1);

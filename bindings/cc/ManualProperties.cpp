@@ -78,16 +78,16 @@ void addPropertiesCollector(lua_State* L) {
 using namespace duroz2d;
 
 int lua_duroz2dx_Properties_createNonRefCounted(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_Properties_createNonRefCounted";
+    const char* wrapper = __func__;
     const char* debugName = "cc.Properties:createNonRefCounted";
-    requireClassTable(L, kLuaType, wrapper);
+    checkClassTable<Properties>(L, wrapper);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", debugName, argc, 1);
+        raiseWrongCount(L, WrongCount::Static, debugName, argc, 1);
     }
     std::string path;
     if (!luaToStdString(L, 2, &path, debugName)) {
-        tolua_error(L, "invalid arguments in function 'lua_duroz2dx_Properties_createNonRefCounted'", nullptr);
+        luaL_error(L, "invalid arguments in function '%s'", __func__);
     }
     Properties* root = Properties::createNonRefCounted(path);
     nativeObjectToLua(L, kLuaType, root);

@@ -1,6 +1,5 @@
-// The tile-map functions the generated shape has no form for:
-// "getTileGIDAt" (two results) and "setTiles" (a raw array) of
-// cc.TMXLayer, and "getPropertiesForGID" of cc.TMXTiledMap.
+// The tile layer's functions the generated shape has no form for:
+// "getTileGIDAt" (two results) and "setTiles" (a raw array).
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -9,36 +8,21 @@
 #include "bindings/cc/ManualTMXLayer.h"
 #include "bindings/cc/ManualModule.h"
 #include "bindings/cc/TMXLayer.bind.h"
-#include "bindings/cc/TMXTiledMap.bind.h"
 #include "engine/2d/TMXLayer.h"
-#include "engine/2d/TMXTiledMap.h"
 #include "script/LuaBasicConversions.h"
-#include "script/LuaValueConversions.h"
 
 using namespace duroz2d;
 
-namespace {
-
-// These functions' wrong-count text ends in a blank and a line feed.
-void requireOneArgument(lua_State* L, const char* debugName) {
-    const int argc = lua_gettop(L) - 1;
-    if (argc != 1) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, 1);
-    }
-}
-
-}  // namespace
-
 int lua_duroz2dx_TMXLayer_getTileGIDAt(lua_State* L) {
-    return tileGidAt<TMXLayer>(L, "cc.TMXLayer", "lua_duroz2dx_TMXLayer_getTileGIDAt", "cc.TMXLayer:getTileGIDAt");
+    return tileGidAt<TMXLayer>(L, __func__, "cc.TMXLayer:getTileGIDAt");
 }
 
 // The layer keeps a copy of the GIDs, and takes only as many as the table
 // holds: a short table never has the layer read past its end.
 int lua_duroz2dx_TMXLayer_setTiles(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_TMXLayer_setTiles";
-    auto* layer = static_cast<TMXLayer*>(selfObject(L, "cc.TMXLayer", wrapper, NullObjectText::Cobj));
-    requireOneArgument(L, "cc.TMXLayer:setTiles");
+    const char* wrapper = __func__;
+    auto* layer = checkSelf<TMXLayer>(L, wrapper, NullObjectText::Cobj);
+    requireArgCount(L, WrongCount::Method, "cc.TMXLayer:setTiles", 1);
     tolua_Error err;
     if (!tolua_istable(L, 2, 0, &err)) {
         raiseCheckFailure(L, wrapper, &err);
@@ -63,17 +47,5 @@ int lua_duroz2dx_TMXLayer_setTiles(lua_State* L) {
     }
     layer->setTiles(tiles.data(), tiles.size());
     lua_settop(L, 1);
-    return 1;
-}
-
-int lua_duroz2dx_TMXTiledMap_getPropertiesForGID(lua_State* L) {
-    auto* map = static_cast<TMXTiledMap*>(
-        selfObject(L, "cc.TMXTiledMap", "lua_duroz2dx_TMXTiledMap_getPropertiesForGID", NullObjectText::Cobj));
-    requireOneArgument(L, "cc.TMXTiledMap:getPropertiesForGID");
-    int32_t gid = 0;
-    if (!luaToInt32(L, 2, &gid, "cc.TMXTiledMap:getPropertiesForGID")) {
-        return 0;
-    }
-    valueToLua(L, map->getPropertiesForGID(gid));
     return 1;
 }

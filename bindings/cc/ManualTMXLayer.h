@@ -15,8 +15,8 @@ namespace duroz2d {
 // position the second result is 0; with flags as well, the flags after
 // the call.
 template <class Layer>
-int tileGidAt(lua_State* L, const char* luaTypeName, const char* wrapper, const char* debugName) {
-    auto* layer = static_cast<Layer*>(selfObject(L, luaTypeName, wrapper, NullObjectText::Cobj));
+int tileGidAt(lua_State* L, const char* wrapper, const char* debugName) {
+    auto* layer = checkSelf<Layer>(L, wrapper, NullObjectText::Cobj);
     const int argc = lua_gettop(L) - 1;
     Vec2 position;
     if (argc == 1) {
@@ -42,7 +42,7 @@ int tileGidAt(lua_State* L, const char* luaTypeName, const char* wrapper, const 
         lua_pushnumber(L, static_cast<lua_Number>(flags));
         return 2;
     }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", debugName, argc, 1);
+    return raiseWrongCount(L, WrongCount::Method, debugName, argc, 1);
 }
 
 }  // namespace duroz2d

@@ -6,8 +6,8 @@
 using namespace duroz2d;
 
 int tolua_duroz2dx_UserDefault_getInstance(lua_State* L) {
-    requireClassTable(L, "cc.UserDefault", "tolua_duroz2dx_UserDefault_getInstance");
-    requireArgCount(L, 0, "cc.UserDefault:getInstance");
+    checkClassTable<UserDefault>(L, __func__);
+    requireArgCount(L, WrongCount::Line, "cc.UserDefault:getInstance", 0);
     // A plain proxy: the store is no reference-counted object, and its
     // destroyInstance clears the proxy.
     tolua_pushusertype(L, UserDefault::getInstance(), "cc.UserDefault");

@@ -42,7 +42,7 @@ int pushMat4(lua_State* L, const Mat4& matrix) {
 }
 
 int tolua_duroz2d_utils_captureScreen(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_utils_captureScreen";
+    const char* wrapper = __func__;
     tolua_Error err;
     if (!tolua_istable(L, 1, 0, &err) || !checkFunctionArg(L, 2, "LUA_FUNCTION", 0, &err) ||
         !tolua_isstring(L, 3, 0, &err)) {
@@ -64,7 +64,7 @@ int tolua_duroz2d_utils_captureScreen(lua_State* L) {
 
 // A nil node, or one already gone, has no children: {}.
 int tolua_duroz2d_utils_findChildren(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_utils_findChildren";
+    const char* wrapper = __func__;
     tolua_Error err;
     if (!tolua_istable(L, 1, 0, &err) || !tolua_isusertype(L, 2, "cc.Node", 0, &err) ||
         !tolua_isstring(L, 3, 0, &err)) {
@@ -81,7 +81,7 @@ int tolua_duroz2d_utils_findChildren(lua_State* L) {
 }
 
 int mat4_getInversed(lua_State* L) {
-    requireTable(L, 1, "mat4_getInversed");
+    requireTable(L, 1, __func__);
     Mat4 matrix;
     if (!luaToMat4(L, 1, &matrix, "")) {
         return 0;
@@ -90,7 +90,7 @@ int mat4_getInversed(lua_State* L) {
 }
 
 int mat4_transformVector(lua_State* L) {
-    const char* wrapper = "mat4_transformVector";
+    const char* wrapper = __func__;
     const int n = lua_gettop(L);
     if (n == 2 || n == 3) {
         requireTable(L, 1, wrapper);
@@ -125,7 +125,7 @@ int mat4_transformVector(lua_State* L) {
 }
 
 int mat4_decompose(lua_State* L) {
-    const char* wrapper = "mat4_decompose";
+    const char* wrapper = __func__;
     requireTable(L, 1, wrapper);
     // An absent argument is no nil: all four must be passed.
     for (int i = 2; i <= 4; ++i) {
@@ -172,8 +172,8 @@ int mat4_decompose(lua_State* L) {
 }
 
 int mat4_multiply(lua_State* L) {
-    requireTable(L, 1, "mat4_multiply");
-    requireTable(L, 2, "mat4_multiply");
+    requireTable(L, 1, __func__);
+    requireTable(L, 2, __func__);
     Mat4 first;
     Mat4 second;
     if (!luaToMat4(L, 1, &first, "") || !luaToMat4(L, 2, &second, "")) {
@@ -183,7 +183,7 @@ int mat4_multiply(lua_State* L) {
 }
 
 int tolua_duroz2d_Mat4_translate(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Mat4_translate";
+    const char* wrapper = __func__;
     requireTable(L, 1, wrapper);
     requireTable(L, 2, wrapper);
     Mat4 matrix;
@@ -196,7 +196,7 @@ int tolua_duroz2d_Mat4_translate(lua_State* L) {
 }
 
 int tolua_duroz2d_Mat4_createRotationZ(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Mat4_createRotationZ";
+    const char* wrapper = __func__;
     requireTable(L, 1, wrapper);
     requireNumber(L, 2, wrapper);
     Mat4 matrix;
@@ -208,7 +208,7 @@ int tolua_duroz2d_Mat4_createRotationZ(lua_State* L) {
 }
 
 int tolua_duroz2d_Mat4_setIdentity(lua_State* L) {
-    requireTable(L, 1, "tolua_duroz2d_Mat4_setIdentity");
+    requireTable(L, 1, __func__);
     Mat4 matrix;
     if (lua_gettop(L) != 1 || !luaToMat4(L, 1, &matrix, "")) {
         return 0;
@@ -218,7 +218,7 @@ int tolua_duroz2d_Mat4_setIdentity(lua_State* L) {
 }
 
 int tolua_duroz2d_Mat4_createTranslation(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Mat4_createTranslation";
+    const char* wrapper = __func__;
     const int n = lua_gettop(L);
     Mat4 result;
     if (n == 1) {
@@ -242,7 +242,7 @@ int tolua_duroz2d_Mat4_createTranslation(lua_State* L) {
 }
 
 int tolua_duroz2d_Mat4_createRotation(lua_State* L) {
-    const char* wrapper = "tolua_duroz2d_Mat4_createRotation";
+    const char* wrapper = __func__;
     const int n = lua_gettop(L);
     Mat4 result;
     if (n == 1) {
@@ -268,7 +268,7 @@ int tolua_duroz2d_Mat4_createRotation(lua_State* L) {
 }
 
 int MathUtil_gcrossVec3(lua_State* L) {
-    const char* wrapper = "MathUtil_gcrossVec3";
+    const char* wrapper = __func__;
     const int n = lua_gettop(L);
     if (n != 2 && n != 3) {
         return 0;

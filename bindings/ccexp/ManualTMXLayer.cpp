@@ -4,6 +4,5 @@
 #include "engine/2d/experimental/TMXLayer.h"
 
 int lua_duroz2dx_experimental_TMXLayer_getTileGIDAt(lua_State* L) {
-    return duroz2d::tileGidAt<duroz2d::experimental::TMXLayer>(
-        L, "ccexp.TMXLayer", "lua_duroz2dx_experimental_TMXLayer_getTileGIDAt", "ccexp.TMXLayer:getTileGIDAt");
+    return duroz2d::tileGidAt<duroz2d::experimental::TMXLayer>(L, __func__, "ccexp.TMXLayer:getTileGIDAt");
 }

@@ -1,196 +1,20 @@
 #include "bindings/ccs/LuaArmatureWrapper.h"
 
-#include <string>
-
-#include <tolua++.h>
-
-#include "bindings/cc/ManualModule.h"
-#include "engine/base/Vector.h"
-#include "engine/studio/ArmatureAnimation.h"
-#include "engine/studio/ArmatureDataManager.h"
-#include "engine/studio/Bone.h"
 #include "script/LuaEngine.h"
-#include "script/LuaEventRecords.h"
-#include "script/ScriptHandlerMgr.h"
-#include "script/ToluaFix.h"
 
 namespace duroz2d {
 
-namespace {
-
-constexpr auto kArmatureHandler = ScriptHandlerMgr::HandlerType::ARMATURE_CALLBACK;
-
-int deliver(void* key, ArmatureEventData* event) {
+int deliverArmatureEvent(void* key, ArmatureEventData* event) {
     ArmatureHandlerData data{key, event};
     return LuaEngine::instance()->handleTypedEvent(kArmatureHandler, &data);
 }
-
-// The receiver of a hand-written instance function: "#ferror in function
-// '<luaName>'." for another value, "invalid 'self' ..." for a gone object.
-template <class T>
-T* receiver(lua_State* L, const char* luaType, const char* luaName, const char* function) {
-    tolua_Error err;
-    if (!tolua_isusertype(L, 1, luaType, 0, &err)) {
-        raiseCheckFailure(L, luaName, &err);
-    }
-    auto* self = static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    if (!self) {
-        tolua_error(L, (std::string("invalid 'self' in function '") + function + "'\n").c_str(), nullptr);
-    }
-    return self;
-}
-
-void requireCount(lua_State* L, int argc, int expected, const char* message) {
-    if (argc != expected) {
-        luaL_error(L, message, argc, expected);
-    }
-}
-
-}  // namespace
 
 void LuaArmatureWrapper::asyncLoadProgress(float percent) {
     if (ScriptHandlerMgr::getInstance()->findHandler(this, kArmatureHandler) == 0) {
         return;
     }
     ArmatureEventData event{kArmatureAsyncLoadEvent, &percent};
-    deliver(this, &event);
+    deliverArmatureEvent(this, &event);
 }
 
 }  // namespace duroz2d
-
-using duroz2d::LuaArmatureWrapper;
-using duroz2d::Vector;
-
-namespace {
-
-// Both callbacks of the animation: the function stored under a new handler
-// id, keyed by a new wrapper that every copy of the engine's callback
-// holds (so it, and the function, last as long as the callback).
-template <class MakeCallback>
-int setAnimationCallback(lua_State* L, const char* luaName, const char* function, const char* countMessage,
-                         MakeCallback install) {
-    if (!L) {
-        return 0;
-    }
-    auto* self = duroz2d::receiver<durozstudio::ArmatureAnimation>(L, "ccs.ArmatureAnimation", luaName, function);
-    duroz2d::requireCount(L, lua_gettop(L) - 1, 1, countMessage);
-    duroz2d::requireFunctionArg(L, 2, luaName);
-    const int handler = duroz2d::refLuaFunction(L, 2);
-    auto* wrapper = new LuaArmatureWrapper();
-    wrapper->autorelease();
-    Vector<LuaArmatureWrapper*> holder;
-    holder.pushBack(wrapper);
-    duroz2d::ScriptHandlerMgr::getInstance()->setHandler(wrapper, handler, duroz2d::kArmatureHandler);
-    install(self, handler, holder);
-    return 0;
-}
-
-}  // namespace
-
-int lua_duroz2dx_ArmatureAnimation_setMovementEventCallFunc(lua_State* L) {
-    return setAnimationCallback(
-        L, "setMovementEventCallFunc", "lua_duroz2dx_ArmatureAnimation_setMovementEventCallFunc",
-        "'setMovementEventCallFunc' function of ArmatureAnimation has wrong number of arguments: %d, was "
-        "expecting %d\n",
-        [](durozstudio::ArmatureAnimation* self, int handler, const Vector<LuaArmatureWrapper*>& holder) {
-            self->setMovementEventCallFunc([handler, holder](durozstudio::Armature* armature,
-                                                             durozstudio::MovementEventType type,
-                                                             const std::string& movementID) {
-                if (handler == 0 || holder.empty()) {
-                    return;
-                }
-                duroz2d::ArmatureMovementEvent movement{armature, static_cast<int>(type), movementID};
-                duroz2d::ArmatureEventData event{duroz2d::kArmatureMovementEvent, &movement};
-                duroz2d::deliver(holder.front(), &event);
-            });
-        });
-}
-
-int lua_duroz2dx_ArmatureAnimation_setFrameEventCallFunc(lua_State* L) {
-    return setAnimationCallback(
-        L, "setFrameEventCallFunc", "lua_duroz2dx_ArmatureAnimation_setFrameEventCallFunc",
-        "'setFrameEventCallFunc' function of ArmatureAnimation has wrong number of arguments: %d, was "
-        "expecting %d\n",
-        [](durozstudio::ArmatureAnimation* self, int handler, const Vector<LuaArmatureWrapper*>& holder) {
-            self->setFrameEventCallFunc([handler, holder](durozstudio::Bone* bone, const std::string& name,
-                                                          int originFrameIndex, int currentFrameIndex) {
-                if (handler == 0 || holder.empty()) {
-                    return;
-                }
-                duroz2d::ArmatureFrameEvent frame{bone, name, originFrameIndex, currentFrameIndex};
-                duroz2d::ArmatureEventData event{duroz2d::kArmatureFrameEvent, &frame};
-                duroz2d::deliver(holder.front(), &event);
-            });
-        });
-}
-
-int lua_duroz2dx_ArmatureDataManager_addArmatureFileInfoAsyncCallFunc(lua_State* L) {
-    if (!L) {
-        return 0;
-    }
-    constexpr const char* kLuaName = "addArmatureFileInfoAsync";
-    auto* self = duroz2d::receiver<durozstudio::ArmatureDataManager>(
-        L, "ccs.ArmatureDataManager", kLuaName, "lua_duroz2dx_ArmatureDataManager_addArmatureFileInfoAsyncCallFunc");
-    const int argc = lua_gettop(L) - 1;
-    if (argc != 2 && argc != 4) {
-        // The function takes 2 or 4; the message names the first.
-        duroz2d::requireCount(L, argc, 2,
-                              "'addArmatureFileInfoAsync' function of ArmatureDataManager has wrong number of "
-                              "arguments: %d, was expecting %d\n");
-    }
-    tolua_Error err;
-    for (int index = 2; index <= argc; ++index) {
-        if (!tolua_isstring(L, index, 0, &err)) {
-            duroz2d::raiseCheckFailure(L, kLuaName, &err);
-        }
-    }
-    duroz2d::requireFunctionArg(L, argc + 1, kLuaName);
-    // tolua++ hands a nil path over as NULL: it is read as "" here.
-    std::string paths[3];
-    for (int index = 2; index <= argc; ++index) {
-        paths[index - 2] = duroz2d::toStringOrEmpty(L, index, "");
-    }
-    const int handler = duroz2d::refLuaFunction(L, argc + 1);
-    auto* wrapper = new LuaArmatureWrapper();
-    wrapper->autorelease();
-    duroz2d::ScriptHandlerMgr::getInstance()->setHandler(wrapper, handler, duroz2d::kArmatureHandler);
-    const auto progress = static_cast<durozstudio::SEL_SCHEDULE>(&LuaArmatureWrapper::asyncLoadProgress);
-    // The manager holds the wrapper until its last report.
-    if (argc == 2) {
-        self->addArmatureFileInfoAsync(paths[0], wrapper, progress);
-    } else {
-        self->addArmatureFileInfoAsync(paths[0], paths[1], paths[2], wrapper, progress);
-    }
-    return 0;
-}
-
-int lua_duroz2dx_extension_Bone_setIgnoreMovementBoneData(lua_State* L) {
-    if (!L) {
-        return 0;
-    }
-    constexpr const char* kLuaName = "setIgnoreMovementBoneData";
-    auto* self = duroz2d::receiver<durozstudio::Bone>(L, "ccs.Bone", kLuaName,
-                                                      "lua_duroz2dx_extension_Bone_setIgnoreMovementBoneData");
-    duroz2d::requireCount(L, lua_gettop(L) - 1, 1,
-                          "'setIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was "
-                          "expecting %d\n");
-    tolua_Error err;
-    if (!tolua_isboolean(L, 2, 0, &err)) {
-        duroz2d::raiseCheckFailure(L, kLuaName, &err);
-    }
-    self->setIgnoreMovementBoneData(lua_toboolean(L, 2) != 0);
-    return 0;
-}
-
-int lua_duroz2dx_extension_Bone_getIgnoreMovementBoneData(lua_State* L) {
-    if (!L) {
-        return 0;
-    }
-    auto* self = duroz2d::receiver<durozstudio::Bone>(L, "ccs.Bone", "getIgnoreMovementBoneData",
-                                                      "lua_duroz2dx_extension_Bone_getIgnoreMovementBoneData");
-    duroz2d::requireCount(L, lua_gettop(L) - 1, 0,
-                          "'getIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was "
-                          "expecting %d\n");
-    lua_pushboolean(L, self->getIgnoreMovementBoneData());
-    return 1;
-}

@@ -2,6 +2,8 @@
 #include <lua.hpp>
 
 #include "engine/base/Ref.h"
+#include "script/LuaEventRecords.h"
+#include "script/ScriptHandlerMgr.h"
 
 namespace duroz2d {
 
@@ -19,11 +21,10 @@ public:
 };
 DUROZ_REF_AT_OFFSET_ZERO(LuaArmatureWrapper);
 
-}  // namespace duroz2d
+// The handler type under which a wrapper keeps its Lua function.
+constexpr auto kArmatureHandler = ScriptHandlerMgr::HandlerType::ARMATURE_CALLBACK;
 
-// The hand-written functions of the armature classes.
-int lua_duroz2dx_ArmatureAnimation_setMovementEventCallFunc(lua_State* L);
-int lua_duroz2dx_ArmatureAnimation_setFrameEventCallFunc(lua_State* L);
-int lua_duroz2dx_ArmatureDataManager_addArmatureFileInfoAsyncCallFunc(lua_State* L);
-int lua_duroz2dx_extension_Bone_setIgnoreMovementBoneData(lua_State* L);
-int lua_duroz2dx_extension_Bone_getIgnoreMovementBoneData(lua_State* L);
+// Hands an armature event to the Lua function kept under the wrapper `key`.
+int deliverArmatureEvent(void* key, ArmatureEventData* event);
+
+}  // namespace duroz2d

@@ -1,36 +1,87 @@
-// ccs.ActionTimeline:setFrameEventCallFunc: a timeline's event frames call
-// a Lua function with the frame that fires.
+// A timeline's named range as Lua sees it, read and pushed for the
+// generated rows; and "setFrameEventCallFunc" of ccs.ActionTimeline: the
+// timeline's event frames call a Lua function with the frame that fires.
+#include "bindings/ccs/ManualActionTimeline.h"
+
+#include <cmath>
 #include <string>
 
 #include <lua.hpp>
 #include <tolua++.h>
 
 #include "bindings/cc/ManualModule.h"
+#include "bindings/ccs/ActionTimeline.bind.h"
 #include "engine/studio/ActionTimeline.h"
+#include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
 #include "script/LuaObjectConversions.h"
 #include "script/LuaStack.h"
+#include "script/LuaTableFields.h"
 #include "script/ToluaFix.h"
+
+namespace duroz2d {
+
+namespace {
+
+int indexField(lua_State* L, const char* key) {
+    lua_pushstring(L, key);
+    lua_rawget(L, -2);
+    int value = 0;
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        double number = std::trunc(lua_tonumber(L, -1));
+        // Out of range (or not a number at all) reads as 0, never as undefined.
+        value = number >= -2147483648.0 && number <= 2147483647.0 ? static_cast<int>(number) : 0;
+    }
+    lua_pop(L, 1);
+    return value;
+}
+
+}  // namespace
+
+bool luaToAnimationInfo(lua_State* L, int lo, durozstudio::timeline::AnimationInfo* outValue, const char* funcName) {
+    if (!openTableArgument(L, lo, outValue, funcName)) {
+        return false;
+    }
+    lua_pushvalue(L, lo);
+    lua_pushstring(L, "name");
+    lua_rawget(L, -2);
+    int kind = lua_type(L, -1);
+    outValue->name = kind == LUA_TSTRING || kind == LUA_TNUMBER ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    outValue->startIndex = indexField(L, "startIndex");
+    outValue->endIndex = indexField(L, "endIndex");
+    lua_pop(L, 1);
+    return true;
+}
+
+void animationInfoToLua(lua_State* L, const durozstudio::timeline::AnimationInfo& info) {
+    if (!L) {
+        return;
+    }
+    lua_newtable(L);
+    lua_pushstring(L, "name");
+    lua_pushstring(L, info.name.c_str());
+    lua_rawset(L, -3);
+    lua_pushstring(L, "startIndex");
+    lua_pushnumber(L, info.startIndex);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "endIndex");
+    lua_pushnumber(L, info.endIndex);
+    lua_rawset(L, -3);
+}
+
+}  // namespace duroz2d
 
 int lua_duroz2dx_ActionTimeline_setFrameEventCallFunc(lua_State* L) {
     if (!L) {
         return 0;
     }
     constexpr const char* kLuaName = "setFrameEventCallFunc";
-    tolua_Error err;
-    if (!tolua_isusertype(L, 1, "ccs.ActionTimeline", 0, &err)) {
-        duroz2d::raiseCheckFailure(L, kLuaName, &err);
-    }
-    auto* self = static_cast<durozstudio::timeline::ActionTimeline*>(tolua_tousertype(L, 1, nullptr));
-    if (!self) {
-        tolua_error(L, "invalid 'self' in function 'lua_duroz2dx_ActionTimeline_setFrameEventCallFunc'\n", nullptr);
-    }
+    auto* self = duroz2d::checkSelfNamed<durozstudio::timeline::ActionTimeline>(L, kLuaName, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        luaL_error(L,
-                   "'setFrameEventCallFunc' function of ActionTimeline has wrong number of arguments: %d, was "
-                   "expecting %d\n",
-                   argc, 1);
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Line, "'setFrameEventCallFunc' function of ActionTimeline", argc,
+                                 1);
     }
     duroz2d::requireFunctionArg(L, 2, kLuaName);
     // The callback is the function's only holder, and never lets it go.

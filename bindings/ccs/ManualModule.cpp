@@ -8,6 +8,21 @@
 #include "bindings/ccs/GeneratedBindings.h"
 #include "bindings/csloader/GeneratedBindings.h"
 
+// The hand-written functions of the "ccs" classes, in this order: those of
+// the armature animation, the data manager and the bone, the cache's
+// "getInstance", the timeline's frame events.
+int lua_duroz2dx_studio_registerManual(lua_State* L) {
+    if (!L) {
+        return 0;
+    }
+    lua_duroz2dx_studio_ArmatureAnimation_registerManual(L);
+    lua_duroz2dx_studio_ArmatureDataManager_registerManual(L);
+    lua_duroz2dx_studio_Bone_registerManual(L);
+    lua_duroz2dx_studio_ActionTimelineCache_registerManual(L);
+    lua_duroz2dx_studio_ActionTimeline_registerManual(L);
+    return 0;
+}
+
 namespace {
 
 // The module registrars place their module in the table on top: the globals.

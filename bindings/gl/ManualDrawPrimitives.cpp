@@ -64,19 +64,19 @@ bool pointList(lua_State* L, unsigned int count, const char* errorName, const ch
 }
 
 int drawPoint(lua_State* L) {
-    gl::checkArguments(L, "T", "drawPoint");
+    gl::checkArguments(L, "T", __func__);
     Vec2 point;
-    if (pointAt(L, 1, &point, "drawPoint")) {
+    if (pointAt(L, 1, &point, __func__)) {
         DP::drawPoint(point);
     }
     return 0;
 }
 
 int drawPoints(lua_State* L) {
-    gl::checkArguments(L, "TN", "drawPoints");
+    gl::checkArguments(L, "TN", __func__);
     std::vector<Vec2> points;
     const unsigned int count = countAt(L, 2);
-    if (count > 0 && pointList(L, count, "drawPoints", "drawPoints", &points)) {
+    if (count > 0 && pointList(L, count, __func__, __func__, &points)) {
         DP::drawPoints(points.data(), count);
     }
     return 0;
@@ -97,12 +97,12 @@ int drawLine(lua_State* L) { return drawBetween(L, "drawLine", DP::drawLine); }
 int drawRect(lua_State* L) { return drawBetween(L, "drawRect", DP::drawRect); }
 
 int drawSolidRect(lua_State* L) {
-    gl::checkArguments(L, "TTT", "drawSolidRect");
+    gl::checkArguments(L, "TTT", __func__);
     Vec2 origin;
     Vec2 destination;
     Color4F color;
-    if (pointAt(L, 1, &origin, "drawSolidRect") && pointAt(L, 2, &destination, "drawSolidRect") &&
-        luaToColor4F(L, 3, &color, debugName("drawSolidRect").c_str())) {
+    if (pointAt(L, 1, &origin, __func__) && pointAt(L, 2, &destination, __func__) &&
+        luaToColor4F(L, 3, &color, debugName(__func__).c_str())) {
         DP::drawSolidRect(origin, destination, color);
     }
     return 0;
@@ -112,28 +112,28 @@ int drawPoly(lua_State* L) {
     gl::checkArguments(L, "TNZ", "ccDrawPoly");
     std::vector<Vec2> points;
     const unsigned int count = countAt(L, 2);
-    if (count > 0 && pointList(L, count, "ccDrawPoly", "drawPoly", &points)) {
+    if (count > 0 && pointList(L, count, "ccDrawPoly", __func__, &points)) {
         DP::drawPoly(points.data(), count, lua_toboolean(L, 3) != 0);
     }
     return 0;
 }
 
 int drawSolidPoly(lua_State* L) {
-    gl::checkArguments(L, "TNT", "drawSolidPoly");
+    gl::checkArguments(L, "TNT", __func__);
     std::vector<Vec2> points;
     Color4F color;
     const unsigned int count = countAt(L, 2);
-    if (count > 0 && pointList(L, count, "drawSolidPoly", "drawSolidPoly", &points) &&
-        luaToColor4F(L, 3, &color, debugName("drawSolidPoly").c_str())) {
+    if (count > 0 && pointList(L, count, __func__, __func__, &points) &&
+        luaToColor4F(L, 3, &color, debugName(__func__).c_str())) {
         DP::drawSolidPoly(points.data(), count, color);
     }
     return 0;
 }
 
 int drawCircle(lua_State* L) {
-    gl::checkArguments(L, "TNNNZNN", "drawCircle");
+    gl::checkArguments(L, "TNNNZNN", __func__);
     Vec2 center;
-    if (pointAt(L, 1, &center, "drawCircle")) {
+    if (pointAt(L, 1, &center, __func__)) {
         DP::drawCircle(center, gl::floatAt(L, 2), gl::floatAt(L, 3), countAt(L, 4), lua_toboolean(L, 5) != 0,
                        gl::floatAt(L, 6), gl::floatAt(L, 7));
     }
@@ -141,9 +141,9 @@ int drawCircle(lua_State* L) {
 }
 
 int drawSolidCircle(lua_State* L) {
-    gl::checkArguments(L, "TNNNNN", "drawSolidCircle");
+    gl::checkArguments(L, "TNNNNN", __func__);
     Vec2 center;
-    if (pointAt(L, 1, &center, "drawSolidCircle")) {
+    if (pointAt(L, 1, &center, __func__)) {
         DP::drawSolidCircle(center, gl::floatAt(L, 2), gl::floatAt(L, 3), countAt(L, 4), gl::floatAt(L, 5),
                             gl::floatAt(L, 6));
     }
@@ -151,25 +151,25 @@ int drawSolidCircle(lua_State* L) {
 }
 
 int drawQuadBezier(lua_State* L) {
-    gl::checkArguments(L, "TTTN", "drawQuadBezier");
+    gl::checkArguments(L, "TTTN", __func__);
     Vec2 origin;
     Vec2 control;
     Vec2 destination;
-    if (pointAt(L, 1, &origin, "drawQuadBezier") && pointAt(L, 2, &control, "drawQuadBezier") &&
-        pointAt(L, 3, &destination, "drawQuadBezier")) {
+    if (pointAt(L, 1, &origin, __func__) && pointAt(L, 2, &control, __func__) &&
+        pointAt(L, 3, &destination, __func__)) {
         DP::drawQuadBezier(origin, control, destination, countAt(L, 4));
     }
     return 0;
 }
 
 int drawCubicBezier(lua_State* L) {
-    gl::checkArguments(L, "TTTTN", "drawCubicBezier");
+    gl::checkArguments(L, "TTTTN", __func__);
     Vec2 origin;
     Vec2 control1;
     Vec2 control2;
     Vec2 destination;
-    if (pointAt(L, 1, &origin, "drawCubicBezier") && pointAt(L, 2, &control1, "drawCubicBezier") &&
-        pointAt(L, 3, &control2, "drawCubicBezier") && pointAt(L, 4, &destination, "drawCubicBezier")) {
+    if (pointAt(L, 1, &origin, __func__) && pointAt(L, 2, &control1, __func__) &&
+        pointAt(L, 3, &control2, __func__) && pointAt(L, 4, &destination, __func__)) {
         DP::drawCubicBezier(origin, control1, control2, destination, countAt(L, 5));
     }
     return 0;
@@ -194,16 +194,16 @@ PointArray* splinePoints(lua_State* L, const char* luaName) {
 }
 
 int drawCatmullRom(lua_State* L) {
-    gl::checkArguments(L, "TN", "drawCatmullRom");
-    if (PointArray* points = splinePoints(L, "drawCatmullRom")) {
+    gl::checkArguments(L, "TN", __func__);
+    if (PointArray* points = splinePoints(L, __func__)) {
         DP::drawCatmullRom(points, countAt(L, 2));
     }
     return 0;
 }
 
 int drawCardinalSpline(lua_State* L) {
-    gl::checkArguments(L, "TNN", "drawCardinalSpline");
-    if (PointArray* points = splinePoints(L, "drawCardinalSpline")) {
+    gl::checkArguments(L, "TNN", __func__);
+    if (PointArray* points = splinePoints(L, __func__)) {
         DP::drawCardinalSpline(points, gl::floatAt(L, 2), countAt(L, 3));
     }
     return 0;
@@ -212,19 +212,19 @@ int drawCardinalSpline(lua_State* L) {
 GLubyte colorByte(lua_State* L, int index) { return static_cast<GLubyte>(gl::signedAt(L, index) & 0xff); }
 
 int drawColor4B(lua_State* L) {
-    gl::checkArguments(L, "NNNN", "drawColor4B");
+    gl::checkArguments(L, "NNNN", __func__);
     DP::setDrawColor4B(colorByte(L, 1), colorByte(L, 2), colorByte(L, 3), colorByte(L, 4));
     return 0;
 }
 
 int drawColor4F(lua_State* L) {
-    gl::checkArguments(L, "NNNN", "drawColor4F");
+    gl::checkArguments(L, "NNNN", __func__);
     DP::setDrawColor4F(gl::floatAt(L, 1), gl::floatAt(L, 2), gl::floatAt(L, 3), gl::floatAt(L, 4));
     return 0;
 }
 
 int setPointSize(lua_State* L) {
-    gl::checkArguments(L, "N", "setPointSize");
+    gl::checkArguments(L, "N", __func__);
     DP::setPointSize(gl::floatAt(L, 1));
     return 0;
 }

@@ -33,8 +33,8 @@ int argCount(lua_State* L) { return lua_gettop(L) - 1; }
 void requireCount(lua_State* L, const char* word, int expected, bool atLeast = false) {
     const int argc = argCount(L);
     if (atLeast ? argc < expected : argc != expected) {
-        luaL_error(L, "'%s' function of XMLHttpRequest wrong number of arguments: %d, was expecting %d\n", word, argc,
-                   expected);
+        const std::string name = std::string("'") + word + "' function of XMLHttpRequest";
+        duroz2d::raiseWrongCount(L, duroz2d::WrongCount::WithoutHas, name.c_str(), argc, expected);
     }
 }
 
@@ -91,7 +91,7 @@ void pushBody(lua_State* L, const LuaMinXmlHttpRequest* request) {
 int lua_duroz2dx_XMLHttpRequest_constructor(lua_State* L) {
     const int argc = argCount(L);
     if (argc != 0) {
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "XMLHttpRequest", argc, 0);
+        return duroz2d::raiseWrongCount(L, duroz2d::WrongCount::Method, "XMLHttpRequest", argc, 0);
     }
     auto* request = new LuaMinXmlHttpRequest();
     tolua_pushusertype(L, request, kLuaType);
@@ -107,7 +107,7 @@ int lua_duroz2dx_XMLHttpRequest_collect(lua_State* L) {
 }
 
 int lua_duroz2dx_XMLHttpRequest_open(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_XMLHttpRequest_open";
+    const char* wrapper = __func__;
     LuaMinXmlHttpRequest* self = selfOf(L, wrapper);
     requireCount(L, "open", 2, true);
     duroz2d::requireStringArg(L, 2, wrapper);
@@ -122,7 +122,7 @@ int lua_duroz2dx_XMLHttpRequest_open(lua_State* L) {
 }
 
 int lua_duroz2dx_XMLHttpRequest_send(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_XMLHttpRequest_send";
+    const char* wrapper = __func__;
     LuaMinXmlHttpRequest* self = selfOf(L, wrapper);
     self->clearResponseState();
     const char* body = nullptr;
@@ -142,7 +142,7 @@ int lua_duroz2dx_XMLHttpRequest_send(lua_State* L) {
 }
 
 int lua_duroz2dx_XMLHttpRequest_abort(lua_State* L) {
-    LuaMinXmlHttpRequest* self = selfOf(L, "lua_duroz2dx_XMLHttpRequest_abort");
+    LuaMinXmlHttpRequest* self = selfOf(L, __func__);
     if (argCount(L) == 0) {
         self->abort();
     }
@@ -150,7 +150,7 @@ int lua_duroz2dx_XMLHttpRequest_abort(lua_State* L) {
 }
 
 int lua_duroz2dx_XMLHttpRequest_setRequestHeader(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_XMLHttpRequest_setRequestHeader";
+    const char* wrapper = __func__;
     LuaMinXmlHttpRequest* self = selfOf(L, wrapper);
     requireCount(L, "setRequestHeader", 2);
     duroz2d::requireStringArg(L, 2, wrapper);
@@ -171,7 +171,7 @@ int lua_duroz2dx_XMLHttpRequest_setRequestHeader(lua_State* L) {
 }
 
 int lua_duroz2dx_XMLHttpRequest_getAllResponseHeaders(lua_State* L) {
-    LuaMinXmlHttpRequest* self = selfOf(L, "lua_duroz2dx_XMLHttpRequest_getAllResponseHeaders");
+    LuaMinXmlHttpRequest* self = selfOf(L, __func__);
     requireCount(L, "getAllResponseHeaders", 0);
     const std::string text = self->getAllResponseHeaders();
     lua_pushlstring(L, text.data(), text.size());
@@ -179,7 +179,7 @@ int lua_duroz2dx_XMLHttpRequest_getAllResponseHeaders(lua_State* L) {
 }
 
 int lua_duroz2dx_XMLHttpRequest_getResponseHeader(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_XMLHttpRequest_getResponseHeader";
+    const char* wrapper = __func__;
     LuaMinXmlHttpRequest* self = selfOf(L, wrapper);
     requireCount(L, "getResponseHeader", 1);
     duroz2d::requireStringArg(L, 2, wrapper);
@@ -192,7 +192,7 @@ int lua_duroz2dx_XMLHttpRequest_getResponseHeader(lua_State* L) {
 }
 
 int lua_duroz2dx_XMLHttpRequest_registerScriptHandler(lua_State* L) {
-    const char* wrapper = "lua_duroz2dx_XMLHttpRequest_registerScriptHandler";
+    const char* wrapper = __func__;
     LuaMinXmlHttpRequest* self = selfOf(L, wrapper);
     requireCount(L, "registerScriptHandler", 1);
     duroz2d::requireFunctionArg(L, 2, wrapper);
@@ -202,19 +202,19 @@ int lua_duroz2dx_XMLHttpRequest_registerScriptHandler(lua_State* L) {
 }
 
 int lua_duroz2dx_XMLHttpRequest_unregisterScriptHandler(lua_State* L) {
-    LuaMinXmlHttpRequest* self = selfOf(L, "lua_duroz2dx_XMLHttpRequest_unregisterScriptHandler");
+    LuaMinXmlHttpRequest* self = selfOf(L, __func__);
     requireCount(L, "unregisterScriptHandler", 0);
     duroz2d::ScriptHandlerMgr::getInstance()->removeHandler(self, HandlerType::HTTP_REQUEST_READY_STATE);
     return 0;
 }
 
 int lua_get_XMLHttpRequest_responseType(lua_State* L) {
-    lua_pushnumber(L, selfOf(L, "lua_get_XMLHttpRequest_responseType")->getResponseType());
+    lua_pushnumber(L, selfOf(L, __func__)->getResponseType());
     return 1;
 }
 
 int lua_set_XMLHttpRequest_responseType(lua_State* L) {
-    const char* wrapper = "lua_set_XMLHttpRequest_responseType";
+    const char* wrapper = __func__;
     LuaMinXmlHttpRequest* self = selfOf(L, wrapper);
     requireCount(L, "setResponseType", 1);
     duroz2d::requireNumberArg(L, 2, wrapper);
@@ -223,12 +223,12 @@ int lua_set_XMLHttpRequest_responseType(lua_State* L) {
 }
 
 int lua_get_XMLHttpRequest_withCredentials(lua_State* L) {
-    lua_pushboolean(L, selfOf(L, "lua_get_XMLHttpRequest_withCredentials")->getWithCredentials());
+    lua_pushboolean(L, selfOf(L, __func__)->getWithCredentials());
     return 1;
 }
 
 int lua_set_XMLHttpRequest_withCredentials(lua_State* L) {
-    const char* wrapper = "lua_set_XMLHttpRequest_withCredentials";
+    const char* wrapper = __func__;
     LuaMinXmlHttpRequest* self = selfOf(L, wrapper);
     requireCount(L, "setWithCredentials", 1);
     requireBooleanArg(L, 2, wrapper);
@@ -237,12 +237,12 @@ int lua_set_XMLHttpRequest_withCredentials(lua_State* L) {
 }
 
 int lua_get_XMLHttpRequest_timeout(lua_State* L) {
-    lua_pushnumber(L, selfOf(L, "lua_get_XMLHttpRequest_timeout")->getTimeout());
+    lua_pushnumber(L, selfOf(L, __func__)->getTimeout());
     return 1;
 }
 
 int lua_set_XMLHttpRequest_timeout(lua_State* L) {
-    const char* wrapper = "lua_set_XMLHttpRequest_timeout";
+    const char* wrapper = __func__;
     LuaMinXmlHttpRequest* self = selfOf(L, wrapper);
     requireCount(L, "setTimeout", 1);
     duroz2d::requireNumberArg(L, 2, wrapper);
@@ -252,27 +252,27 @@ int lua_set_XMLHttpRequest_timeout(lua_State* L) {
 }
 
 int lua_get_XMLHttpRequest_readyState(lua_State* L) {
-    lua_pushinteger(L, selfOf(L, "lua_get_XMLHttpRequest_readyState")->getReadyState());
+    lua_pushinteger(L, selfOf(L, __func__)->getReadyState());
     return 1;
 }
 
 int lua_get_XMLHttpRequest_status(lua_State* L) {
-    lua_pushinteger(L, selfOf(L, "lua_get_XMLHttpRequest_status")->getStatus());
+    lua_pushinteger(L, selfOf(L, __func__)->getStatus());
     return 1;
 }
 
 int lua_get_XMLHttpRequest_statusText(lua_State* L) {
-    lua_pushstring(L, selfOf(L, "lua_get_XMLHttpRequest_statusText")->getStatusText().c_str());
+    lua_pushstring(L, selfOf(L, __func__)->getStatusText().c_str());
     return 1;
 }
 
 int lua_get_XMLHttpRequest_responseText(lua_State* L) {
-    pushBody(L, selfOf(L, "lua_get_XMLHttpRequest_responseText"));
+    pushBody(L, selfOf(L, __func__));
     return 1;
 }
 
 int lua_get_XMLHttpRequest_response(lua_State* L) {
-    LuaMinXmlHttpRequest* self = selfOf(L, "lua_get_XMLHttpRequest_response");
+    LuaMinXmlHttpRequest* self = selfOf(L, __func__);
     const int32_t type = self->getResponseType();
     if (type != LuaMinXmlHttpRequest::kResponseArrayBuffer && type != LuaMinXmlHttpRequest::kResponseJson) {
         pushBody(L, self);

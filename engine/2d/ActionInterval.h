@@ -202,9 +202,9 @@ public:
     void update(float t) override;
 
 protected:
-    // Where a frame reaches the target. Frames carry no sprite frame yet, so
-    // nothing is drawn; a sprite target will take its frame here.
-    // Puts the frame on a sprite target; other targets only keep the count.
+    // Where a frame reaches the target: a sprite target shows the frame's
+    // sprite frame; other targets, and frames without one, only advance the
+    // count.
     virtual void showFrame(int index);
 
     std::vector<float> _splitTimes;

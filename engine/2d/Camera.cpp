@@ -434,7 +434,7 @@ void Camera::setDepth(int8_t depth) {
 }
 
 // Cameras drawing into the view's frame come after any drawing into a
-// frame buffer of their own (none yet), then by depth.
+// frame buffer of their own (the engine makes none), then by depth.
 int Camera::getRenderOrder() const { return (kFrameOrder << 8) + _depth; }
 
 void Camera::setScene(Scene* scene) {

@@ -25,8 +25,8 @@ struct Viewport {
     float height = 0.0f;
 };
 
-// An offscreen frame buffer a camera could draw into; none is made yet, so
-// a camera always draws into the frame of the GL view.
+// An offscreen frame buffer a camera could draw into. The engine makes
+// none, so a camera always draws into the frame of the GL view.
 class FrameBuffer;
 
 }  // namespace experimental
@@ -157,7 +157,7 @@ public:
     void applyViewport();
     void restoreFrameBufferObject();
     void restoreViewport();
-    // There are no frame buffers yet: only null, drawing into the frame.
+    // The engine makes no frame buffers: only null, drawing into the frame.
     void setFrameBufferObject(experimental::FrameBuffer* fbo);
     void setViewport(const experimental::Viewport& viewport);
     bool hasOwnViewport() const { return _hasViewport; }

@@ -3,8 +3,8 @@
 
 namespace duroz2d {
 
-// How a mesh's vertex layout feeds a program's attributes. Meshes make none
-// yet: a pass holds one only when given it.
+// How a mesh's vertex layout feeds a program's attributes. Meshes make
+// none: a pass holds one only when given it.
 class VertexAttribBinding : public Ref {
 public:
     ~VertexAttribBinding() override = default;

@@ -9,8 +9,7 @@ class PlayerMenuServiceProtocol;
 class PlayerMessageBoxServiceProtocol;
 class PlayerTaskServiceProtocol;
 
-// Three values kept for whoever launches a player; nothing gives them a
-// meaning yet.
+// Three values kept for whoever launches a player; nothing reads them.
 struct PlayerLaunchSettings {
     int32_t first = 0;
     int32_t second = 0;

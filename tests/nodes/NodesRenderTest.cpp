@@ -10,6 +10,8 @@
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/2d/Director.h"
+#include "engine/renderer/BuiltinShaders.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
@@ -29,21 +31,20 @@ namespace duroz2d {
 namespace brinmar {
 namespace {
 
-// Stand-ins for the project's shaders, against the attribute layout and
-// "uparams" the nodes feed them: the sprite's vertices arrive in world
-// space, the batch node's in its own.
-const char* const kVertexShader = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = CC_PMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
+// The project's vertex shader: the engine's own one for vertices that
+// arrive in world space (as the sprite's do; the batch node's arrive in its
+// own), with its define written out as a project file would hold it.
+std::string worldSpaceVertexShader() {
+    for (const BuiltinShader& shader : builtinShaders()) {
+        if (std::string(shader.name) == GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP) {
+            return std::string("#define ") + shader.defines + "\n" + shader.vertex;
+        }
+    }
+    return "";
 }
-)";
+
+// Stand-ins for the project's fragment shaders, against the "uparams" the
+// nodes feed them.
 // "uparams" as colour, where the texture covers.
 const char* const kHSLProbe = R"(
 uniform vec4 uparams;
@@ -73,7 +74,9 @@ protected:
         target = &frame.target();
         target->clear(Color4F(0, 0, 0, 1));
         const std::string root = scratch.path().string() + "/";
-        for (const auto& [name, text] : {std::pair<const char*, const char*>{"shaders/extshader.vsh", kVertexShader},
+        const std::string vertexShader = worldSpaceVertexShader();
+        ASSERT_FALSE(vertexShader.empty());
+        for (const auto& [name, text] : {std::pair<const char*, std::string>{"shaders/extshader.vsh", vertexShader},
                                          {"shaders/hsl.fsh", kHSLProbe},
                                          {"shaders/probe.fsh", kShaderNodeProbe}}) {
             write(root + name, text);

@@ -147,7 +147,7 @@ TEST_F(AppDelegateTest, DestroyingTheGameEngineFromTheScriptSendsEventOneAndEnds
 
 TEST_F(AppDelegateTest, TheGameServicesAreGlobalsWithTheirFunctionsAndMessages) {
     copyFromTests("game_services.lua", "src/engine.lua");
-    copyFromTests("../tools/expect.lua", "src/expect.lua");
+    copyFromTests("../script_runs/expect.lua", "src/expect.lua");
     EXPECT_TRUE(launch());
     EXPECT_TRUE(logged("[LUA-print] game services: ok"));
     EXPECT_FALSE(logged("[LUA ERROR]"));

@@ -35,7 +35,7 @@ protected:
 TEST_F(ResAsyncLoaderBindingsTest, AScriptLoadsAnImageAndHearsOfItAfterAFrame) {
     const std::string png = writeSolidPng(project, "res/solid.png", 3, 2, 9, 8, 7, 255);
     copyFromTests("res_async_loader.lua", "src/engine.lua");
-    copyFromTests("../tools/expect.lua", "src/expect.lua");
+    copyFromTests("../script_runs/expect.lua", "src/expect.lua");
     ASSERT_TRUE(launch());
     ASSERT_TRUE(logged("[LUA-print] loader bindings: ok")) << testing::PrintToString(logs.lines());
     EXPECT_FALSE(logged("[LUA ERROR]"));

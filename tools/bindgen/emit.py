@@ -286,7 +286,7 @@ def _class_registrar(res, cls):
     word = res.module.word
     out = [f"int {class_registrar_name(word, cls)}(lua_State* L)", "{"]
     if cls.declared:
-        pass  # no engine class to check yet
+        pass  # no engine class to check
     elif cls.ref:
         out.append(f"    DUROZ_REF_AT_OFFSET_ZERO({cls.cpp});")
     else:
@@ -300,7 +300,7 @@ def _class_registrar(res, cls):
         out.append(f'    tolua_function(L, "{fn.lua_name}", guardedFunction<{wrapper_name(word, cls, fn)}>);')
     out.append("    tolua_endmodule(L);")
     # Keeps the native functions for tolua.getcfunction and fills both type
-    # maps; a declared class has no run-time type to enter yet.
+    # maps; a declared class has no run-time type to enter.
     if cls.declared:
         out.append(f'    finishDeclaredClassRegistration(L, "{cls.name}", "{lua_type}");')
     else:

@@ -62,7 +62,7 @@ class Class:
     line: int
     functions: List[Function] = field(default_factory=list)
     # Registered for the hierarchy and the type checks only: no engine
-    # class behind it yet, no functions; its own table, once written,
+    # class behind it, no functions; a table of the class in the module
     # takes its place.
     declared: bool = False
     # Hand-written functions, stored after the generated ones by the

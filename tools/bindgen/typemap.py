@@ -1,6 +1,6 @@
 """Which bridge reader reads each C++ parameter type, and which pusher
 pushes each C++ result type. This is the one place to extend when a table
-needs a type that is not here yet.
+needs a type that is not here.
 
 In a reader, {L} is the Lua state, {i} the stack index, {v} the local and
 {d} the debug name; in a pass expression {v} is the local; in a pusher {r}

@@ -1,18 +1,16 @@
-// The hand-written functions of module "ccs" and of cc.CSLoader: the ones
-// that take Lua functions, the cache's only way in, and the singletons'
-// ends that leave no proxy pointing at a freed object.
+// The hand-written functions of cc.CSLoader: the timeline of a scene file,
+// the node of one with a Lua function called back for each object made,
+// and the loader's end that leaves no proxy pointing at a freed loader.
 #include <string>
 
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include "bindings/cc/ManualModule.h"
 #include "bindings/ccs/csloader/ManualCSLoader.h"
 #include "bindings/csloader/GeneratedBindings.h"
-#include "bindings/ccs/GeneratedBindings.h"
-#include "engine/base/Log.h"
-#include "engine/studio/ActionTimelineCache.h"
+#include "engine/studio/ActionTimeline.h"
 #include "engine/studio/CSLoader.h"
-#include "engine/studio/SceneReader.h"
 #include "script/LuaBasicConversions.h"
 #include "script/LuaEngine.h"
 #include "script/LuaObjectConversions.h"
@@ -23,64 +21,17 @@
 
 using namespace duroz2d;
 using durozstudio::timeline::ActionTimeline;
-using durozstudio::timeline::ActionTimelineCache;
-
-namespace {
-
-// The script engine's own state, on which the callbacks push: a script
-// may have called from a coroutine whose state is gone by then.
-lua_State* engineState() { return LuaEngine::instance()->luaStack()->luaState(); }
-
-// The proxy of a plain singleton reads as null once the object is gone.
-void forgetSingletonProxy(void* object, const char* luaType) {
-    if (object) {
-        forgetPlainProxy(engineState(), object, luaType);
-    }
-}
-
-}  // namespace
-
-void destroyTimelineCacheForScripts() {
-    forgetSingletonProxy(ActionTimelineCache::getInstance(), "ccs.ActionTimelineCache");
-    ActionTimelineCache::destroyInstance();
-}
-
-void destroySceneReaderForScripts() {
-    forgetSingletonProxy(durozstudio::SceneReader::getInstance(), "ccs.SceneReader");
-    durozstudio::SceneReader::destroyInstance();
-}
 
 void destroyLoaderForScripts() {
     forgetSingletonProxy(CSLoader::getInstance(), "cc.CSLoader");
     CSLoader::destroyInstance();
 }
 
-int lua_duroz2dx_studio_ActionTimelineCache_getInstance(lua_State* L) {
-    tolua_Error err;
-    if (!isClassTableOf(L, 1, "ccs.ActionTimelineCache", 0, &err)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_studio_ActionTimelineCache_getInstance'.", &err);
-        return 0;
-    }
-    const int argc = lua_gettop(L) - 1;
-    if (argc != 0) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",
-                   "ccs.ActionTimelineCache:getInstance", argc, 0);
-        return 0;
-    }
-    tolua_pushusertype(L, ActionTimelineCache::getInstance(), "ccs.ActionTimelineCache");
-    return 1;
-}
-
 int lua_duroz2dx_CSLoader_createTimeline(lua_State* L) {
-    tolua_Error err;
-    if (!isClassTableOf(L, 1, "cc.CSLoader", 0, &err)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_CSLoader_createTimeline'.", &err);
-        return 0;
-    }
+    checkClassTable<CSLoader>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     if (argc != 1) {
-        luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", "cc.CSLoader:createTimeline",
-                   argc, 1);
+        raiseWrongCount(L, WrongCount::Static, "cc.CSLoader:createTimeline", argc, 1);
         return 0;
     }
     std::string file;
@@ -92,24 +43,17 @@ int lua_duroz2dx_CSLoader_createTimeline(lua_State* L) {
 }
 
 int lua_duroz2dx_csloader_CSLoader_createNode(lua_State* L) {
-    tolua_Error err;
-    if (!isClassTableOf(L, 1, "cc.CSLoader", 0, &err)) {
-        tolua_error(L, "#ferror in function 'lua_duroz2dx_csloader_CSLoader_createNode'.", &err);
-        return 0;
-    }
+    checkClassTable<CSLoader>(L, __func__);
     const int argc = lua_gettop(L) - 1;
     std::string file;
     if (argc == 2 && luaToStdString(L, 2, &file, "cc.CSLoader:createNode")) {
-        if (!checkFunctionArg(L, 3, "LUA_FUNCTION", 0, &err)) {
-            tolua_error(L, "#ferror in function 'lua_duroz2dx_csloader_CSLoader_createNode'.", &err);
-            return 0;
-        }
+        requireFunctionArg(L, 3, __func__);
         const int handler = refLuaFunction(L, 3);
         Node* node = CSLoader::createNode(file, [handler](Ref* object) {
             if (!object) {
                 return;
             }
-            lua_State* state = engineState();
+            lua_State* state = scriptEngineState();
             pushRefObject(state, object->_ID, &object->_luaID, object, "cc.Ref");
             LuaEngine::instance()->luaStack()->callHandler(handler, 1);
         });
@@ -127,21 +71,6 @@ int lua_duroz2dx_csloader_CSLoader_createNode(lua_State* L) {
         nativeObjectToLua(L, "cc.Node", CSLoader::createNode(file));
         return 1;
     }
-    luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d", "cc.CSLoader:createNode", argc, 1);
-    return 0;
-}
-
-// The hand-written functions of the "ccs" classes, in this order: those of
-// the armature animation, the data manager and the bone, the cache's
-// "getInstance", the timeline's frame events.
-int lua_duroz2dx_studio_registerManual(lua_State* L) {
-    if (!L) {
-        return 0;
-    }
-    lua_duroz2dx_studio_ArmatureAnimation_registerManual(L);
-    lua_duroz2dx_studio_ArmatureDataManager_registerManual(L);
-    lua_duroz2dx_studio_Bone_registerManual(L);
-    lua_duroz2dx_studio_ActionTimelineCache_registerManual(L);
-    lua_duroz2dx_studio_ActionTimeline_registerManual(L);
+    raiseWrongCount(L, WrongCount::Overloads, "cc.CSLoader:createNode", argc, 1);
     return 0;
 }

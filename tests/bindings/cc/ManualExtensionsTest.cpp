@@ -78,6 +78,36 @@ TEST_F(ManualExtensions, StringsOrEmpty) {
     lua_settop(L, 0);
 }
 
+// Scripts match these texts to the byte: each form keeps its own ending.
+TEST(ManualWrongCount, EachFormEndsItsTextAsScriptsKnowIt) {
+    struct Case {
+        WrongCount form;
+        const char* text;
+    };
+    const Case cases[] = {
+        {WrongCount::Method, "cc.X:f has wrong number of arguments: 3, was expecting 1 \n"},
+        {WrongCount::Static, "cc.X:f has wrong number of arguments: 3, was expecting 1\n "},
+        {WrongCount::Overloads, "cc.X:f has wrong number of arguments: 3, was expecting 1"},
+        {WrongCount::Line, "cc.X:f has wrong number of arguments: 3, was expecting 1\n"},
+        {WrongCount::WithoutHas, "cc.X:f wrong number of arguments: 3, was expecting 1\n"},
+    };
+    lua_State* L = luaL_newstate();
+    for (const Case& c : cases) {
+        lua_pushlightuserdata(L, const_cast<Case*>(&c));
+        lua_pushcclosure(
+            L,
+            [](lua_State* S) {
+                const auto* c = static_cast<const Case*>(lua_touserdata(S, lua_upvalueindex(1)));
+                return raiseWrongCount(S, c->form, "cc.X:f", 3, 1);
+            },
+            1);
+        ASSERT_NE(lua_pcall(L, 0, 0, 0), 0);
+        EXPECT_STREQ(lua_tostring(L, -1), c.text);
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+}
+
 TEST_F(ManualExtensions, ANodesHandlerGoesWithTheNode) {
     auto* node = Node::create();
     node->retain();

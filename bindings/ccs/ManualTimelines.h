@@ -1,0 +1,5 @@
+#pragma once
+
+// Ends the timeline cache and forgets the script engine's proxy of it: a
+// proxy taken before reads as null ("invalid 'cobj'") from then on.
+void destroyTimelineCacheForScripts();
