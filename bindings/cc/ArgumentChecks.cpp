@@ -49,4 +49,25 @@ void* selfObjectNamed(lua_State* L, const char* luaTypeName, const char* checkNa
     return object;
 }
 
+int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int argc, int expected) {
+    const char* verb = form == WrongCount::WithoutHas ? "" : "has ";
+    const char* end = "\n";
+    switch (form) {
+        case WrongCount::Method: end = " \n"; break;
+        case WrongCount::Static: end = "\n "; break;
+        case WrongCount::Overloads: end = ""; break;
+        case WrongCount::Line:
+        case WrongCount::WithoutHas: break;
+    }
+    return luaL_error(L, "%s %swrong number of arguments: %d, was expecting %d%s", debugName, verb, argc, expected,
+                      end);
+}
+
+void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected) {
+    const int argc = lua_gettop(L) - 1;
+    if (argc != expected) {
+        raiseWrongCount(L, form, debugName, argc, expected);
+    }
+}
+
 }  // namespace duroz2d

@@ -5,8 +5,9 @@
 
 #include "script/LuaTypeNameTraits.h"
 
-// The checks of a hand-written function's object argument, with the texts
-// its failures raise: every hand-written file of module "cc" shares them.
+// The checks of a hand-written function's object argument and argument
+// count, with the texts their failures raise: every hand-written file of
+// module "cc" shares them.
 
 namespace duroz2d {
 
@@ -47,5 +48,24 @@ T* checkSelfNamed(lua_State* L, const char* checkName, const char* nullName, boo
 // Raises "#ferror in function '<wrapper>'." (and a line feed when asked)
 // with the error record.
 void raiseCheckFailure(lua_State* L, const char* wrapper, tolua_Error* err, bool endsLine = false);
+
+// The forms of the wrong-count message "<name> has wrong number of
+// arguments: <argc>, was expecting <expected>", which scripts match as they
+// stand: they differ in how the text ends, and one lacks the "has".
+enum class WrongCount {
+    Method,      // " \n", as the generated instance wrappers end it
+    Static,      // "\n ", as the generated static wrappers of one form do
+    Overloads,   // nothing, as the generated static wrappers of several forms do
+    Line,        // "\n"
+    WithoutHas,  // "<name> wrong number of arguments: ...\n"
+};
+
+// Raises the wrong-count message in its form. Returns only to let a
+// wrapper write `return raiseWrongCount(...)`: it never returns.
+int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int argc, int expected);
+
+// Raises the wrong-count message unless argc (the arguments after the
+// first) is the one expected.
+void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected);
 
 }  // namespace duroz2d

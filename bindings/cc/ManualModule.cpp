@@ -41,27 +41,6 @@ const char* toStringOrEmpty(lua_State* L, int index, const char* def) {
     return text ? text : "";
 }
 
-int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int argc, int expected) {
-    const char* verb = form == WrongCount::WithoutHas ? "" : "has ";
-    const char* end = "\n";
-    switch (form) {
-        case WrongCount::Method: end = " \n"; break;
-        case WrongCount::Static: end = "\n "; break;
-        case WrongCount::Overloads: end = ""; break;
-        case WrongCount::Line:
-        case WrongCount::WithoutHas: break;
-    }
-    return luaL_error(L, "%s %swrong number of arguments: %d, was expecting %d%s", debugName, verb, argc, expected,
-                      end);
-}
-
-void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected) {
-    const int argc = lua_gettop(L) - 1;
-    if (argc != expected) {
-        raiseWrongCount(L, form, debugName, argc, expected);
-    }
-}
-
 void requireFunctionArg(lua_State* L, int index, const char* wrapper) {
     tolua_Error err;
     if (!checkFunctionArg(L, index, "LUA_FUNCTION", 0, &err)) {

@@ -40,25 +40,6 @@ void forgetSingletonProxy(void* object, const char* luaTypeName);
 // that is no string). Points into the Lua value: copy it before Lua runs.
 const char* toStringOrEmpty(lua_State* L, int index, const char* def);
 
-// The forms of the wrong-count message "<name> has wrong number of
-// arguments: <argc>, was expecting <expected>", which scripts match as they
-// stand: they differ in how the text ends, and one lacks the "has".
-enum class WrongCount {
-    Method,      // " \n", as the generated instance wrappers end it
-    Static,      // "\n ", as the generated static wrappers of one form do
-    Overloads,   // nothing, as the generated static wrappers of several forms do
-    Line,        // "\n"
-    WithoutHas,  // "<name> wrong number of arguments: ...\n"
-};
-
-// Raises the wrong-count message in its form. Returns only to let a
-// wrapper write `return raiseWrongCount(...)`: it never returns.
-int raiseWrongCount(lua_State* L, WrongCount form, const char* debugName, int argc, int expected);
-
-// Raises the wrong-count message unless argc (the arguments after the
-// first) is the one expected.
-void requireArgCount(lua_State* L, WrongCount form, const char* debugName, int expected);
-
 // Argument checks that raise the wrapper's check-failure text; nodeArg
 // gives the "cc.Node" proxy's node, or null for nil.
 void requireFunctionArg(lua_State* L, int index, const char* wrapper);
