@@ -738,6 +738,20 @@ void studioFiles() {
          R"({"kind": "InnerActionFrame", "innerActionType": 2}]}]}})");
     seed("studio_scene", "gui", R"({"widget": {"class": "Widget", "options": {"a": [1]}, "children": [{"class": "X"}]}})");
     seed("studio_scene", "wrong-kinds", R"({"node": {"children": {"x": 1}, "tag": "t"}, "action": []})");
+    // Numbers past every integer kind, a key given twice, zero characters.
+    seed("com_attribute", "kinds",
+         R"({"hp": 100, "speed": 2.5, "alive": true, "name": "hero", "low": -2147483648, "big": 3000000000,)"
+         R"( "huge": -1e300, "hp": "full", "z\u0000ero": "a\u0000b"})");
+    seed("com_attribute", "nested", R"({"hp": 1, "items": [1, 2], "more": {"a": null}})");
+    // A first byte of 0xFE pads the file past the bound, 0xFD up to it.
+    seed("com_attribute", "past-bound", "\xfe{\"hp\": 1}");
+    seed("com_attribute", "at-bound", "\xfd{\"hp\": 1}");
+    seed("localization_json", "texts",
+         R"({"title": "Titre", "ok": "D'accord", "count": 3, "title": "Titre 2", "count": "trois",)"
+         R"( "z\u0000ero": "\u00e9t\u00e9", "held": null})");
+    seed("localization_json", "not-an-object", R"(["title", "Titre"])");
+    seed("localization_json", "past-bound", "\xfe{\"title\": \"Titre\"}");
+    seed("localization_json", "at-bound", "\xfd{\"title\": \"Titre\"}");
 }
 
 // ---- Wavefront models ----
