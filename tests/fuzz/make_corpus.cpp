@@ -230,6 +230,7 @@ void simulatorFiles() {
     seed("language_table", "two",
          "{\"zh-CN\":{\"File\":\"\xe6\x96\x87\xe4\xbb\xb6\",\"Exit\":\"\xe9\x80\x80\xe5\x87\xba\"},"
          "\"fr\":{\"File\":\"Fichier\",\"View\":3},\"de\":[]}");
+    seed("language_table", "past-bound", "\xfe{\"fr\":{\"File\":\"Fichier\"}}");
     seed("command_line", "everything",
          "-workdir \"/my games/first\" -entry src/main.lua -writable-path \"/data/my saves\" -resolution 640x1136 "
          "-scale 0.5 -write-debug-log \"logs/run 1.log\" -console disable -position 120,80 -debugger codeide "
