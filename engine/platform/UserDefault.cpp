@@ -199,12 +199,12 @@ int createScratch(const std::string& path, std::string& scratch) {
 // that another process still holds locked is a write in progress and stays.
 void removeStaleScratchFiles(const std::string& path) {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(directoryOf(path), error)) {
-        const std::string name = entry.path().filename().string();
-        if (!isScratchName(name)) {
+    for (std::filesystem::directory_iterator it(directoryOf(path), error), end; !error && it != end;
+         it.increment(error)) {
+        if (!isScratchName(it->path().filename().string())) {
             continue;
         }
-        const std::string file = entry.path().string();
+        const std::string file = it->path().string();
         const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             continue;
