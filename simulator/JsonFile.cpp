@@ -3,11 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
-namespace {
-// The simulator's files are a few lines; anything this large is not one.
-constexpr long kMaxJsonFileSize = 16L << 20;
-}  // namespace
-
 bool loadJsonFile(const std::string& fileName, rapidjson::Document& document, JsonFileMessages messages) {
     const bool warnings = messages == JsonFileMessages::Warnings;
     const char* prefix = warnings ? "[WARNING]:" : "";

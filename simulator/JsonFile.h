@@ -13,8 +13,11 @@ enum class JsonFileMessages {
     Plain,
 };
 
+// The simulator's files are a few lines; a file larger than this is not one.
+constexpr long kMaxJsonFileSize = 16L << 20;
+
 // Reads a JSON file of the simulator, found through the engine's search
 // paths, into the document; a file it cannot take leaves the document as
-// it was.
+// it was. A file larger than kMaxJsonFileSize is refused with a line.
 bool loadJsonFile(const std::string& fileName, rapidjson::Document& document,
                   JsonFileMessages messages = JsonFileMessages::Warnings);

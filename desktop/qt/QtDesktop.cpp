@@ -2,6 +2,8 @@
 
 #include <QSurfaceFormat>
 
+#include "desktop/FontConfiguration.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -28,6 +30,8 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
         return nullptr;
     }
     keepFrameMemory();
+    // Qt's font database then finds the configuration the engine shares.
+    loadFontConfiguration();
     // The window composes the GL area with contexts made from the default
     // format; it must be set before the application exists.
     QSurfaceFormat::setDefaultFormat(surfaceFormat(GLContextAttributes{}));

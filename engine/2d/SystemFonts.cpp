@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "desktop/FontConfiguration.h"
 #include "engine/platform/FileUtils.h"
 
 namespace duroz2d {
@@ -66,7 +67,7 @@ std::string familyOf(const std::string& font) {
 }
 
 std::string askFontConfiguration(const std::string& font) {
-    if (!FcInit()) {
+    if (!desktop::loadFontConfiguration()) {
         return {};
     }
     const Style style = styleOf(lowerCase(font));

@@ -151,6 +151,21 @@ bool readTop(const char* xml, size_t size, int maxDepth, const char* tag, Contai
     return true;
 }
 
+// A reader of XML turns every carriage return of element text into a line
+// feed; written as character references, they read back as they were.
+class TextKeepingPrinter : public XMLPrinter {
+public:
+    void pushText(const std::string& text) {
+        size_t start = 0;
+        for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', start)) {
+            PushText(text.substr(start, cr - start).c_str());  // also ends the open tag
+            Write("&#13;");
+            start = cr + 1;
+        }
+        PushText(text.c_str() + start);
+    }
+};
+
 class Writer {
 public:
     Writer(int maxDepth, std::string& error) : _maxDepth(maxDepth), _error(error) {}
@@ -249,11 +264,11 @@ private:
 
     void textElement(const char* tag, const std::string& text) {
         _printer.OpenElement(tag);
-        _printer.PushText(text.c_str());
+        _printer.pushText(text);
         _printer.CloseElement();
     }
 
-    XMLPrinter _printer;
+    TextKeepingPrinter _printer;
     int _maxDepth;
     std::string& _error;
 };

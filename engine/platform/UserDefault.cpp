@@ -1,6 +1,8 @@
 #include "engine/platform/UserDefault.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <vector>
 #include <algorithm>
 
@@ -154,25 +158,88 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// "." + the store's name + "." + six letters or digits: the scratch file a
+// write fills before it takes the store's place.
+const char kScratchLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kScratchSuffix = 6;
+
+std::string scratchPrefix(const std::string& path) { return directoryOf(path) + "." + kFileName + "."; }
+
+bool isScratchName(const std::string& name) {
+    const std::string prefix = std::string(".") + kFileName + ".";
+    return name.size() == prefix.size() + kScratchSuffix && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find_first_not_of(kScratchLetters, prefix.size()) == std::string::npos;
+}
+
+// A new scratch file beside the path, opened for writing and locked, so
+// that a store opening in another process can tell it from the leftover of
+// a killed write. It is made as any file of the game (0666 less the umask);
+// the caller gives it the mode of the store it replaces.
+int createScratch(const std::string& path, std::string& scratch) {
+    static std::mt19937 letters(std::random_device{}());
+    std::uniform_int_distribution<size_t> pick(0, sizeof(kScratchLetters) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        scratch = scratchPrefix(path);
+        for (size_t i = 0; i < kScratchSuffix; ++i) {
+            scratch += kScratchLetters[pick(letters)];
+        }
+        const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// Removes what writes killed mid-way left beside the store. A scratch file
+// that another process still holds locked is a write in progress and stays.
+void removeStaleScratchFiles(const std::string& path) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directoryOf(path), error), end; !error && it != end;
+         it.increment(error)) {
+        if (!isScratchName(it->path().filename().string())) {
+            continue;
+        }
+        const std::string file = it->path().string();
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(file.c_str());
+        }
+        ::close(fd);
+    }
+}
+
 // Writes the bytes to a new file beside the path, syncs it and renames it
-// over the path, then syncs the folder so that the rename itself lasts.
+// over the path, then syncs the folder so that the rename itself lasts. The
+// new file keeps the permissions of the one it replaces. The scratch file
+// stays locked until it has its new name.
 bool replaceFile(const std::string& path, const std::string& bytes) {
     const std::string folder = directoryOf(path);
-    std::string scratch = folder + "." + kFileName + ".XXXXXX";
-    int fd = ::mkstemp(&scratch[0]);
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    std::string scratch;
+    const int fd = createScratch(path, scratch);
     if (fd < 0) {
         log("UserDefault: cannot create a file in %s: %s", folder.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (!replacing || ::fchmod(fd, old.st_mode & 0777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0 &&
+              ::rename(scratch.c_str(), path.c_str()) == 0;
     const int error = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(scratch.c_str(), path.c_str()) != 0) {
-        ok = false;
-    }
     if (!ok) {
-        log("UserDefault: cannot write %s: %s", path.c_str(), std::strerror(error ? error : errno));
+        log("UserDefault: cannot write %s: %s", path.c_str(), std::strerror(error));
         ::unlink(scratch.c_str());
+    }
+    ::close(fd);
+    if (!ok) {
         return false;
     }
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -223,6 +290,7 @@ bool UserDefault::isXMLFileExist() {
 UserDefault::UserDefault(std::string filePath) : _filePath(std::move(filePath)) { load(); }
 
 void UserDefault::load() {
+    removeStaleScratchFiles(_filePath);
     std::ifstream file(_filePath, std::ios::binary);
     if (!file) {
         return;  // no store yet

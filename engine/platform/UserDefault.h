@@ -15,8 +15,11 @@ namespace duroz2d {
 // never flushes keeps its values on a normal exit. Every write goes to a
 // temporary file in the same folder, is synced, then renamed over the old
 // file: a crash mid-write leaves the old file or the new one, never a torn
-// one. A store file that does not parse is named in one line, kept beside
-// as "<name>.bad", and the store starts empty.
+// one, and a failed write (a full disk) leaves the old one. The new file
+// keeps the old one's permissions. Opening the store removes the temporary
+// files that killed writes left behind. A store file that does not parse
+// is named in one line, kept beside as "<name>.bad", and the store starts
+// empty.
 //
 // Keys and values are any UTF-8 text XML 1.0 can carry (control characters
 // other than tab, line feed and carriage return cannot be carried); a set

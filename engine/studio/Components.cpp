@@ -2,6 +2,7 @@
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/studio/StudioFile.h"
 
 using DurozDenshion::SimpleAudioEngine;
@@ -48,7 +49,7 @@ void ComAttribute::setString(const std::string& key, const std::string& value) {
 int ComAttribute::getInt(const std::string& key, int def) const {
     auto it = _values.find(key);
     return it != _values.end() && (it->second.kind == Kind::Int || it->second.kind == Kind::Float)
-               ? static_cast<int>(it->second.number)
+               ? duroz2d::Value(it->second.number).asInt()
                : def;
 }
 

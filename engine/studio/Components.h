@@ -23,6 +23,7 @@ public:
     void setBool(const std::string& key, bool value);
     void setString(const std::string& key, const std::string& value);
     // The value under the key, or `def` when the key holds none of the kind.
+    // A number past the range of int reads as the nearer end of it.
     int getInt(const std::string& key, int def = 0) const;
     float getFloat(const std::string& key, float def = 0.0f) const;
     bool getBool(const std::string& key, bool def = false) const;

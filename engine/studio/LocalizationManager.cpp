@@ -2,8 +2,8 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/studio/StudioFile.h"
 
 namespace durozstudio {
 
@@ -36,20 +36,15 @@ void JsonLocalizationManager::destroyInstance() {
 
 bool JsonLocalizationManager::initLanguageData(std::string file) {
     _strings.clear();
-    const std::string text = duroz2d::FileUtils::getInstance()->getStringFromFile(file);
-    if (text.empty()) {
-        return false;
-    }
+    StudioReader reader("JsonLocalizationManager", std::move(file));
     rapidjson::Document document;
-    // Iterative parsing: a deeply nested file cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        duroz2d::log("GetParseError %d\n", static_cast<int>(document.GetParseError()));
+    if (!reader.load(document)) {
         return false;
     }
-    for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
-        if (member->value.IsString()) {
-            _strings[member->name.GetString()] = member->value.GetString();
+    for (const auto& member : document.GetObject()) {
+        if (member.value.IsString()) {
+            _strings[std::string(member.name.GetString(), member.name.GetStringLength())] =
+                std::string(member.value.GetString(), member.value.GetStringLength());
         }
     }
     return true;

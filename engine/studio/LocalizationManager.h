@@ -14,7 +14,9 @@ public:
     virtual std::string getLocalizationString(std::string key) = 0;
 };
 
-// Language data as one JSON object of key and text pairs.
+// Language data as one JSON object of key and text pairs (members of other
+// kinds are passed over). A file that is not one object, or is larger than
+// the editor files' bound, is named in a line and leaves no data.
 class JsonLocalizationManager : public ILocalizationManager {
 public:
     static ILocalizationManager* getInstance();

@@ -294,6 +294,8 @@ TEST_F(FileUtilsTest, PlistRoundTripKeepsEveryKind) {
         {"yes", Value(true)},
         {"no", Value(false)},
         {"text", Value("  a <b> & \"c\" \xc3\xa9  ")},
+        {"lineEnds", Value("\rone\rtwo\r\nthree\n\r")},
+        {"key with a\rreturn", Value("\r")},
         {"emptyText", Value("")},
         {"list", Value(ValueVector{Value(1), Value("two"), Value(false), Value()})},
         {"emptyList", Value(ValueVector{})},

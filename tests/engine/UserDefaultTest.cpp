@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/2d/Director.h"
 #include "engine/platform/UserDefault.h"
@@ -34,6 +44,15 @@ protected:
         return store;
     }
     std::string path() const { return dir.path() + "UserDefault.xml"; }
+    // The names in the store's folder, sorted.
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     test::TempDir dir;
     UserDefault* store = nullptr;
@@ -179,6 +198,120 @@ TEST_F(UserDefaultTest, AFlushReplacesTheFileRatherThanWritingIntoIt) {
         ++entries;
     }
     EXPECT_EQ(entries, 1) << "only the store itself";
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+TEST_F(UserDefaultTest, AWriteKeepsThePermissionsOfTheStoreItReplaces) {
+    store->setIntegerForKey("n", 0);
+    ASSERT_TRUE(store->flush());
+    int n = 1;
+    for (mode_t mode : {0644, 0640, 0660, 0604, 0600, 0444}) {
+        ASSERT_EQ(::chmod(path().c_str(), mode), 0);
+        store->setIntegerForKey("n", n++);
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(modeOf(path()), mode) << std::oct << mode;
+    }
+    EXPECT_EQ(reopen()->getIntegerForKey("n"), n - 1);
+}
+
+// The first store is made as any file the game writes.
+TEST_F(UserDefaultTest, ANewStoreTakesItsPermissionsFromTheUmask) {
+    for (mode_t mask : {022, 077, 002}) {
+        ::unlink(path().c_str());
+        const mode_t before = ::umask(mask);
+        store->setIntegerForKey("mask", static_cast<int>(mask));
+        const bool written = store->flush();
+        ::umask(before);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(modeOf(path()), 0666 & ~mask) << std::oct << mask;
+    }
+}
+
+// What a write killed mid-way leaves: its scratch file beside the store.
+TEST_F(UserDefaultTest, OpeningTheStoreRemovesScratchFilesThatKilledWritesLeft) {
+    store->setStringForKey("kept", "yes");
+    ASSERT_TRUE(store->flush());
+    UserDefault::destroyInstance();
+    dir.write(".UserDefault.xml.a1B2c3", "<?xml version=\"1.0\"?>\n<userDefaultRoot>\n    <entry key=");
+    dir.write(".UserDefault.xml.ZZZZZZ", "");
+    const std::string others[] = {".UserDefault.xml.bad", ".UserDefault.xml.abcdefg", ".UserDefault.xml.ab-def",
+                                  ".Other.xml.abcdef", "UserDefault.xml.abcdef", "mine.txt"};
+    for (const std::string& name : others) {
+        dir.write(name, "not the store's");
+    }
+    std::filesystem::create_directory(dir.path() + ".UserDefault.xml.folder");
+    // A write of another process still in progress holds its file locked.
+    const std::string inFlight = dir.write(".UserDefault.xml.Live00", "half");
+    const int held = ::open(inFlight.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    store = UserDefault::getInstance();
+    EXPECT_EQ(store->getStringForKey("kept"), "yes");
+    std::vector<std::string> expected(std::begin(others), std::end(others));
+    expected.insert(expected.end(), {".UserDefault.xml.Live00", ".UserDefault.xml.folder", "UserDefault.xml"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderNames(), expected);
+    ::close(held);
+    EXPECT_EQ(reopen()->getStringForKey("kept"), "yes");
+    const std::vector<std::string> after = folderNames();
+    EXPECT_EQ(std::count(after.begin(), after.end(), ".UserDefault.xml.Live00"), 0) << "released, it is a leftover";
+}
+
+// A writer killed at any moment leaves a whole store, old or new, and the
+// next run finds no scratch file.
+TEST_F(UserDefaultTest, AWriterKilledAtAnyMomentLeavesAWholeStoreAndNoLeftovers) {
+    const std::string bulk(256 * 1024, 'x');
+    store->setStringForKey("bulk", bulk);
+    store->setIntegerForKey("round", 0);
+    ASSERT_TRUE(store->flush());
+    for (int kill = 0; kill < 12; ++kill) {
+        UserDefault::destroyInstance();
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            UserDefault* own = UserDefault::getInstance();
+            for (int round = 1;; ++round) {
+                own->setIntegerForKey("round", round);
+                own->flush();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 1700 * kill));
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        test::LogCapture logs;
+        store = UserDefault::getInstance();
+        EXPECT_TRUE(logs.lines().empty()) << logs.lines()[0];
+        EXPECT_EQ(store->getStringForKey("bulk"), bulk) << "kill " << kill;
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"UserDefault.xml"}) << "kill " << kill;
+    }
+}
+
+// A write that cannot finish (here the file size limit stands in for a
+// full disk) fails with a line, keeps the old store and leaves nothing.
+TEST_F(UserDefaultTest, AWriteThatCannotFinishKeepsTheOldStore) {
+    store->setStringForKey("version", "old");
+    ASSERT_TRUE(store->flush());
+    ASSERT_EQ(::chmod(path().c_str(), 0640), 0);
+    const std::string oldBytes = test::readWholeFile(path());
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        test::LogCapture logs;
+        store->setStringForKey("version", std::string(64 * 1024, 'n'));
+        const bool refused = !store->flush() && logs.count("UserDefault: cannot write " + path()) == 1;
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(test::readWholeFile(path()), oldBytes);
+    EXPECT_EQ(modeOf(path()), 0640u);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"UserDefault.xml"});
 }
 
 TEST_F(UserDefaultTest, AStoreThatDoesNotParseIsKeptAsideAndTheStoreStartsEmpty) {

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,24 @@ std::string writeFile(const std::string& path, const uint8_t* data, size_t size)
         fail("cannot write %s", path.c_str());
     }
     return path;
+}
+
+FileAroundBound writeFileAroundBound(const std::string& path, const uint8_t* data, size_t size, size_t bound) {
+    const bool padded = size > 0 && (data[0] == kPastBound || data[0] == kAtBound);
+    FileAroundBound file;
+    file.text.assign(reinterpret_cast<const char*>(data) + (padded ? 1 : 0), size - (padded ? 1 : 0));
+    writeFile(path, reinterpret_cast<const uint8_t*>(file.text.data()), file.text.size());
+    size_t fileSize = file.text.size();
+    if (padded) {
+        fileSize = std::max(fileSize, data[0] == kPastBound ? bound + 1 : bound);
+        std::error_code error;
+        fs::resize_file(path, fileSize, error);
+        if (error) {
+            fail("cannot pad %s to %zu bytes: %s", path.c_str(), fileSize, error.message().c_str());
+        }
+    }
+    file.pastBound = fileSize > bound;
+    return file;
 }
 
 void emptyDirectory(const std::string& path) {

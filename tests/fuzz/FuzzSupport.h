@@ -20,6 +20,20 @@ const std::string& scratchDirectory();
 // Writes the bytes to the file (replacing it) and returns its path.
 std::string writeFile(const std::string& path, const uint8_t* data, size_t size);
 
+// Files past a reader's size bound, which libFuzzer's inputs never reach by
+// themselves: an input whose first byte is kPastBound is written as its
+// other bytes followed by zero bytes up to one byte over the bound, and one
+// whose first byte is kAtBound up to the bound exactly. The zeros are a
+// hole in the file, so a bound of many MiB costs little. Other inputs are
+// written as they are.
+constexpr uint8_t kPastBound = 0xFE;
+constexpr uint8_t kAtBound = 0xFD;
+struct FileAroundBound {
+    std::string text;        // the bytes written before any padding
+    bool pastBound = false;  // whether the file is larger than the bound
+};
+FileAroundBound writeFileAroundBound(const std::string& path, const uint8_t* data, size_t size, size_t bound);
+
 // Removes everything inside the directory, keeping the directory.
 void emptyDirectory(const std::string& path);
 

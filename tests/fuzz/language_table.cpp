@@ -1,10 +1,12 @@
 // The simulator's language file: read, then every title of every language
 // it holds translated, and titles it does not hold given back as they are.
+// A file past the size bound holds none.
 #include <rapidjson/document.h>
 
 #include <cstdint>
 #include <string>
 
+#include "simulator/JsonFile.h"
 #include "simulator/LanguageTable.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -12,12 +14,12 @@ using namespace duroz2d;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = (fuzz::quietEngineLog(), fuzz::scratchDirectory() + "lang");
-    fuzz::writeFile(path, data, size);
+    const fuzz::FileAroundBound file = fuzz::writeFileAroundBound(path, data, size, kMaxJsonFileSize);
     LanguageTable table(path);
     table.load();
     // The languages and titles the bytes hold, as far as they parse.
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(data), size);
+    document.Parse<rapidjson::kParseIterativeFlag>(file.text.data(), file.text.size());
     if (!document.HasParseError() && document.IsObject()) {
         for (const auto& language : document.GetObject()) {
             const std::string name(language.name.GetString(), language.name.GetStringLength());
@@ -25,13 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 continue;
             }
             for (const auto& title : language.value.GetObject()) {
-                table.translate(name, std::string(title.name.GetString(), title.name.GetStringLength()));
+                const std::string key(title.name.GetString(), title.name.GetStringLength());
+                if (table.translate(name, key) != key && file.pastBound) {
+                    fuzz::fail("a file past the size bound was read");
+                }
             }
         }
     }
     const std::string absent = "no such title";
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    if (text.find(absent) == std::string::npos &&
+    if (file.text.find(absent) == std::string::npos &&
         (table.translate("zh-CN", absent) != absent || table.translate("", absent) != absent)) {
         fuzz::fail("a title the file does not hold is not given back as it is");
     }

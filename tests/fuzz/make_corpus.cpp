@@ -232,6 +232,7 @@ void simulatorFiles() {
     seed("language_table", "two",
          "{\"zh-CN\":{\"File\":\"\xe6\x96\x87\xe4\xbb\xb6\",\"Exit\":\"\xe9\x80\x80\xe5\x87\xba\"},"
          "\"fr\":{\"File\":\"Fichier\",\"View\":3},\"de\":[]}");
+    seed("language_table", "past-bound", "\xfe{\"fr\":{\"File\":\"Fichier\"}}");
     seed("command_line", "everything",
          "-workdir \"/my games/first\" -entry src/main.lua -writable-path \"/data/my saves\" -resolution 640x1136 "
          "-scale 0.5 -write-debug-log \"logs/run 1.log\" -console disable -position 120,80 -debugger codeide "
@@ -804,6 +805,20 @@ void studioFiles() {
          R"({"kind": "InnerActionFrame", "innerActionType": 2}]}]}})");
     seed("studio_scene", "gui", R"({"widget": {"class": "Widget", "options": {"a": [1]}, "children": [{"class": "X"}]}})");
     seed("studio_scene", "wrong-kinds", R"({"node": {"children": {"x": 1}, "tag": "t"}, "action": []})");
+    // Numbers past every integer kind, a key given twice, zero characters.
+    seed("com_attribute", "kinds",
+         R"({"hp": 100, "speed": 2.5, "alive": true, "name": "hero", "low": -2147483648, "big": 3000000000,)"
+         R"( "huge": -1e300, "hp": "full", "z\u0000ero": "a\u0000b"})");
+    seed("com_attribute", "nested", R"({"hp": 1, "items": [1, 2], "more": {"a": null}})");
+    // A first byte of 0xFE pads the file past the bound, 0xFD up to it.
+    seed("com_attribute", "past-bound", "\xfe{\"hp\": 1}");
+    seed("com_attribute", "at-bound", "\xfd{\"hp\": 1}");
+    seed("localization_json", "texts",
+         R"({"title": "Titre", "ok": "D'accord", "count": 3, "title": "Titre 2", "count": "trois",)"
+         R"( "z\u0000ero": "\u00e9t\u00e9", "held": null})");
+    seed("localization_json", "not-an-object", R"(["title", "Titre"])");
+    seed("localization_json", "past-bound", "\xfe{\"title\": \"Titre\"}");
+    seed("localization_json", "at-bound", "\xfd{\"title\": \"Titre\"}");
 }
 
 // ---- Wavefront models ----

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace desktop {
+
+// Loads the system's font configuration once for the whole process: the
+// engine's font matches and the Qt backend's font database share it, and
+// whichever needs it first loads it. False when it cannot be loaded.
+bool loadFontConfiguration();
+
+}  // namespace desktop
