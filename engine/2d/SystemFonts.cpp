@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "desktop/FontConfiguration.h"
+#include "engine/platform/FontConfiguration.h"
 #include "engine/platform/FileUtils.h"
 
 namespace duroz2d {
@@ -67,7 +67,7 @@ std::string familyOf(const std::string& font) {
 }
 
 std::string askFontConfiguration(const std::string& font) {
-    if (!desktop::loadFontConfiguration()) {
+    if (!loadFontConfiguration()) {
         return {};
     }
     const Style style = styleOf(lowerCase(font));

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "desktop/FontConfiguration.h"
-#include "desktop/LeakChecking.h"
+#include "engine/platform/FontConfiguration.h"
+#include "engine/base/LeakChecking.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ __attribute__((noinline)) uintptr_t patternNothingHolds() {
 // engine's that nothing holds is reported.
 TEST(FontConfigurationLeaks, OnlyTheConfigurationLoadPassesUnchecked) {
 #if DUROZ_LEAK_CHECKED
-    ASSERT_TRUE(desktop::loadFontConfiguration());
+    ASSERT_TRUE(duroz2d::loadFontConfiguration());
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "what the configuration's load loses";
     const uintptr_t lost = patternNothingHolds();
     ASSERT_NE(lost, kHidden);
