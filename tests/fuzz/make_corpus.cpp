@@ -24,6 +24,7 @@
 #include "services/PackageFormat.h"
 #include "services/PackageTextureFormat.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/ModelFixtures.h"
 #include "tools/packwriter/PackageTextureWriter.h"
 #include "tools/packwriter/PackageWriter.h"
 
@@ -750,6 +751,48 @@ void wavefrontModels() {
          "mtl newmtl red;Kd 1 0 0;map_Kd skin.png\n"
          "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\no tri\nf 1 2 3\n");
     seed("wavefront_model", "bad-index", "v 0 0 0\nv 1 0 0\nf 1 2 7\nf 1//4 2 3\n");
+    // Past the harness's bounds: more vertices than it takes, and a file
+    // longer than it reads.
+    std::string many;
+    for (int i = 0; i < 300; ++i) {
+        many += "v " + std::to_string(i) + " 0 0\n";
+    }
+    for (int i = 1; i + 2 <= 300; i += 3) {
+        many += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+    }
+    seed("wavefront_model", "many-vertices", many);
+    std::string longer = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    while (longer.size() < 9000) {
+        longer += "# a comment that only makes the file longer\n";
+    }
+    seed("wavefront_model", "longer-than-read", longer);
+}
+
+// ---- glTF, Collada and FBX models (the first byte picks the format) ----
+
+void models3d() {
+    test::SkinnedModelSpec rig;
+    rig.endTranslation = {Vec3(0, 0, 0), Vec3(1, 1, 0)};
+    rig.endTurnZ = {0.5f, 0.25f};
+    seed("model_3d", "skinned-gltf", std::string(1, '\0') + test::skinnedGltf(rig));
+    const test::GltfParts apart = test::skinnedGltfParts(rig, "b.bin");
+    seed("model_3d", "gltf-and-buffer", std::string(1, '\0') + apart.json + "--b.bin--\n" + apart.buffer);
+    seed("model_3d", "skinned-glb", std::string(1, '\1') + test::skinnedGlb(rig));
+    seed("model_3d", "triangle-dae", std::string(1, '\2') + test::triangleCollada());
+    seed("model_3d", "triangle-fbx", std::string(1, '\3') + test::triangleFbx());
+    // Past the harness's bounds: more bones and key frames than it takes,
+    // and a file longer than it reads.
+    test::SkinnedModelSpec many;
+    many.boneNames.clear();
+    for (int i = 0; i < 20; ++i) {
+        many.boneNames.push_back("b" + std::to_string(i));
+        many.endTurnZ.push_back(0.1f);
+    }
+    seed("model_3d", "many-bones", std::string(1, '\1') + test::skinnedGlb(many));
+    for (int i = 20; i < 60; ++i) {
+        many.boneNames.push_back("b" + std::to_string(i));
+    }
+    seed("model_3d", "longer-than-read", std::string(1, '\0') + test::skinnedGltf(many));
 }
 
 }  // namespace
@@ -786,5 +829,6 @@ int main(int argc, char** argv) {
     gameEffects();
     studioFiles();
     wavefrontModels();
+    models3d();
     return 0;
 }
