@@ -28,7 +28,9 @@ std::shared_ptr<const ModelData> Sprite3DCache::getSpriteData(const std::string&
 
 std::shared_ptr<const ModelData> Sprite3DCache::getOrLoadSpriteData(const std::string& modelPath,
                                                                     const char* reader) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(modelPath);
+    // Asked first whether it exists, so that a missing file gives one line.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->isFileExist(modelPath) ? files->fullPathForFilename(modelPath) : std::string();
     if (!fullPath.empty()) {
         if (auto cached = getSpriteData(fullPath)) {
             return cached;
