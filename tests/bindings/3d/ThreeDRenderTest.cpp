@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -98,6 +99,33 @@ cc.Director:getInstance():runWithScene(scene)
                   "");
     }
 
+    // A 33 x 33 height map of hills up to 6 high (grey from a fixed
+    // sequence), as a terrain of flag 2 in chunks of 8 x 8 pixels a unit
+    // apart, facing the camera from the middle of the frame, as `t`.
+    void hills(int crackFix) {
+        PngSpec map;
+        map.width = 33;
+        map.height = 33;
+        map.colorType = 0;
+        unsigned int seed = 7;
+        for (int i = 0; i < 33 * 33; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            map.samples.push_back(static_cast<unsigned char>((seed >> 16) & 0xFF));
+        }
+        const std::vector<unsigned char> png = encodePng(map);
+        const std::string file = dir.write("hills.png", std::string(png.begin(), png.end()));
+        ASSERT_EQ(run("t = cc.Terrain:create({_heightMapSrc = '" + file +
+                      "', _mapHeight = 6, _mapScale = 1, _skirtHeightRatio = 8, _chunkSize = {width = 8, height = 8}}, " +
+                      std::to_string(crackFix) +
+                      ") t:setPosition3D({x = 32, y = 32, z = 0}) t:setRotation3D({x = 90, y = 0, z = 0})"
+                      " t:setLightDir({x = 0, y = 0, z = -1}) t:setCameraMask(2) scene:addChild(t)"),
+                  "");
+    }
+    ptrdiff_t drawnAfterAFrame() {
+        director->stepFrame(0.0f);
+        return director->getRenderer()->getDrawnVertices();
+    }
+
     // A frame after `seconds` of the frame before.
     void frameAfter(float seconds) { director->stepFrame(seconds); }
 
@@ -148,6 +176,62 @@ TEST_F(ThreeDRender, HalfWayThroughItsAnimationAStripShowsWhereItsBoneIs) {
     EXPECT_EQ(eval("math.floor(spine:convertToWorldSpace({x = 0, y = 0}).y + 0.5)"), "32");
     EXPECT_EQ(pixelAt("{x = 42, y = 37, z = 0}").r, 255);
     EXPECT_EQ(pixelAt("{x = 32, y = 37, z = 0}").r, 0);
+}
+
+// Chunks farther than the LOD distances are drawn with fewer triangles.
+TEST_F(ThreeDRender, ATerrainSeenFromFarDrawsFewerTriangles) {
+    hills(1);
+    ASSERT_EQ(run("t:setLODDistance(50, 100, 150) cam:setPosition3D({x = 32, y = 32, z = 40})"), "");
+    const ptrdiff_t near = drawnAfterAFrame();
+    ASSERT_EQ(run("cam:setPosition3D({x = 32, y = 32, z = 400})"), "");
+    const ptrdiff_t far = drawnAfterAFrame();
+    // 16 chunks of 64 quads up close; of one quad each past the last distance.
+    EXPECT_EQ(near, 16 * 64 * 6);
+    EXPECT_EQ(far, 16 * 6);
+    Terrain* terrain = global<Terrain>("t");
+    for (int level : terrain->getChunkLevels()) {
+        EXPECT_EQ(level, 3);
+    }
+}
+
+// With culling on, the chunks outside the camera's view are not drawn.
+TEST_F(ThreeDRender, ATerrainChunkOutsideTheViewIsNotDrawn) {
+    hills(1);
+    ASSERT_EQ(run("cam:setPosition3D({x = 10, y = 10, z = 12}) cam:lookAt({x = 10, y = 10, z = 0})"), "");
+    const ptrdiff_t culled = drawnAfterAFrame();
+    Terrain* terrain = global<Terrain>("t");
+    EXPECT_LT(terrain->getDrawnChunkCount(), 16);
+    EXPECT_GT(terrain->getDrawnChunkCount(), 0);
+    const std::vector<int> levels = terrain->getChunkLevels();
+    // The chunk in the far corner, away from the view, is culled.
+    EXPECT_EQ(levels.back(), -1);
+    ASSERT_EQ(run("t:setIsEnableFrustumCull(false)"), "");
+    const ptrdiff_t all = drawnAfterAFrame();
+    EXPECT_EQ(terrain->getDrawnChunkCount(), 16);
+    EXPECT_GT(all, culled);
+}
+
+// Seen at a slant, hills drawn at several levels at once show no gap
+// between their chunks: every pixel inside them is ground, whichever way
+// the cracks are closed (skirts as deep as the hills are high).
+TEST_F(ThreeDRender, NoGapOpensBetweenTerrainChunksOfDifferentLevels) {
+    for (int crackFix : {0, 1}) {
+        hills(crackFix);
+        ASSERT_EQ(run("t:setLODDistance(52, 60, 68) cam:setPosition3D({x = 32, y = -20, z = 40})"
+                      " cam:lookAt({x = 32, y = 32, z = 0})"),
+                  "");
+        director->stepFrame(0.0f);
+        const std::vector<int> levels = global<Terrain>("t")->getChunkLevels();
+        ASSERT_GT(*std::max_element(levels.begin(), levels.end()), *std::min_element(levels.begin(), levels.end()));
+        int gaps = 0;
+        for (int y = 28; y < 40; ++y) {
+            for (int x = 22; x < 42; ++x) {
+                gaps += target->pixel(x, y).r < 20 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(gaps, 0) << "crack fix " << crackFix;
+        ASSERT_EQ(run("t:removeFromParent()"), "");
+    }
 }
 
 // A spot light over the middle lights its cone and leaves the rest dark,
