@@ -93,6 +93,28 @@ Mesh::~Mesh() {
     if (_skin) {
         _skin->release();
     }
+    if ((_vertexBuffer || _indexBuffer) && GL::isContextCurrent()) {
+        const GLuint buffers[] = {_vertexBuffer, _indexBuffer};
+        glDeleteBuffers(2, buffers);
+    }
+}
+
+void Mesh::uploadBuffers() {
+    if (_vertexBuffer || !GL::isContextCurrent()) {
+        return;
+    }
+    GLuint buffers[2] = {};
+    glGenBuffers(2, buffers);
+    _vertexBuffer = buffers[0];
+    _indexBuffer = buffers[1];
+    GL::bindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(float)), _vertices.data(),
+                 GL_STATIC_DRAW);
+    GL::bindBuffer(GL_ARRAY_BUFFER, 0);
+    GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(unsigned int)),
+                 _indices.data(), GL_STATIC_DRAW);
+    GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void Mesh::setSkin(MeshSkin* skin) { assignRetained(_skin, skin); }
@@ -181,6 +203,9 @@ const float* Mesh::verticesFor(bool programSkins) {
 
 void Mesh::pointAttribs(bool textured, bool programSkins) {
     const float* base = verticesFor(programSkins);
+    // What the CPU skinned is drawn from client memory, the rest from the
+    // mesh's buffer.
+    const bool buffered = !_skinnedOnCpu && _vertexBuffer;
     uint32_t enabled = 0;
     for (const MeshVertexAttrib& attrib : _attribs) {
         const bool blend = attrib.vertexAttrib == GLProgram::VERTEX_ATTRIB_BLEND_WEIGHT ||
@@ -190,19 +215,42 @@ void Mesh::pointAttribs(bool textured, bool programSkins) {
         }
     }
     GL::enableVertexAttribs(enabled);
+    _enabledAttribs = enabled;
+    GL::bindBuffer(GL_ARRAY_BUFFER, buffered ? _vertexBuffer : 0);
     const auto stride = static_cast<GLsizei>(getVertexSizeInBytes());
     size_t offset = 0;
     for (const MeshVertexAttrib& attrib : _attribs) {
         if (enabled & (1u << attrib.vertexAttrib)) {
-            GL::vertexAttribPointer(static_cast<GLuint>(attrib.vertexAttrib), attrib.size, attrib.type, false, stride,
-                                    reinterpret_cast<const char*>(base) + offset);
+            const auto index = static_cast<GLuint>(attrib.vertexAttrib);
+            if (buffered) {
+                GL::vertexAttribBufferOffset(index, attrib.size, attrib.type, false, stride, offset);
+            } else {
+                GL::vertexAttribPointer(index, attrib.size, attrib.type, false, stride,
+                                        reinterpret_cast<const char*>(base) + offset);
+            }
         }
         offset += static_cast<size_t>(attrib.attribSizeBytes);
     }
+    GL::bindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void Mesh::drawTriangles() {
-    GL::drawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT, _indices.data());
+    const auto count = static_cast<GLsizei>(_indices.size());
+    if (_indexBuffer) {
+        GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        GL::drawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    } else {
+        GL::drawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, _indices.data());
+    }
+    // The arrays the buffer fed are the mesh's to turn off: the engine's
+    // other draws point theirs at client memory.
+    for (GLuint index = 0; _enabledAttribs >> index; ++index) {
+        if (_enabledAttribs & (1u << index)) {
+            glDisableVertexAttribArray(index);
+        }
+    }
+    _enabledAttribs = 0;
     Renderer* renderer = Director::getInstance()->getRenderer();
     renderer->addDrawnBatches(1);
     renderer->addDrawnVertices(static_cast<ptrdiff_t>(_indices.size()));
@@ -212,6 +260,7 @@ void Mesh::execute(const Mat4& transform, const Vec4& color, unsigned int lightM
     if (!GL::isContextCurrent()) {
         return;
     }
+    uploadBuffers();
     Renderer* renderer = Director::getInstance()->getRenderer();
     auto* builtIn = dynamic_cast<Sprite3DMaterial*>(_material);
     Technique* technique = _material && !(builtIn && builtIn->isBuiltIn()) ? _material->getTechnique() : nullptr;

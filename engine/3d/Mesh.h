@@ -27,8 +27,10 @@ struct ModelMeshData;
 // A skinned mesh is drawn where its skin's bones have it each frame: by the
 // skinning programs from the bone palette, or, where the palette is larger
 // than the program takes (or the program has no palette), from vertices
-// skinned on the CPU. Draws from client memory, so a mesh made on a worker
-// thread holds no GL object until the main thread draws it.
+// skinned on the CPU. Its vertices and triangles go into GL buffers on its
+// first draw, so a mesh made on a worker thread holds no GL object until
+// the main thread draws it; vertices skinned on the CPU are drawn from
+// client memory.
 class Mesh : public Ref {
 public:
     static Mesh* create(const ModelMeshData& data);
@@ -104,6 +106,7 @@ private:
     const float* verticesFor(bool programSkins);
     void pointAttribs(bool textured, bool programSkins);
     void drawTriangles();
+    void uploadBuffers();
 
     std::string _name;
     std::vector<float> _vertices;
@@ -128,6 +131,9 @@ private:
     CustomCommand _command;
     std::vector<float> _skinnedVertices;
     bool _skinnedOnCpu = false;
+    GLuint _vertexBuffer = 0;
+    GLuint _indexBuffer = 0;
+    uint32_t _enabledAttribs = 0;
 };
 
 }  // namespace duroz2d

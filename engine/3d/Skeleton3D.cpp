@@ -8,11 +8,26 @@ namespace duroz2d {
 
 namespace {
 
+// T * R * S, written out: bones are posed every frame.
 Mat4 poseMatrix(const Vec3& translation, const Quaternion& rotation, const Vec3& scale) {
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
     Mat4 pose;
-    Mat4::createTranslation(translation, &pose);
-    pose.rotate(rotation);
-    pose.scale(scale);
+    pose.m[0] = (1.0f - 2.0f * (y * y + z * z)) * scale.x;
+    pose.m[1] = 2.0f * (x * y + z * w) * scale.x;
+    pose.m[2] = 2.0f * (x * z - y * w) * scale.x;
+    pose.m[3] = 0.0f;
+    pose.m[4] = 2.0f * (x * y - z * w) * scale.y;
+    pose.m[5] = (1.0f - 2.0f * (x * x + z * z)) * scale.y;
+    pose.m[6] = 2.0f * (y * z + x * w) * scale.y;
+    pose.m[7] = 0.0f;
+    pose.m[8] = 2.0f * (x * z + y * w) * scale.z;
+    pose.m[9] = 2.0f * (y * z - x * w) * scale.z;
+    pose.m[10] = (1.0f - 2.0f * (x * x + y * y)) * scale.z;
+    pose.m[11] = 0.0f;
+    pose.m[12] = translation.x;
+    pose.m[13] = translation.y;
+    pose.m[14] = translation.z;
+    pose.m[15] = 1.0f;
     return pose;
 }
 
@@ -113,6 +128,13 @@ void Bone3D::applyAnimation() {
         _blendStates.clear();
         return;
     }
+    if (_blendStates.size() == 1 && total >= 1.0f) {
+        _translation = _blendStates[0].translation;
+        _rotation = _blendStates[0].rotation;
+        _scale = _blendStates[0].scale;
+        _blendStates.clear();
+        return;
+    }
     Vec3 translation;
     Vec3 scale;
     Quaternion rotation(0.0f, 0.0f, 0.0f, 0.0f);
@@ -123,11 +145,16 @@ void Bone3D::applyAnimation() {
         rotation = blendRotations(_blendStates.front().rotation, state.rotation, share, rotation);
     }
     rotation.normalize();
-    const float reach = std::min(total, 1.0f);
-    _translation = _oriTranslation.lerp(translation, reach);
-    _scale = _oriScale.lerp(scale, reach);
-    Quaternion::slerp(_oriRotation, rotation, reach, &_rotation);
     _blendStates.clear();
+    if (total >= 1.0f) {
+        _translation = translation;
+        _scale = scale;
+        _rotation = rotation;
+        return;
+    }
+    _translation = _oriTranslation.lerp(translation, total);
+    _scale = _oriScale.lerp(scale, total);
+    Quaternion::slerp(_oriRotation, rotation, total, &_rotation);
 }
 
 void Bone3D::updateWorldMat() {
