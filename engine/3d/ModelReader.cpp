@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 
@@ -78,20 +79,20 @@ std::string resolveModelFile(const std::string& folder, std::string name, std::s
 // A whole file in memory, as Assimp reads it.
 class ModelFileStream : public Assimp::IOStream {
 public:
-    explicit ModelFileStream(Data data) : _data(std::move(data)) {}
+    explicit ModelFileStream(std::shared_ptr<const Data> data) : _data(std::move(data)) {}
     size_t Read(void* buffer, size_t size, size_t count) override {
         if (size == 0 || count == 0) {
             return 0;
         }
-        const size_t left = static_cast<size_t>(_data.getSize()) - _at;
+        const size_t left = static_cast<size_t>(_data->getSize()) - _at;
         const size_t whole = std::min(count, left / size);
-        std::memcpy(buffer, _data.getBytes() + _at, whole * size);
+        std::memcpy(buffer, _data->getBytes() + _at, whole * size);
         _at += whole * size;
         return whole;
     }
     size_t Write(const void*, size_t, size_t) override { return 0; }
     aiReturn Seek(size_t offset, aiOrigin origin) override {
-        const size_t size = static_cast<size_t>(_data.getSize());
+        const size_t size = static_cast<size_t>(_data->getSize());
         const size_t base = origin == aiOrigin_SET ? 0 : origin == aiOrigin_CUR ? _at : size;
         if (offset > size || base > size - offset) {
             return aiReturn_FAILURE;
@@ -100,21 +101,22 @@ public:
         return aiReturn_SUCCESS;
     }
     size_t Tell() const override { return _at; }
-    size_t FileSize() const override { return static_cast<size_t>(_data.getSize()); }
+    size_t FileSize() const override { return static_cast<size_t>(_data->getSize()); }
     void Flush() override {}
 
 private:
-    Data _data;
+    std::shared_ptr<const Data> _data;
     size_t _at = 0;
 };
 
-// What Assimp may open for one model: the model itself, and files it names
-// inside the model's folder or the resource folders, read through FileUtils
-// and together within the byte budget.
+// What Assimp may open for one model: the model itself (read already), and
+// files it names inside the model's folder or the resource folders, read
+// through FileUtils and together within the byte budget.
 class ModelFileSystem : public Assimp::IOSystem {
 public:
-    ModelFileSystem(std::string model, size_t budget)
-        : _model(std::move(model)), _folder(folderOf(_model)), _budget(budget) {}
+    ModelFileSystem(std::string model, std::shared_ptr<const Data> bytes, size_t budget)
+        : _model(std::move(model)), _folder(folderOf(_model)), _bytes(std::move(bytes)), _budget(budget),
+          _spent(static_cast<size_t>(_bytes->getSize())) {}
 
     bool Exists(const char* file) const override {
         std::string why;
@@ -133,6 +135,9 @@ public:
             _missed = true;
             return nullptr;
         }
+        if (path == _model) {
+            return new ModelFileStream(_bytes);
+        }
         FileUtils* files = FileUtils::getInstance();
         const long size = files->getFileSize(path);
         if (size <= 0) {
@@ -140,20 +145,15 @@ public:
             _missed = true;
             return nullptr;
         }
-        // The model itself is counted once, however often an importer opens it.
-        const bool counted = path != _model || !_modelCounted;
-        if (counted && static_cast<size_t>(size) > _budget - std::min(_budget, _spent)) {
+        if (static_cast<size_t>(size) > _budget - std::min(_budget, _spent)) {
             _overBudget = "its files come to more than " + std::to_string(_budget) + " bytes";
             return nullptr;
         }
-        Data data = files->getDataFromFile(path);
-        if (data.isNull()) {
+        auto data = std::make_shared<Data>(files->getDataFromFile(path));
+        if (data->isNull()) {
             return nullptr;
         }
-        if (counted) {
-            _spent += static_cast<size_t>(data.getSize());
-            _modelCounted = _modelCounted || path == _model;
-        }
+        _spent += static_cast<size_t>(data->getSize());
         return new ModelFileStream(std::move(data));
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
@@ -176,12 +176,94 @@ private:
 
     std::string _model;
     std::string _folder;
+    std::shared_ptr<const Data> _bytes;
     size_t _budget;
-    size_t _spent = 0;
-    bool _modelCounted = false;
+    size_t _spent;
     bool _missed = false;
     std::string _overBudget;
 };
+
+// A number that a Wavefront face gives for one of its corners' indices.
+bool wavefrontIndex(const char* from, const char* to, long* value) {
+    if (from == to || to - from > 12) {
+        return false;
+    }
+    char text[16];
+    std::memcpy(text, from, size_t(to - from));
+    text[to - from] = '\0';
+    char* end = nullptr;
+    *value = std::strtol(text, &end, 10);
+    return *end == '\0' && *value != 0;
+}
+
+// Whether every index a Wavefront face, line or point names is one of the
+// file's vertices, texture coordinates and normals: absolute from 1 up to
+// their count, relative back from those read so far. The importer meets a
+// bad index only after it has built part of a mesh, which it then loses.
+bool wavefrontIndicesInRange(const Data& file, std::string* error) {
+    const char* text = reinterpret_cast<const char*>(file.getBytes());
+    const char* end = text + file.getSize();
+    // Lines with their continuations joined, in two passes: counts, then faces.
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* at = text; at <= end; ++at) {
+        if (at == end || *at == '\n') {
+            if (!line.empty() && line.back() == '\\') {
+                line.back() = ' ';
+                continue;
+            }
+            lines.push_back(std::move(line));
+            line.clear();
+        } else if (*at != '\r') {
+            line += *at;
+        }
+    }
+    long totals[3] = {0, 0, 0};  // positions, texture coordinates, normals
+    const auto kind = [](const std::string& l) {
+        const size_t start = l.find_first_not_of(" \t");
+        if (start == std::string::npos || l[start] != 'v' || start + 1 >= l.size()) {
+            return -1;
+        }
+        const char next = l[start + 1];
+        return next == ' ' || next == '\t' ? 0 : next == 't' ? 1 : next == 'n' ? 2 : -1;
+    };
+    for (const std::string& l : lines) {
+        const int k = kind(l);
+        totals[k < 0 ? 0 : k] += k < 0 ? 0 : 1;
+    }
+    long seen[3] = {0, 0, 0};
+    size_t corner = 0;
+    for (const std::string& l : lines) {
+        const int k = kind(l);
+        if (k >= 0) {
+            ++seen[k];
+            continue;
+        }
+        const size_t start = l.find_first_not_of(" \t");
+        if (start == std::string::npos || (l[start] != 'f' && l[start] != 'l' && l[start] != 'p')) {
+            continue;
+        }
+        size_t at = l.find_first_of(" \t", start);
+        while (at != std::string::npos && (at = l.find_first_not_of(" \t", at)) != std::string::npos) {
+            const size_t stop = std::min(l.find_first_of(" \t", at), l.size());
+            ++corner;
+            int part = 0;
+            for (size_t from = at; from <= stop && part < 3; ++part) {
+                const size_t slash = std::min(l.find('/', from), stop);
+                long index = 0;
+                const bool named = slash > from;
+                if ((part == 0 && !named) || (named && !wavefrontIndex(&l[from], &l[slash], &index)) ||
+                    (named && (index > totals[part] || -index > seen[part]))) {
+                    *error = "face vertex " + std::to_string(corner) + " names no vertex of the file";
+                    return false;
+                }
+                from = slash + 1;
+            }
+            at = stop;
+        }
+    }
+    return true;
+}
 
 // Keeps only the importers of the formats read.
 void keepOnlyOurImporters(Assimp::Importer* importer) {
@@ -707,9 +789,17 @@ bool loadModel(const std::string& fullPath, ModelData* out, std::string* error, 
         *error = "the file is larger than " + std::to_string(limits.maxFileBytes) + " bytes";
         return false;
     }
+    auto bytes = std::make_shared<Data>(files->getDataFromFile(found));
+    if (bytes->isNull()) {
+        *error = "the file is missing or empty";
+        return false;
+    }
+    if (lowerExtension(found) == ".obj" && !wavefrontIndicesInRange(*bytes, error)) {
+        return false;
+    }
     Assimp::Importer importer;
     keepOnlyOurImporters(&importer);
-    auto* fileSystem = new ModelFileSystem(found, limits.maxFileBytes);
+    auto* fileSystem = new ModelFileSystem(found, std::move(bytes), limits.maxFileBytes);
     importer.SetIOHandler(fileSystem);  // the importer deletes it
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     importer.SetPropertyInteger(AI_CONFIG_PP_LBW_MAX_WEIGHTS, kWeightsPerVertex);

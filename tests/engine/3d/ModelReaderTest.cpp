@@ -102,6 +102,11 @@ TEST(ModelReader, BadFilesAreRefusedWithAReason) {
     } cases[] = {
         {"index past the vertices", "a.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", {}, ""},
         {"negative index before the first", "b.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 1 2\n", {}, ""},
+        {"normal index past the normals", "c.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n", {},
+         "face vertex 2 names no vertex"},
+        {"a face read on after a broken one", "l.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 2 0 0\nf\xe3/2/1 3/3/1\ng five\nf -5 -4 -1\n",
+         {}, ""},
+        {"a line past the vertices", "m.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nl 1 \\\n 4\n", {}, "names no vertex"},
         {"zero index", "d.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", {}, ""},
         {"no faces", "e.obj", "v 0 0 0\n", {}, ""},
         {"not a model", "f.gltf", "\x89PNG\r\n", {}, ""},
@@ -118,10 +123,6 @@ TEST(ModelReader, BadFilesAreRefusedWithAReason) {
         EXPECT_NE(loaded.error.find(c.reason), std::string::npos) << c.name << ": " << loaded.error;
     }
     EXPECT_FALSE(load(dir.path() + "missing.obj").ok);
-    // A normal index past the normals leaves the mesh without normals.
-    LoadedModel loaded = loadText(dir, "c.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n");
-    ASSERT_TRUE(loaded.ok) << loaded.error;
-    EXPECT_EQ(loaded.model.meshes[0].vertexSizeInFloats, 3);
 }
 
 TEST(ModelReader, MaterialsGiveTheDiffuseMapAndColourInsideTheModelFolder) {
