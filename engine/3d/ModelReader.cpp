@@ -1,62 +1,21 @@
 #include "engine/3d/ModelReader.h"
 
-#include <assimp/BaseImporter.h>
-#include <assimp/IOStream.hpp>
-#include <assimp/IOSystem.hpp>
-#include <assimp/Importer.hpp>
-#include <assimp/importerdesc.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
-#include <GL/glew.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <numeric>
-#include <unordered_map>
 
+#include "engine/3d/ModelImport.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ResourcePath.h"
-#include "engine/renderer/GLProgram.h"
 
 namespace duroz2d {
 
 namespace {
 
-// The extensions read, and the one Assimp importer kept for each: every
-// other importer is taken out, so a file that its own importer refuses is
-// never offered to the rest by its signature.
 const char* const kExtensions[] = {".gltf", ".glb", ".fbx", ".dae", ".obj"};
-const char* const kImporters[] = {"glTF2 Importer", "Autodesk FBX Importer", "Collada Importer",
-                                  "Wavefront Object Importer"};
 const char* const kFormatsRead = "only glTF (.gltf, .glb), FBX, Collada (.dae) and Wavefront (.obj) models are read";
-
-constexpr unsigned int kImportSteps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
-                                      aiProcess_LimitBoneWeights | aiProcess_FlipUVs |
-                                      aiProcess_ValidateDataStructure;
-constexpr int kWeightsPerVertex = 4;
-// Far more nodes than any skeleton: a bound on the walk of a hostile tree.
-constexpr size_t kMaxNodes = size_t(1) << 20;
-
-std::string lowerExtension(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return std::string();
-    }
-    std::string ending = path.substr(dot);
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ending;
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 // A file a model names, relative to the model's folder (an absolute name
 // must lie inside it already): its full path, or "" with the reason when
@@ -75,113 +34,6 @@ std::string resolveModelFile(const std::string& folder, std::string name, std::s
     }
     return resource.path;
 }
-
-// A whole file in memory, as Assimp reads it.
-class ModelFileStream : public Assimp::IOStream {
-public:
-    explicit ModelFileStream(std::shared_ptr<const Data> data) : _data(std::move(data)) {}
-    size_t Read(void* buffer, size_t size, size_t count) override {
-        if (size == 0 || count == 0) {
-            return 0;
-        }
-        const size_t left = static_cast<size_t>(_data->getSize()) - _at;
-        const size_t whole = std::min(count, left / size);
-        std::memcpy(buffer, _data->getBytes() + _at, whole * size);
-        _at += whole * size;
-        return whole;
-    }
-    size_t Write(const void*, size_t, size_t) override { return 0; }
-    aiReturn Seek(size_t offset, aiOrigin origin) override {
-        const size_t size = static_cast<size_t>(_data->getSize());
-        const size_t base = origin == aiOrigin_SET ? 0 : origin == aiOrigin_CUR ? _at : size;
-        if (offset > size || base > size - offset) {
-            return aiReturn_FAILURE;
-        }
-        _at = base + offset;
-        return aiReturn_SUCCESS;
-    }
-    size_t Tell() const override { return _at; }
-    size_t FileSize() const override { return static_cast<size_t>(_data->getSize()); }
-    void Flush() override {}
-
-private:
-    std::shared_ptr<const Data> _data;
-    size_t _at = 0;
-};
-
-// What Assimp may open for one model: the model itself (read already), and
-// files it names inside the model's folder or the resource folders, read
-// through FileUtils and together within the byte budget.
-class ModelFileSystem : public Assimp::IOSystem {
-public:
-    ModelFileSystem(std::string model, std::shared_ptr<const Data> bytes, size_t budget)
-        : _model(std::move(model)), _folder(folderOf(_model)), _bytes(std::move(bytes)), _budget(budget),
-          _spent(static_cast<size_t>(_bytes->getSize())) {}
-
-    bool Exists(const char* file) const override {
-        std::string why;
-        const std::string path = resolve(file, &why);
-        return !path.empty() && FileUtils::getInstance()->isFileExist(path);
-    }
-    char getOsSeparator() const override { return '/'; }
-    Assimp::IOStream* Open(const char* file, const char* mode) override {
-        if (!file || !mode || std::strpbrk(mode, "wa+")) {
-            return nullptr;
-        }
-        std::string why;
-        const std::string path = resolve(file, &why);
-        if (path.empty()) {
-            log("Model \"%s\": %s", _model.c_str(), why.c_str());
-            _missed = true;
-            return nullptr;
-        }
-        if (path == _model) {
-            return new ModelFileStream(_bytes);
-        }
-        FileUtils* files = FileUtils::getInstance();
-        const long size = files->getFileSize(path);
-        if (size <= 0) {
-            log("Model \"%s\": \"%s\", which it names, is missing or empty", _model.c_str(), file);
-            _missed = true;
-            return nullptr;
-        }
-        if (static_cast<size_t>(size) > _budget - std::min(_budget, _spent)) {
-            _overBudget = "its files come to more than " + std::to_string(_budget) + " bytes";
-            return nullptr;
-        }
-        auto data = std::make_shared<Data>(files->getDataFromFile(path));
-        if (data->isNull()) {
-            return nullptr;
-        }
-        _spent += static_cast<size_t>(data->getSize());
-        return new ModelFileStream(std::move(data));
-    }
-    void Close(Assimp::IOStream* stream) override { delete stream; }
-
-    // Why the files went past the budget; empty while they have not.
-    const std::string& overBudget() const { return _overBudget; }
-    // Whether a file the model names was missing or refused.
-    bool missedAFile() const { return _missed; }
-
-private:
-    std::string resolve(const char* file, std::string* why) const {
-        if (!file) {
-            return std::string();
-        }
-        if (_model == file) {
-            return _model;
-        }
-        return resolveModelFile(_folder, file, why);
-    }
-
-    std::string _model;
-    std::string _folder;
-    std::shared_ptr<const Data> _bytes;
-    size_t _budget;
-    size_t _spent;
-    bool _missed = false;
-    std::string _overBudget;
-};
 
 // A number that a Wavefront face gives for one of its corners' indices.
 bool wavefrontIndex(const char* from, const char* to, long* value) {
@@ -265,493 +117,31 @@ bool wavefrontIndicesInRange(const Data& file, std::string* error) {
     return true;
 }
 
-// Keeps only the importers of the formats read.
-void keepOnlyOurImporters(Assimp::Importer* importer) {
-    std::vector<Assimp::BaseImporter*> others;
-    for (size_t i = 0; i < importer->GetImporterCount(); ++i) {
-        const aiImporterDesc* info = importer->GetImporterInfo(i);
-        const bool ours = info && std::any_of(std::begin(kImporters), std::end(kImporters),
-                                              [info](const char* name) { return std::strcmp(info->mName, name) == 0; });
-        if (!ours) {
-            others.push_back(importer->GetImporter(i));
-        }
-    }
-    // An unregistered importer is no longer the Importer's to delete.
-    for (Assimp::BaseImporter* other : others) {
-        if (importer->UnregisterLoader(other) == aiReturn_SUCCESS) {
-            delete other;
-        }
-    }
+// Where the files a model names may lie: its folder, the search paths and
+// the resource root.
+std::vector<std::string> rootsFor(const std::string& fullPath) {
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> roots = files->getSearchPaths();
+    roots.push_back(files->getDefaultResourceRootPath());
+    roots.push_back(modelFolderOf(fullPath));
+    roots.erase(std::remove(roots.begin(), roots.end(), std::string()), roots.end());
+    return roots;
 }
 
-Mat4 matrixOf(const aiMatrix4x4& m) {
-    return Mat4(m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3, m.c4, m.d1, m.d2, m.d3, m.d4);
-}
-
-bool finite(const Mat4& m) {
-    return std::all_of(std::begin(m.m), std::end(m.m), [](float v) { return std::isfinite(v); });
-}
-
-MeshVertexAttrib attribOf(int size, int vertexAttrib) {
-    MeshVertexAttrib attrib;
-    attrib.size = size;
-    attrib.type = GL_FLOAT;
-    attrib.vertexAttrib = vertexAttrib;
-    attrib.attribSizeBytes = size * static_cast<int>(sizeof(float));
-    return attrib;
-}
-
-// The scene's nodes in depth-first order, parents first.
-struct NodeEntry {
-    const aiNode* node = nullptr;
-    int parent = -1;
-    Mat4 global;
-};
-
-bool collectNodes(const aiScene* scene, std::vector<NodeEntry>* nodes, std::string* error) {
-    std::vector<std::pair<const aiNode*, int>> pending{{scene->mRootNode, -1}};
-    while (!pending.empty()) {
-        const auto [node, parent] = pending.back();
-        pending.pop_back();
-        if (!node) {
+// The meshes' diffuse maps, from the names the file gives to full paths.
+void resolveTextures(const std::string& fullPath, ModelData* model) {
+    const std::string folder = modelFolderOf(fullPath);
+    for (ModelMeshData& mesh : model->meshes) {
+        if (mesh.diffuseTexture.empty()) {
             continue;
         }
-        if (nodes->size() >= kMaxNodes) {
-            *error = "the model has more than " + std::to_string(kMaxNodes) + " nodes";
-            return false;
-        }
-        NodeEntry entry;
-        entry.node = node;
-        entry.parent = parent;
-        const Mat4 local = matrixOf(node->mTransformation);
-        entry.global = parent < 0 ? local : (*nodes)[size_t(parent)].global * local;
-        const int index = static_cast<int>(nodes->size());
-        nodes->push_back(entry);
-        for (unsigned int i = node->mNumChildren; i-- > 0;) {
-            pending.emplace_back(node->mChildren[i], index);
-        }
-    }
-    return true;
-}
-
-// Turns one imported scene into the engine's model.
-class SceneReader {
-public:
-    // Without `materials` every mesh is white and untextured.
-    SceneReader(const aiScene* scene, const std::string& folder, const ModelLimits& limits, bool materials,
-                ModelData* out)
-        : _scene(scene), _folder(folder), _limits(limits), _materials(materials), _out(out) {}
-
-    bool read(std::string* error) {
-        return collectNodes(_scene, &_nodes, error) && readSkeleton(error) && readMeshes(error) &&
-               readAnimations(error);
-    }
-
-private:
-    int nodeNamed(const std::string& name) const {
-        const auto found = _byName.find(name);
-        return found == _byName.end() ? -1 : found->second;
-    }
-
-    // The bones are the nodes that skins name or animations move, the mesh
-    // nodes below them, and every node between two of those; what lies
-    // above the topmost stays fixed in each root bone's parent transform.
-    bool readSkeleton(std::string* error) {
-        for (size_t i = _nodes.size(); i-- > 0;) {
-            _byName[_nodes[i].node->mName.C_Str()] = static_cast<int>(i);
-        }
-        std::vector<char> member(_nodes.size(), 0);
-        for (unsigned int m = 0; m < _scene->mNumMeshes; ++m) {
-            const aiMesh* mesh = _scene->mMeshes[m];
-            for (unsigned int b = 0; b < mesh->mNumBones; ++b) {
-                const int node = nodeNamed(mesh->mBones[b]->mName.C_Str());
-                if (node < 0) {
-                    *error = std::string("a skin names the bone \"") + mesh->mBones[b]->mName.C_Str() +
-                             "\", which is no node of the model";
-                    return false;
-                }
-                member[size_t(node)] = 1;
-            }
-        }
-        for (unsigned int a = 0; a < _scene->mNumAnimations; ++a) {
-            const aiAnimation* animation = _scene->mAnimations[a];
-            for (unsigned int c = 0; c < animation->mNumChannels; ++c) {
-                const int node = nodeNamed(animation->mChannels[c]->mNodeName.C_Str());
-                if (node >= 0) {
-                    member[size_t(node)] = 1;
-                }
-            }
-        }
-        std::vector<char> below(_nodes.size(), 0);  // a member above
-        for (size_t i = 0; i < _nodes.size(); ++i) {
-            const int parent = _nodes[i].parent;
-            below[i] = parent >= 0 && (member[size_t(parent)] || below[size_t(parent)]);
-        }
-        for (size_t i = 0; i < _nodes.size(); ++i) {
-            member[i] = member[i] || (below[i] && _nodes[i].node->mNumMeshes > 0);
-        }
-        std::vector<char> above(_nodes.size(), 0);  // a member below
-        for (size_t i = _nodes.size(); i-- > 0;) {
-            const int parent = _nodes[i].parent;
-            if (parent >= 0 && (member[i] || above[i])) {
-                above[size_t(parent)] = 1;
-            }
-        }
-        _boneOfNode.assign(_nodes.size(), -1);
-        for (size_t i = 0; i < _nodes.size(); ++i) {
-            if (!member[i] && !(below[i] && above[i])) {
-                continue;
-            }
-            if (_out->bones.size() >= _limits.maxBones) {
-                *error = "the model has more than " + std::to_string(_limits.maxBones) + " bones";
-                return false;
-            }
-            addBone(i);
-        }
-        return true;
-    }
-
-    void addBone(size_t node) {
-        const NodeEntry& entry = _nodes[node];
-        ModelBoneData bone;
-        bone.name = entry.node->mName.C_Str();
-        int up = entry.parent;
-        while (up >= 0 && _boneOfNode[size_t(up)] < 0) {
-            up = _nodes[size_t(up)].parent;
-        }
-        bone.parent = up < 0 ? -1 : _boneOfNode[size_t(up)];
-        if (bone.parent < 0 && entry.parent >= 0) {
-            bone.rootParent = _nodes[size_t(entry.parent)].global;
-        }
-        const Mat4 local = matrixOf(entry.node->mTransformation);
-        if (!local.decompose(&bone.scale, &bone.rotation, &bone.translation)) {
-            local.getTranslation(&bone.translation);
-        }
-        _boneOfNode[node] = static_cast<int>(_out->bones.size());
-        const Mat4 parentModel = bone.parent < 0 ? bone.rootParent : _boneModel[size_t(bone.parent)];
-        _boneModel.push_back(parentModel * local);
-        _out->bones.push_back(bone);
-    }
-
-    bool readMeshes(std::string* error) {
-        for (size_t n = 0; n < _nodes.size(); ++n) {
-            const aiNode* node = _nodes[n].node;
-            for (unsigned int i = 0; i < node->mNumMeshes; ++i) {
-                if (node->mMeshes[i] >= _scene->mNumMeshes) {
-                    *error = "a node names a mesh the model does not have";
-                    return false;
-                }
-                const aiMesh* mesh = _scene->mMeshes[node->mMeshes[i]];
-                if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || mesh->mNumFaces == 0) {
-                    continue;
-                }
-                if (!readMesh(mesh, n, error)) {
-                    return false;
-                }
-            }
-        }
-        if (_out->meshes.empty() && _scene->mNumAnimations == 0) {
-            *error = "the model has no faces";
-            return false;
-        }
-        return true;
-    }
-
-    bool withinCounts(const aiMesh* mesh, std::string* error) {
-        _vertexTotal += mesh->mNumVertices;
-        _indexTotal += size_t(mesh->mNumFaces) * 3;
-        if (_vertexTotal > _limits.maxVertices) {
-            *error = "the model has more than " + std::to_string(_limits.maxVertices) + " vertices";
-            return false;
-        }
-        if (_indexTotal > _limits.maxIndices) {
-            *error = "the model has more than " + std::to_string(_limits.maxIndices / 3) + " triangles";
-            return false;
-        }
-        return true;
-    }
-
-    bool readMesh(const aiMesh* mesh, size_t node, std::string* error) {
-        if (!withinCounts(mesh, error)) {
-            return false;
-        }
-        ModelMeshData data;
-        data.name = mesh->mName.length ? mesh->mName.C_Str() : _nodes[node].node->mName.C_Str();
-        const bool hasNormal = mesh->mNormals != nullptr;
-        const bool hasTexCoord = mesh->mTextureCoords[0] != nullptr;
-        const int rigidBone = mesh->mNumBones == 0 ? _boneOfNode[node] : -1;
-        const bool skinned = mesh->mNumBones > 0 || rigidBone >= 0;
-        data.attribs.push_back(attribOf(3, GLProgram::VERTEX_ATTRIB_POSITION));
-        if (hasNormal) {
-            data.attribs.push_back(attribOf(3, GLProgram::VERTEX_ATTRIB_NORMAL));
-        }
-        if (hasTexCoord) {
-            data.attribs.push_back(attribOf(2, GLProgram::VERTEX_ATTRIB_TEX_COORD));
-        }
-        if (skinned) {
-            data.attribs.push_back(attribOf(kWeightsPerVertex, GLProgram::VERTEX_ATTRIB_BLEND_WEIGHT));
-            data.attribs.push_back(attribOf(kWeightsPerVertex, GLProgram::VERTEX_ATTRIB_BLEND_INDEX));
-        }
-        data.vertexSizeInFloats = std::accumulate(data.attribs.begin(), data.attribs.end(), 0,
-                                                  [](int sum, const MeshVertexAttrib& a) { return sum + a.size; });
-        if (mesh->mNumBones > 0) {
-            readSkin(mesh, &data);
-        } else if (rigidBone >= 0) {
-            data.skinBones.push_back(rigidBone);
-            data.inverseBindPoses.emplace_back();
-        }
-        std::vector<float> weights;
-        if (skinned) {
-            weights = blendWeights(mesh);
-        }
-        // Meshes outside the skeleton are placed in the model's space now.
-        const Mat4 place = skinned ? Mat4::IDENTITY : _nodes[node].global;
-        Mat4 turn = place.getInversed();
-        turn.transpose();
-        const size_t stride = size_t(data.vertexSizeInFloats);
-        data.vertices.reserve(size_t(mesh->mNumVertices) * stride);
-        for (unsigned int v = 0; v < mesh->mNumVertices; ++v) {
-            Vec3 p(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z);
-            place.transformPoint(&p);
-            data.vertices.insert(data.vertices.end(), {p.x, p.y, p.z});
-            if (hasNormal) {
-                Vec3 n(mesh->mNormals[v].x, mesh->mNormals[v].y, mesh->mNormals[v].z);
-                turn.transformVector(&n);
-                if (n.lengthSquared() > 0.0f) {
-                    n.normalize();
-                }
-                data.vertices.insert(data.vertices.end(), {n.x, n.y, n.z});
-            }
-            if (hasTexCoord) {
-                data.vertices.insert(data.vertices.end(), {mesh->mTextureCoords[0][v].x, mesh->mTextureCoords[0][v].y});
-            }
-            if (skinned) {
-                data.vertices.insert(data.vertices.end(), weights.begin() + v * 8, weights.begin() + v * 8 + 8);
-            }
-        }
-        if (!readFaces(mesh, &data, error)) {
-            return false;
-        }
-        readMaterial(mesh, &data);
-        placeInModel(&data);
-        _out->meshes.push_back(std::move(data));
-        return true;
-    }
-
-    void readSkin(const aiMesh* mesh, ModelMeshData* data) {
-        for (unsigned int b = 0; b < mesh->mNumBones; ++b) {
-            data->skinBones.push_back(_boneOfNode[size_t(nodeNamed(mesh->mBones[b]->mName.C_Str()))]);
-            const Mat4 offset = matrixOf(mesh->mBones[b]->mOffsetMatrix);
-            data->inverseBindPoses.push_back(finite(offset) ? offset : Mat4::IDENTITY);
-        }
-    }
-
-    // Four weights then four palette slots a vertex, the strongest four,
-    // summing to one; a vertex no bone holds follows the first.
-    std::vector<float> blendWeights(const aiMesh* mesh) const {
-        std::vector<float> out(size_t(mesh->mNumVertices) * 8, 0.0f);
-        for (unsigned int b = 0; b < mesh->mNumBones; ++b) {
-            const aiBone* bone = mesh->mBones[b];
-            for (unsigned int w = 0; w < bone->mNumWeights; ++w) {
-                const aiVertexWeight& weight = bone->mWeights[w];
-                if (weight.mVertexId >= mesh->mNumVertices || !(weight.mWeight > 0.0f) ||
-                    !std::isfinite(weight.mWeight)) {
-                    continue;
-                }
-                float* slot = &out[size_t(weight.mVertexId) * 8];
-                float* weakest = std::min_element(slot, slot + kWeightsPerVertex);
-                if (*weakest < weight.mWeight) {
-                    *weakest = weight.mWeight;
-                    weakest[kWeightsPerVertex] = static_cast<float>(b);
-                }
-            }
-        }
-        for (size_t at = 0; at < out.size(); at += 8) {
-            const float sum = out[at] + out[at + 1] + out[at + 2] + out[at + 3];
-            if (sum > 0.0f) {
-                std::transform(&out[at], &out[at + 4], &out[at], [sum](float w) { return w / sum; });
-            } else {
-                out[at] = 1.0f;
-            }
-        }
-        return out;
-    }
-
-    bool readFaces(const aiMesh* mesh, ModelMeshData* data, std::string* error) const {
-        data->indices.reserve(size_t(mesh->mNumFaces) * 3);
-        for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
-            const aiFace& face = mesh->mFaces[f];
-            if (face.mNumIndices != 3) {
-                continue;
-            }
-            for (unsigned int c = 0; c < 3; ++c) {
-                if (face.mIndices[c] >= mesh->mNumVertices) {
-                    *error = "face " + std::to_string(f + 1) + " of \"" + data->name + "\" names no vertex of the mesh";
-                    return false;
-                }
-                data->indices.push_back(face.mIndices[c]);
-            }
-        }
-        return true;
-    }
-
-    void readMaterial(const aiMesh* mesh, ModelMeshData* data) const {
-        if (!_materials || mesh->mMaterialIndex >= _scene->mNumMaterials) {
-            return;
-        }
-        const aiMaterial* material = _scene->mMaterials[mesh->mMaterialIndex];
-        // The grey that an importer gives a mesh without a material of its
-        // own is no colour of the file's: such a mesh stays white.
-        if (material->GetName() == aiString(AI_DEFAULT_MATERIAL_NAME)) {
-            return;
-        }
-        aiColor4D color(1.0f, 1.0f, 1.0f, 1.0f);
-        material->Get(AI_MATKEY_COLOR_DIFFUSE, color);
-        float opacity = color.a;
-        material->Get(AI_MATKEY_OPACITY, opacity);
-        data->diffuseColor = Color4F(color.r, color.g, color.b, opacity);
-        aiString texture;
-        if (material->GetTexture(aiTextureType_DIFFUSE, 0, &texture) != aiReturn_SUCCESS &&
-            material->GetTexture(aiTextureType_BASE_COLOR, 0, &texture) != aiReturn_SUCCESS) {
-            return;
-        }
-        if (texture.length > 0 && texture.data[0] == '*') {
-            log("Model: the diffuse map of \"%s\" is embedded in the file, and is not read", data->name.c_str());
-            return;
-        }
         std::string why;
-        data->diffuseTexture = resolveModelFile(_folder, texture.C_Str(), &why);
-        if (data->diffuseTexture.empty()) {
-            log("Model: the diffuse map of \"%s\": %s", data->name.c_str(), why.c_str());
+        mesh.diffuseTexture = resolveModelFile(folder, mesh.diffuseTexture, &why);
+        if (mesh.diffuseTexture.empty()) {
+            log("Model \"%s\": the diffuse map of \"%s\": %s", fullPath.c_str(), mesh.name.c_str(), why.c_str());
         }
     }
-
-    // The mesh's box and triangles where the model stands unposed: skinned
-    // vertices through their bones' bind places.
-    void placeInModel(ModelMeshData* data) {
-        const size_t stride = size_t(data->vertexSizeInFloats);
-        std::vector<Mat4> palette;
-        for (size_t slot = 0; slot < data->skinBones.size(); ++slot) {
-            palette.push_back(_boneModel[size_t(data->skinBones[slot])] * data->inverseBindPoses[slot]);
-        }
-        const size_t blend = stride - 8;
-        std::vector<Vec3> placed;
-        placed.reserve(data->vertices.size() / stride);
-        for (size_t at = 0; at + stride <= data->vertices.size(); at += stride) {
-            const Vec3 p(data->vertices[at], data->vertices[at + 1], data->vertices[at + 2]);
-            if (palette.empty()) {
-                placed.push_back(p);
-                continue;
-            }
-            Vec3 sum;
-            for (int k = 0; k < kWeightsPerVertex; ++k) {
-                const float w = data->vertices[at + blend + size_t(k)];
-                const auto slot = static_cast<size_t>(data->vertices[at + blend + 4 + size_t(k)]);
-                if (w > 0.0f && slot < palette.size()) {
-                    Vec3 q;
-                    palette[slot].transformPoint(p, &q);
-                    sum += q * w;
-                }
-            }
-            placed.push_back(sum);
-        }
-        for (size_t i = 0; i < placed.size(); ++i) {
-            const Vec3& p = placed[i];
-            if (i == 0) {
-                data->min = data->max = p;
-            }
-            data->min.set(std::min(data->min.x, p.x), std::min(data->min.y, p.y), std::min(data->min.z, p.z));
-            data->max.set(std::max(data->max.x, p.x), std::max(data->max.y, p.y), std::max(data->max.z, p.z));
-        }
-        for (unsigned int index : data->indices) {
-            _out->triangles.push_back(placed[index]);
-        }
-    }
-
-    bool readAnimations(std::string* error) {
-        for (unsigned int a = 0; a < _scene->mNumAnimations; ++a) {
-            const aiAnimation* animation = _scene->mAnimations[a];
-            const double ticks = animation->mTicksPerSecond > 0.0 ? animation->mTicksPerSecond : 25.0;
-            Animation3DData data;
-            data.name = animation->mName.C_Str();
-            data.duration = static_cast<float>(std::max(0.0, animation->mDuration) / ticks);
-            if (!std::isfinite(data.duration)) {
-                *error = "animation \"" + data.name + "\" has no finite length";
-                return false;
-            }
-            for (unsigned int c = 0; c < animation->mNumChannels; ++c) {
-                if (!readChannel(animation->mChannels[c], ticks, &data, error)) {
-                    return false;
-                }
-            }
-            _out->animations.push_back(std::move(data));
-        }
-        return true;
-    }
-
-    // One list of keys in time order, times in seconds within the length.
-    template <class Key, class Value, class Convert>
-    bool readKeys(const Key* keys, unsigned int count, double ticks, float duration, std::vector<float>* times,
-                  std::vector<Value>* values, Convert convert, std::string* error) {
-        _keyTotal += count;
-        if (_keyTotal > _limits.maxAnimationKeys) {
-            *error = "the animations have more than " + std::to_string(_limits.maxAnimationKeys) + " key frames";
-            return false;
-        }
-        std::vector<std::pair<float, Value>> sorted;
-        sorted.reserve(count);
-        for (unsigned int k = 0; k < count; ++k) {
-            const float time = static_cast<float>(keys[k].mTime / ticks);
-            sorted.emplace_back(std::isfinite(time) ? std::clamp(time, 0.0f, duration) : 0.0f, convert(keys[k].mValue));
-        }
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [time, value] : sorted) {
-            times->push_back(time);
-            values->push_back(value);
-        }
-        return true;
-    }
-
-    bool readChannel(const aiNodeAnim* channel, double ticks, Animation3DData* animation, std::string* error) {
-        Animation3DCurveData curve;
-        curve.boneName = channel->mNodeName.C_Str();
-        const auto vec3 = [](const aiVector3D& v) {
-            const Vec3 value(v.x, v.y, v.z);
-            return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) ? value : Vec3();
-        };
-        const auto quaternion = [](const aiQuaternion& q) {
-            Quaternion value(q.x, q.y, q.z, q.w);
-            const float length = value.length();
-            return std::isfinite(length) && length > 1e-6f ? value.getNormalized() : Quaternion();
-        };
-        const float duration = animation->duration;
-        if (!readKeys(channel->mPositionKeys, channel->mNumPositionKeys, ticks, duration, &curve.translationTimes,
-                      &curve.translations, vec3, error) ||
-            !readKeys(channel->mRotationKeys, channel->mNumRotationKeys, ticks, duration, &curve.rotationTimes,
-                      &curve.rotations, quaternion, error) ||
-            !readKeys(channel->mScalingKeys, channel->mNumScalingKeys, ticks, duration, &curve.scaleTimes,
-                      &curve.scales, vec3, error)) {
-            return false;
-        }
-        animation->curves.push_back(std::move(curve));
-        return true;
-    }
-
-    const aiScene* _scene;
-    std::string _folder;
-    const ModelLimits& _limits;
-    bool _materials;
-    ModelData* _out;
-    std::vector<NodeEntry> _nodes;
-    std::unordered_map<std::string, int> _byName;
-    std::vector<int> _boneOfNode;
-    // Each bone's unposed place in the model's space.
-    std::vector<Mat4> _boneModel;
-    size_t _vertexTotal = 0;
-    size_t _indexTotal = 0;
-    size_t _keyTotal = 0;
-};
+}
 
 }  // namespace
 
@@ -768,7 +158,7 @@ const Animation3DData* findAnimation(const ModelData& model, const std::string& 
 }
 
 bool isModelFileName(const std::string& path) {
-    const std::string ending = lowerExtension(path);
+    const std::string ending = modelFileExtension(path);
     return std::any_of(std::begin(kExtensions), std::end(kExtensions),
                        [&ending](const char* extension) { return ending == extension; });
 }
@@ -789,40 +179,29 @@ bool loadModel(const std::string& fullPath, ModelData* out, std::string* error, 
         *error = "the file is larger than " + std::to_string(limits.maxFileBytes) + " bytes";
         return false;
     }
-    auto bytes = std::make_shared<Data>(files->getDataFromFile(found));
-    if (bytes->isNull()) {
+    ModelImportRequest request;
+    request.path = found;
+    request.bytes = std::make_shared<Data>(files->getDataFromFile(found));
+    request.roots = rootsFor(found);
+    request.limits = limits;
+    if (request.bytes->isNull()) {
         *error = "the file is missing or empty";
         return false;
     }
-    if (lowerExtension(found) == ".obj" && !wavefrontIndicesInRange(*bytes, error)) {
+    if (modelFileExtension(found) == ".obj" && !wavefrontIndicesInRange(*request.bytes, error)) {
         return false;
     }
-    Assimp::Importer importer;
-    keepOnlyOurImporters(&importer);
-    auto* fileSystem = new ModelFileSystem(found, std::move(bytes), limits.maxFileBytes);
-    importer.SetIOHandler(fileSystem);  // the importer deletes it
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    importer.SetPropertyInteger(AI_CONFIG_PP_LBW_MAX_WEIGHTS, kWeightsPerVertex);
-    importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
-    const aiScene* scene = importer.ReadFile(found, kImportSteps);
-    if (!fileSystem->overBudget().empty()) {
-        *error = fileSystem->overBudget();
+    ModelImportResult result = importModelApart(request, limits.maxImportSeconds);
+    for (const std::string& note : result.notes) {
+        log("Model \"%s\": %s", found.c_str(), note.c_str());
+    }
+    if (!result.ok) {
+        *error = result.error.empty() ? std::string("the file is not a model of its format") : result.error;
         return false;
     }
-    if (!scene || !scene->mRootNode) {
-        const char* why = importer.GetErrorString();
-        *error = why && *why ? why : "the file is not a model of its format";
-        return false;
-    }
-    ModelData model;
-    model.fullPath = found;
-    // A Wavefront model's materials are all in its material files: with one
-    // of those missing, what the importer holds for them is its own.
-    const bool materials = !(lowerExtension(found) == ".obj" && fileSystem->missedAFile());
-    if (!SceneReader(scene, folderOf(found), limits, materials, &model).read(error)) {
-        return false;
-    }
-    *out = std::move(model);
+    result.model.fullPath = found;
+    resolveTextures(found, &result.model);
+    *out = std::move(result.model);
     return true;
 }
 

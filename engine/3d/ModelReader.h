@@ -62,13 +62,17 @@ struct ModelLimits {
     size_t maxBones = 1024;
     // Key frames over all the animations' curves.
     size_t maxAnimationKeys = size_t(1) << 22;
+    // How long the importer may take.
+    double maxImportSeconds = 20.0;
 };
 
 // Reads the model at `fullPath` (glTF 2.0 .gltf and .glb, FBX, Collada .dae,
-// Wavefront .obj). Every file it opens besides itself is read through
-// FileUtils and must lie inside the model's folder or the resource folders.
-// False with a reason in `error` for a missing or bad file, another format,
-// or one past the limits.
+// Wavefront .obj). The importer runs in a child process, so that a file it
+// crashes on or cannot finish costs only that process; every file it opens
+// besides the model must lie inside the model's folder or the resource
+// folders (on disk: a model named from a package gets none). False with a
+// reason in `error` for a missing or bad file, another format, or one past
+// the limits.
 bool loadModel(const std::string& fullPath, ModelData* out, std::string* error,
                const ModelLimits& limits = ModelLimits());
 

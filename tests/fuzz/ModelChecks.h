@@ -23,6 +23,7 @@ inline ModelLimits smallModelLimits() {
     limits.maxIndices = 768;
     limits.maxBones = 16;
     limits.maxAnimationKeys = 64;
+    limits.maxImportSeconds = 3;
     return limits;
 }
 

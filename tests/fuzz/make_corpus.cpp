@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/3d/ModelImport.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Value.h"
 #include "engine/platform/Image.h"
@@ -768,6 +769,37 @@ void wavefrontModels() {
     seed("wavefront_model", "longer-than-read", longer);
 }
 
+// ---- What a model import's child sends back ----
+
+// The answers for the rig, for a model past the harness's bounds, and for a
+// refusal with its notes.
+void modelImportAnswers(const test::SkinnedModelSpec& rig) {
+    const std::string path = scratch("rig.gltf");
+    const std::string text = test::skinnedGltf(rig);
+    fuzz::writeFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ModelImportRequest request;
+    request.path = path;
+    Data bytes;
+    bytes.copy(reinterpret_cast<const unsigned char*>(text.data()), static_cast<ssize_t>(text.size()));
+    request.bytes = std::make_shared<Data>(std::move(bytes));
+    request.roots = {fuzz::scratchDirectory()};
+    const ModelImportResult rigAnswer = importModel(request);
+    if (!rigAnswer.ok) {
+        fuzz::fail("the seed rig does not import: %s", rigAnswer.error.c_str());
+    }
+    seed("model_import_answer", "rig", encodeModelImport(rigAnswer));
+    ModelImportResult refusal;
+    refusal.error = "a skin names the bone \"x\", which is no node of the model";
+    refusal.notes = {"\"../b.bin\" is refused: it leaves the resource folders"};
+    seed("model_import_answer", "refusal", encodeModelImport(refusal));
+    ModelImportResult many = rigAnswer;
+    for (int i = 0; i < 20; ++i) {
+        many.model.bones.push_back(many.model.bones.back());
+        many.model.bones.back().parent = static_cast<int>(many.model.bones.size()) - 2;
+    }
+    seed("model_import_answer", "many-bones", encodeModelImport(many));
+}
+
 // ---- glTF, Collada and FBX models (the first byte picks the format) ----
 
 void models3d() {
@@ -793,6 +825,7 @@ void models3d() {
         many.boneNames.push_back("b" + std::to_string(i));
     }
     seed("model_3d", "longer-than-read", std::string(1, '\0') + test::skinnedGltf(many));
+    modelImportAnswers(rig);
 }
 
 }  // namespace
