@@ -224,12 +224,14 @@ void Animate3D::startWithTarget(Node* target) {
     if (_retired || _bones.empty()) {
         return;
     }
-    Animate3D*& current = playing()[target];
+    const auto found = playing().find(target);
+    Animate3D* current = found == playing().end() ? nullptr : found->second;
     if (current && current != this) {
+        // Fading out takes it off the map.
         current->startFadeOut();
         _fadeInLeft = _transitionTime;
     }
-    current = this;
+    playing()[target] = this;
 }
 
 void Animate3D::startFadeOut() {
