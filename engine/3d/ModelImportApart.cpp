@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -190,6 +191,23 @@ bool meshHolds(const ModelMeshData& mesh, size_t bones) {
         }
     }
     return true;
+}
+
+// A mesh drawn as it stands gets the box of its vertices, whatever the
+// answer said.
+void boxUnskinned(ModelMeshData* mesh) {
+    if (!mesh->skinBones.empty()) {
+        return;
+    }
+    const size_t stride = size_t(mesh->vertexSizeInFloats);
+    for (size_t at = 0; at < mesh->vertices.size(); at += stride) {
+        const Vec3 p(mesh->vertices[at], mesh->vertices[at + 1], mesh->vertices[at + 2]);
+        if (at == 0) {
+            mesh->min = mesh->max = p;
+        }
+        mesh->min.set(std::min(mesh->min.x, p.x), std::min(mesh->min.y, p.y), std::min(mesh->min.z, p.z));
+        mesh->max.set(std::max(mesh->max.x, p.x), std::max(mesh->max.y, p.y), std::max(mesh->max.z, p.z));
+    }
 }
 
 bool decodeMesh(Reader& in, const ModelLimits& limits, size_t* vertexTotal, size_t* indexTotal,
@@ -396,10 +414,11 @@ bool decodeModelImport(const std::string& bytes, const ModelLimits& limits, Mode
     if (!in.ok() || !in.atEnd() || model.triangles.size() != indexTotal) {
         return false;
     }
-    for (const ModelMeshData& mesh : model.meshes) {
+    for (ModelMeshData& mesh : model.meshes) {
         if (!meshHolds(mesh, model.bones.size())) {
             return false;
         }
+        boxUnskinned(&mesh);
     }
     *result = std::move(decoded);
     return true;
