@@ -74,5 +74,5 @@ if(DUROZ_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Wavefront .obj and .mtl parsing for 3D sprites.
-pkg_check_modules(TINYOBJLOADER REQUIRED IMPORTED_TARGET tinyobjloader)
+# 3D models (glTF, FBX, Collada, Wavefront) for 3D sprites and their animations.
+pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)

@@ -8,15 +8,15 @@
 
 namespace duroz2d {
 
-struct ObjModelData;
+struct ModelData;
 
-// What other model formats hold and a Wavefront file does not: nothing
-// reads them here.
+// The bundle's own description forms of a model, which no Lua form reaches:
+// the model's parts are read whole into its ModelData instead.
 struct SkinData {};
 struct MaterialDatas {};
 struct NodeDatas {};
 
-// Reads a model file: Wavefront .obj (other formats are refused with a
+// Reads a model file (the formats of loadModel; others are refused with a
 // line). Not reference counted.
 class Bundle3D {
 public:
@@ -37,12 +37,12 @@ public:
     virtual bool loadAnimationData(const std::string& id, Animation3DData* animationdata);
 
     // The model of the last successful load; null before one.
-    const ObjModelData* getModel() const { return _model.get(); }
+    const ModelData* getModel() const { return _model.get(); }
     const std::string& getPath() const { return _path; }
 
 private:
     std::string _path;
-    std::unique_ptr<ObjModelData> _model;
+    std::unique_ptr<ModelData> _model;
 };
 
 }  // namespace duroz2d

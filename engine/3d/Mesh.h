@@ -17,16 +17,23 @@ class Material;
 class MeshIndexData;
 class MeshSkin;
 class Renderer;
+class Sprite3DMaterial;
+class Technique;
 class Texture2D;
-struct ObjMeshData;
+struct ModelMeshData;
 
 // One drawable part of a 3D model: an interleaved vertex array, its
 // triangles, its layout, a texture or colour, and the state it draws with.
-// Draws from client memory, so a mesh made on a worker thread holds no GL
-// object until the main thread draws it.
+// A skinned mesh is drawn where its skin's bones have it each frame: by the
+// skinning programs from the bone palette, or, where the palette is larger
+// than the program takes (or the program has no palette), from vertices
+// skinned on the CPU. Its vertices and triangles go into GL buffers on its
+// first draw, so a mesh made on a worker thread holds no GL object until
+// the main thread draws it; vertices skinned on the CPU are drawn from
+// client memory.
 class Mesh : public Ref {
 public:
-    static Mesh* create(const ObjMeshData& data);
+    static Mesh* create(const ModelMeshData& data);
     Mesh();
     ~Mesh() override;
 
@@ -58,11 +65,13 @@ public:
     void setForce2DQueue(bool force2D) { _force2DQueue = force2D; }
     bool isForce2DQueue() const { return _force2DQueue; }
 
-    // Kept, not drawn with: the program state a script sets.
+    // Retained. While set, the mesh draws with it (its program and
+    // uniforms) in place of its material; null goes back to the material.
     void setGLProgramState(GLProgramState* glProgramState);
     GLProgramState* getGLProgramState() const { return _glProgramState; }
-    // A .obj mesh has no skin or separate index data: a null one clears.
-    void setSkin(MeshSkin* skin) { _skin = skin; }
+    // Retained; null draws the mesh as it stands. The mesh keeps no
+    // separate index data: a null one clears.
+    void setSkin(MeshSkin* skin);
     MeshSkin* getSkin() const { return _skin; }
     void setMeshIndexData(MeshIndexData* indexData) { _meshIndexData = indexData; }
     MeshIndexData* getMeshIndexData() const { return _meshIndexData; }
@@ -84,10 +93,20 @@ public:
     // Whether the last draw found the mesh blending.
     bool isTransparent() const { return _transparent; }
 
+    // Whether the last draw skinned the mesh on the CPU.
+    bool isSkinnedOnCpu() const { return _skinnedOnCpu; }
+
 private:
     void execute(const Mat4& transform, const Vec4& color, unsigned int lightMask, bool depthWrite);
-    void pointAttribs(bool textured);
+    void drawWithProgramState(const Mat4& transform);
+    void drawWithTechnique(Technique* technique, const Mat4& transform);
+    void drawBuiltIn(Sprite3DMaterial* builtIn, const Mat4& transform, const Vec4& color, unsigned int lightMask);
+    // The vertices to point at: the mesh's own, or, when the program does
+    // not skin them, the skinned copy.
+    const float* verticesFor(bool programSkins);
+    void pointAttribs(bool textured, bool programSkins);
     void drawTriangles();
+    void uploadBuffers();
 
     std::string _name;
     std::vector<float> _vertices;
@@ -110,6 +129,11 @@ private:
     MeshIndexData* _meshIndexData = nullptr;
     Material* _material = nullptr;
     CustomCommand _command;
+    std::vector<float> _skinnedVertices;
+    bool _skinnedOnCpu = false;
+    GLuint _vertexBuffer = 0;
+    GLuint _indexBuffer = 0;
+    uint32_t _enabledAttribs = 0;
 };
 
 }  // namespace duroz2d

@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "engine/3d/ObjModel.h"
+#include "engine/3d/MeshSkin.h"
+#include "engine/3d/ModelReader.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/3d/Sprite3DMaterial.h"
 #include "engine/2d/Light.h"
@@ -19,25 +20,11 @@ namespace duroz2d {
 
 namespace {
 
-// The parsed model of a path: the cache's, or read now and cached.
-std::shared_ptr<const ObjModelData> modelFor(const std::string& modelPath) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(modelPath);
-    if (!fullPath.empty()) {
-        if (auto cached = Sprite3DCache::getInstance()->getSpriteData(fullPath)) {
-            return cached;
-        }
-    }
-    auto data = std::make_shared<ObjModelData>();
-    std::string error;
-    if (fullPath.empty() || !loadObjModel(fullPath, data.get(), &error)) {
-        log("Sprite3D: \"%s\" is refused: %s", modelPath.c_str(), fullPath.empty() ? "the file is missing" : error.c_str());
-        return nullptr;
-    }
-    Sprite3DCache::getInstance()->addSprite3DData(data->fullPath, data);
-    return data;
+std::shared_ptr<const ModelData> modelFor(const std::string& modelPath) {
+    return Sprite3DCache::getInstance()->getOrLoadSpriteData(modelPath, "Sprite3D");
 }
 
-Sprite3D* spriteFrom(const std::shared_ptr<const ObjModelData>& data, const std::string& texturePath) {
+Sprite3D* spriteFrom(const std::shared_ptr<const ModelData>& data, const std::string& texturePath) {
     if (!data) {
         return nullptr;
     }
@@ -85,14 +72,14 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
     }
     // The worker parses into its own record; the main thread caches it,
     // makes the sprite, its textures and GL state, and calls back.
-    auto parsed = std::make_shared<ObjModelData>();
+    auto parsed = std::make_shared<ModelData>();
     auto error = std::make_shared<std::string>();
     auto ok = std::make_shared<bool>(false);
     auto task = [parsed, error, ok, fullPath]() {
-        *ok = !fullPath.empty() && loadObjModel(fullPath, parsed.get(), error.get());
+        *ok = !fullPath.empty() && loadModel(fullPath, parsed.get(), error.get());
     };
     auto done = [parsed, error, ok, modelPath, texturePath, callback](void* param) {
-        std::shared_ptr<const ObjModelData> data;
+        std::shared_ptr<const ModelData> data;
         if (*ok) {
             data = Sprite3DCache::getInstance()->getSpriteData(parsed->fullPath);
             if (!data) {
@@ -114,6 +101,9 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
 Sprite3D::Sprite3D() = default;
 
 Sprite3D::~Sprite3D() {
+    for (auto& entry : _attachments) {
+        entry.second->release();
+    }
     if (_skeleton) {
         _skeleton->release();
     }
@@ -135,16 +125,21 @@ bool Sprite3D::initWithFile(const std::string& path) {
     return data && initFrom(data);
 }
 
-bool Sprite3D::initFrom(const std::shared_ptr<const ObjModelData>& data) {
+bool Sprite3D::initFrom(const std::shared_ptr<const ModelData>& data) {
     if (!data || !init()) {
         return false;
     }
     _meshes.clear();
+    removeAllAttachNode();
+    assignRetained(_skeleton, Skeleton3D::create(data->bones));
     TextureCache* textures = Director::getInstance()->getTextureCache();
-    for (const ObjMeshData& meshData : data->meshes) {
+    for (const ModelMeshData& meshData : data->meshes) {
         Mesh* mesh = Mesh::create(meshData);
         if (!meshData.diffuseTexture.empty()) {
             mesh->setTexture(textures->addImage(meshData.diffuseTexture));
+        }
+        if (!meshData.skinBones.empty()) {
+            mesh->setSkin(MeshSkin::create(_skeleton, meshData.skinBones, meshData.inverseBindPoses));
         }
         _meshes.pushBack(mesh);
     }
@@ -235,14 +230,40 @@ Mesh* Sprite3D::getMeshByName(const std::string& name) const {
 }
 
 AttachNode* Sprite3D::getAttachNode(const std::string& boneName) {
-    // No bone of a Wavefront model carries a node.
-    (void)boneName;
-    return nullptr;
+    const auto found = _attachments.find(boneName);
+    if (found != _attachments.end()) {
+        return found->second;
+    }
+    Bone3D* bone = _skeleton ? _skeleton->getBoneByName(boneName) : nullptr;
+    if (!bone) {
+        return nullptr;
+    }
+    AttachNode* node = AttachNode::create(bone);
+    node->retain();
+    _attachments.emplace(boneName, node);
+    addChild(node);
+    return node;
 }
 
-void Sprite3D::removeAttachNode(const std::string& boneName) { (void)boneName; }
+void Sprite3D::removeAttachNode(const std::string& boneName) {
+    const auto found = _attachments.find(boneName);
+    if (found == _attachments.end()) {
+        return;
+    }
+    AttachNode* node = found->second;
+    _attachments.erase(found);
+    node->removeFromParent();
+    node->release();
+}
 
-void Sprite3D::removeAllAttachNode() {}
+void Sprite3D::removeAllAttachNode() {
+    auto attachments = std::move(_attachments);
+    _attachments.clear();
+    for (auto& entry : attachments) {
+        entry.second->removeFromParent();
+        entry.second->release();
+    }
+}
 
 void Sprite3D::setBlendFunc(const BlendFunc& blendFunc) {
     _blend = blendFunc;
@@ -288,6 +309,14 @@ void Sprite3D::getWorldBox(Vec3* min, Vec3* max) const {
             max->set(std::max(max->x, p.x), std::max(max->y, p.y), std::max(max->z, p.z));
         }
     }
+}
+
+void Sprite3D::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    // The bones move before the meshes and the nodes on them are placed.
+    if (_skeleton && _skeleton->isDirty()) {
+        _skeleton->updateBoneMatrix();
+    }
+    Node::visit(renderer, parentTransform, parentFlags);
 }
 
 void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {

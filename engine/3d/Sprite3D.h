@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,12 +16,13 @@ class AttachNode;
 class Material;
 class Skeleton3D;
 class Texture2D;
-struct ObjModelData;
+struct ModelData;
 
-// A node that draws a Wavefront model: one mesh per object or group of the
-// file, each with its material's diffuse map and colour, depth tested
-// through the visiting camera. Wavefront files carry no skeleton: the
-// skeleton is empty and no bone has an attach node.
+// A node that draws a model: one mesh per mesh of the file, each with its
+// material's diffuse map and colour, depth tested through the visiting
+// camera. A model with a skeleton gets it (empty otherwise); its skinned
+// meshes follow their bones, which animations (Animate3D) move, and a node
+// attached to a bone follows it.
 class Sprite3D : public Node, public BlendProtocol {
 public:
     static Sprite3D* create();
@@ -38,7 +40,7 @@ public:
     ~Sprite3D() override;
     bool init() override;
     bool initWithFile(const std::string& path);
-    bool initFrom(const std::shared_ptr<const ObjModelData>& data);
+    bool initFrom(const std::shared_ptr<const ModelData>& data);
 
     void setTexture(const std::string& texFile);
     void setTexture(Texture2D* texture);
@@ -49,7 +51,10 @@ public:
     const Vector<Mesh*>& getMeshes() const { return _meshes; }
     Skeleton3D* getSkeleton() const { return _skeleton; }
 
+    // The node on the bone of that name, made and added as a child on the
+    // first call; null for a name that is no bone.
     AttachNode* getAttachNode(const std::string& boneName);
+    // Takes the node of the bone off the sprite.
     void removeAttachNode(const std::string& boneName);
     void removeAllAttachNode();
 
@@ -79,11 +84,14 @@ public:
     // with useLight, else unlit; textured where the mesh has a texture.
     void genMaterial(bool useLight = false);
 
+    using Node::visit;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 private:
     Vector<Mesh*> _meshes;
     Skeleton3D* _skeleton = nullptr;
+    std::map<std::string, AttachNode*> _attachments;
     BlendFunc _blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     unsigned int _lightMask = 0xffffffffu;
     bool _forceDepthWrite = false;

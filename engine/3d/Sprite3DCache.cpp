@@ -1,5 +1,8 @@
 #include "engine/3d/Sprite3DCache.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
 namespace duroz2d {
 
 namespace {
@@ -18,12 +21,32 @@ void Sprite3DCache::destroyInstance() {
     sharedCache = nullptr;
 }
 
-std::shared_ptr<const ObjModelData> Sprite3DCache::getSpriteData(const std::string& key) const {
+std::shared_ptr<const ModelData> Sprite3DCache::getSpriteData(const std::string& key) const {
     auto found = _spriteDatas.find(key);
     return found == _spriteDatas.end() ? nullptr : found->second;
 }
 
-bool Sprite3DCache::addSprite3DData(const std::string& key, std::shared_ptr<const ObjModelData> data) {
+std::shared_ptr<const ModelData> Sprite3DCache::getOrLoadSpriteData(const std::string& modelPath,
+                                                                    const char* reader) {
+    // Asked first whether it exists, so that a missing file gives one line.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->isFileExist(modelPath) ? files->fullPathForFilename(modelPath) : std::string();
+    if (!fullPath.empty()) {
+        if (auto cached = getSpriteData(fullPath)) {
+            return cached;
+        }
+    }
+    auto data = std::make_shared<ModelData>();
+    std::string error;
+    if (fullPath.empty() || !loadModel(fullPath, data.get(), &error)) {
+        log("%s: \"%s\" is refused: %s", reader, modelPath.c_str(), fullPath.empty() ? "the file is missing" : error.c_str());
+        return nullptr;
+    }
+    addSprite3DData(data->fullPath, data);
+    return data;
+}
+
+bool Sprite3DCache::addSprite3DData(const std::string& key, std::shared_ptr<const ModelData> data) {
     return _spriteDatas.emplace(key, std::move(data)).second;
 }
 

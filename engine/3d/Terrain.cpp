@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/2d/Camera.h"
 #include "engine/2d/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
@@ -20,6 +21,7 @@ namespace duroz2d {
 namespace {
 
 constexpr int kFloatsPerVertex = 8;
+constexpr int kLodLevels = 4;
 
 const char* kTerrainVertex = R"(
 attribute vec4 a_position;
@@ -259,14 +261,7 @@ float Terrain::getHeight(float x, float z, Vec3* normal) const {
 
 float Terrain::getHeight(const Vec2& pos, Vec3* normal) const { return getHeight(pos.x, pos.y, normal); }
 
-int Terrain::getChunkCount() const {
-    if (_imageWidth < 2) {
-        return 0;
-    }
-    const int across = static_cast<int>(_terrainData._chunkSize.width);
-    const int down = static_cast<int>(_terrainData._chunkSize.height);
-    return ((_imageWidth - 2) / across + 1) * ((_imageHeight - 2) / down + 1);
-}
+int Terrain::getChunkCount() const { return static_cast<int>(_chunks.size()); }
 
 void Terrain::setLODDistance(float lod1, float lod2, float lod3) {
     _lodDistance[0] = lod1;
@@ -301,58 +296,226 @@ void Terrain::setSkirtHeightRatio(float ratio) {
     }
 }
 
-void Terrain::buildGeometry() {
+unsigned int Terrain::addVertex(int x, int y, float height) {
     const int w = _imageWidth;
     const int h = _imageHeight;
     const float scale = _terrainData._mapScale;
+    const Vec3 n = getNormal(x, y);
+    _vertices.insert(_vertices.end(), {(x - (w - 1) * 0.5f) * scale, height, (y - (h - 1) * 0.5f) * scale, n.x, n.y,
+                                       n.z, static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1)});
+    return static_cast<unsigned int>(_vertices.size() / kFloatsPerVertex - 1);
+}
+
+// One vertex a pixel, and the chunks over them; the chunks' triangles are
+// made as each level is first drawn.
+void Terrain::buildGeometry() {
+    const int w = _imageWidth;
+    const int h = _imageHeight;
     _vertices.clear();
-    _indices.clear();
+    _chunks.clear();
+    _madeVertices.clear();
     _vertices.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) * kFloatsPerVertex);
-    auto addVertex = [&](int x, int y, float lower) {
-        const Vec3 n = getNormal(x, y);
-        _vertices.insert(_vertices.end(), {(x - (w - 1) * 0.5f) * scale, heightAt(x, y) - lower,
-                                           (y - (h - 1) * 0.5f) * scale, n.x, n.y, n.z,
-                                           static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1)});
-        return static_cast<unsigned int>(_vertices.size() / kFloatsPerVertex - 1);
-    };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            addVertex(x, y, 0.0f);
+            addVertex(x, y, heightAt(x, y));
         }
     }
-    auto at = [w](int x, int y) { return static_cast<unsigned int>(y * w + x); };
-    auto quad = [this](unsigned int a, unsigned int b, unsigned int c, unsigned int d) {
-        // a b / c d, counter-clockwise seen from above (+y)
-        _indices.insert(_indices.end(), {a, c, b, b, c, d});
-    };
     const int across = static_cast<int>(_terrainData._chunkSize.width);
     const int down = static_cast<int>(_terrainData._chunkSize.height);
-    const float skirt = _terrainData._skirtHeightRatio * scale;
+    _chunksAcross = (w - 2) / across + 1;
+    _chunksDown = (h - 2) / down + 1;
+    const float scale = _terrainData._mapScale;
     for (int cy = 0; cy < h - 1; cy += down) {
         for (int cx = 0; cx < w - 1; cx += across) {
-            const int ex = std::min(cx + across, w - 1);
-            const int ey = std::min(cy + down, h - 1);
-            for (int y = cy; y < ey; ++y) {
-                for (int x = cx; x < ex; ++x) {
-                    quad(at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1));
+            Chunk chunk;
+            chunk.x0 = cx;
+            chunk.y0 = cy;
+            chunk.x1 = std::min(cx + across, w - 1);
+            chunk.y1 = std::min(cy + down, h - 1);
+            float low = heightAt(cx, cy);
+            float high = low;
+            for (int y = chunk.y0; y <= chunk.y1; ++y) {
+                for (int x = chunk.x0; x <= chunk.x1; ++x) {
+                    low = std::min(low, heightAt(x, y));
+                    high = std::max(high, heightAt(x, y));
                 }
             }
-            // Skirts hang from the chunk's edges, so a neighbour drawn at
-            // another level leaves no gap to see through.
-            for (int x = cx; x < ex; ++x) {
-                quad(addVertex(x, cy, skirt), addVertex(x + 1, cy, skirt), at(x, cy), at(x + 1, cy));
-                quad(at(x, ey), at(x + 1, ey), addVertex(x, ey, skirt), addVertex(x + 1, ey, skirt));
+            // The skirts hang below the lowest point.
+            low -= _terrainData._skirtHeightRatio * scale;
+            chunk.box.set(Vec3((chunk.x0 - (w - 1) * 0.5f) * scale, low, (chunk.y0 - (h - 1) * 0.5f) * scale),
+                          Vec3((chunk.x1 - (w - 1) * 0.5f) * scale, high, (chunk.y1 - (h - 1) * 0.5f) * scale));
+            const int side = std::min(chunk.x1 - chunk.x0, chunk.y1 - chunk.y0);
+            while (chunk.maxLevel < kLodLevels - 1 && (2 << chunk.maxLevel) <= side) {
+                ++chunk.maxLevel;
             }
-            for (int y = cy; y < ey; ++y) {
-                quad(at(cx, y), at(cx, y + 1), addVertex(cx, y, skirt), addVertex(cx, y + 1, skirt));
-                quad(addVertex(ex, y, skirt), addVertex(ex, y + 1, skirt), at(ex, y), at(ex, y + 1));
-            }
+            _chunks.push_back(std::move(chunk));
         }
     }
 }
 
+std::vector<int> Terrain::getChunkLevels() const {
+    std::vector<int> levels;
+    for (const Chunk& chunk : _chunks) {
+        levels.push_back(chunk.culled ? -1 : chunk.level);
+    }
+    return levels;
+}
+
+// Each chunk's level from the visiting camera's distance to its middle,
+// and whether it lies outside the camera's view; without a camera every
+// chunk is drawn whole.
+void Terrain::chooseLevels(const Mat4& transform) {
+    const Camera* camera = Camera::getVisitingCamera();
+    const Mat4 eye = camera ? camera->getNodeToWorldTransform() : Mat4::IDENTITY;
+    const Vec3 eyeAt(eye.m[12], eye.m[13], eye.m[14]);
+    for (Chunk& chunk : _chunks) {
+        AABB world = chunk.box;
+        world.transform(transform);
+        chunk.culled = camera && _frustumCull && !camera->isVisibleInFrustum(&world);
+        int level = 0;
+        if (camera) {
+            const float distance = (world.getCenter() - eyeAt).length();
+            while (level < kLodLevels - 1 && !(distance < _lodDistance[level])) {
+                ++level;
+            }
+        }
+        chunk.level = std::min(level, chunk.maxLevel);
+    }
+}
+
+int Terrain::sideLevel(const Chunk& chunk, int cx, int cy, Side side) const {
+    const int nx = cx + (side == RIGHT) - (side == LEFT);
+    const int ny = cy + (side == BOTTOM) - (side == TOP);
+    if (nx < 0 || ny < 0 || nx >= _chunksAcross || ny >= _chunksDown) {
+        return chunk.level;
+    }
+    return std::max(chunk.level, _chunks[static_cast<size_t>(ny * _chunksAcross + nx)].level);
+}
+
+unsigned int Terrain::skirtVertex(int x, int y) {
+    const long long key = -1 - (static_cast<long long>(y) * _imageWidth + x);
+    const auto found = _madeVertices.find(key);
+    if (found != _madeVertices.end()) {
+        return found->second;
+    }
+    const unsigned int index = addVertex(x, y, heightAt(x, y) - _terrainData._skirtHeightRatio * _terrainData._mapScale);
+    _madeVertices.emplace(key, index);
+    return index;
+}
+
+unsigned int Terrain::edgeVertex(const Chunk& chunk, int x, int y, const int levels[4]) {
+    const auto own = static_cast<unsigned int>(y * _imageWidth + x);
+    if (_crackFixedType != CrackFixedType::INCREASE_LOWER) {
+        return own;
+    }
+    // The neighbour's edge, if coarser: along y for the left and right.
+    int level = chunk.level;
+    bool alongY = false;
+    if ((x == chunk.x0 && levels[LEFT] > level) || (x == chunk.x1 && levels[RIGHT] > level)) {
+        level = levels[x == chunk.x0 ? LEFT : RIGHT];
+        alongY = true;
+    } else if ((y == chunk.y0 && levels[TOP] > level) || (y == chunk.y1 && levels[BOTTOM] > level)) {
+        level = levels[y == chunk.y0 ? TOP : BOTTOM];
+    } else {
+        return own;
+    }
+    const int at = alongY ? y : x;
+    const int from = alongY ? chunk.y0 : chunk.x0;
+    const int to = alongY ? chunk.y1 : chunk.x1;
+    const int step = 1 << level;
+    if ((at - from) % step == 0 || at == to) {
+        return own;
+    }
+    const long long key = (static_cast<long long>(y * _imageWidth + x) << 3) | level;
+    const auto found = _madeVertices.find(key);
+    if (found != _madeVertices.end()) {
+        return found->second;
+    }
+    const int a = from + (at - from) / step * step;
+    const int b = std::min(a + step, to);
+    const float ha = alongY ? heightAt(x, a) : heightAt(a, y);
+    const float hb = alongY ? heightAt(x, b) : heightAt(b, y);
+    const unsigned int index = addVertex(x, y, ha + (hb - ha) * static_cast<float>(at - a) / static_cast<float>(b - a));
+    _madeVertices.emplace(key, index);
+    return index;
+}
+
+namespace {
+
+// The pixels a line of a chunk keeps at a step: every step-th from the
+// first, and the last.
+std::vector<int> gridLine(int from, int to, int step) {
+    std::vector<int> line;
+    for (int at = from; at < to; at += step) {
+        line.push_back(at);
+    }
+    line.push_back(to);
+    return line;
+}
+
+}  // namespace
+
+const std::vector<unsigned int>& Terrain::indicesFor(Chunk& chunk) {
+    const int cx = chunk.x0 / static_cast<int>(_terrainData._chunkSize.width);
+    const int cy = chunk.y0 / static_cast<int>(_terrainData._chunkSize.height);
+    int levels[4];
+    int key = chunk.level;
+    for (Side side : {LEFT, RIGHT, TOP, BOTTOM}) {
+        levels[side] = _crackFixedType == CrackFixedType::INCREASE_LOWER ? sideLevel(chunk, cx, cy, side) : chunk.level;
+        key = key * kLodLevels + levels[side];
+    }
+    auto found = chunk.indices.find(key);
+    if (found != chunk.indices.end()) {
+        return found->second;
+    }
+    std::vector<unsigned int>& indices = chunk.indices[key];
+    // a b / c d, counter-clockwise seen from above (+y)
+    const auto quad = [&indices](unsigned int a, unsigned int b, unsigned int c, unsigned int d) {
+        indices.insert(indices.end(), {a, c, b, b, c, d});
+    };
+    const int step = 1 << chunk.level;
+    const std::vector<int> xs = gridLine(chunk.x0, chunk.x1, step);
+    const std::vector<int> ys = gridLine(chunk.y0, chunk.y1, step);
+    const auto at = [&](int x, int y) { return edgeVertex(chunk, x, y, levels); };
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            quad(at(xs[i], ys[j]), at(xs[i + 1], ys[j]), at(xs[i], ys[j + 1]), at(xs[i + 1], ys[j + 1]));
+        }
+    }
+    if (_crackFixedType == CrackFixedType::SKIRT) {
+        // Skirts hang from the chunk's edges, so a neighbour drawn at
+        // another level leaves no gap to see through.
+        const int ex = chunk.x1;
+        const int ey = chunk.y1;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const int x = xs[i];
+            const int next = xs[i + 1];
+            quad(skirtVertex(x, chunk.y0), skirtVertex(next, chunk.y0), at(x, chunk.y0), at(next, chunk.y0));
+            quad(at(x, ey), at(next, ey), skirtVertex(x, ey), skirtVertex(next, ey));
+        }
+        for (size_t j = 0; j + 1 < ys.size(); ++j) {
+            const int y = ys[j];
+            const int next = ys[j + 1];
+            quad(at(chunk.x0, y), at(chunk.x0, next), skirtVertex(chunk.x0, y), skirtVertex(chunk.x0, next));
+            quad(skirtVertex(ex, y), skirtVertex(ex, next), at(ex, y), at(ex, next));
+        }
+    }
+    return indices;
+}
+
 void Terrain::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (_indices.empty()) {
+    if (_chunks.empty()) {
+        return;
+    }
+    chooseLevels(transform);
+    std::vector<const std::vector<unsigned int>*> drawList;
+    for (Chunk& chunk : _chunks) {
+        if (!chunk.culled) {
+            drawList.push_back(&indicesFor(chunk));
+        }
+    }
+    _drawnChunks = static_cast<int>(drawList.size());
+    if (drawList.empty()) {
         return;
     }
     _command.init(getGlobalZOrder(), transform, flags);
@@ -360,13 +523,13 @@ void Terrain::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     _command.setTransparent(false);
     _command.setSkipBatching(true);
     const Mat4 model = transform;
-    _command.func = [this, model]() { execute(model); };
+    _command.func = [this, model, drawList]() { execute(model, drawList); };
     // The command runs on this object when the queue is drawn.
     renderer->retainUntilRendered(this);
     renderer->addCommand(&_command);
 }
 
-void Terrain::execute(const Mat4& transform) {
+void Terrain::execute(const Mat4& transform, const std::vector<const std::vector<unsigned int>*>& drawList) {
     GLProgram* program = GL::isContextCurrent() ? terrainProgram() : nullptr;
     if (!program) {
         return;
@@ -406,11 +569,16 @@ void Terrain::execute(const Mat4& transform) {
     GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, false, stride, _vertices.data());
     GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_NORMAL, 3, GL_FLOAT, false, stride, _vertices.data() + 3);
     GL::vertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, false, stride, _vertices.data() + 6);
-    GL::drawElements(_drawWire ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT,
-                     _indices.data());
+    // One draw of every chunk's triangles: a draw lets go of the arrays.
+    _drawIndices.clear();
+    for (const std::vector<unsigned int>* indices : drawList) {
+        _drawIndices.insert(_drawIndices.end(), indices->begin(), indices->end());
+    }
+    GL::drawElements(_drawWire ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(_drawIndices.size()), GL_UNSIGNED_INT,
+                     _drawIndices.data());
     Renderer* renderer = Director::getInstance()->getRenderer();
     renderer->addDrawnBatches(1);
-    renderer->addDrawnVertices(static_cast<ptrdiff_t>(_indices.size()));
+    renderer->addDrawnVertices(static_cast<ptrdiff_t>(_drawIndices.size()));
     GL::disable(GL_CULL_FACE);
     GL::bindTexture2DN(0, 0);
     // Back to the renderer's own depth state for what draws next.

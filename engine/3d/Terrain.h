@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include <map>
+#include <unordered_map>
+
 #include "engine/2d/Node.h"
+#include "engine/math/AABB.h"
 #include "engine/base/Types.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -14,8 +18,13 @@ class Texture2D;
 
 // A landscape from a height-map image: each pixel's luminance is a height
 // (grey / 255 * map height), pixels are map-scale apart in x and z, centred
-// on the node. Drawn in chunks with skirts, the alpha map blending up to
-// four detail maps; the LOD distances are kept and one level is drawn.
+// on the node. Drawn in chunks, the alpha map blending up to four detail
+// maps. Each chunk is drawn at the level of detail that its distance from
+// the visiting camera selects among the LOD distances (level n takes every
+// 2^n-th pixel), and, while frustum culling is on, not at all outside the
+// camera's view. Between chunks of different levels no gap opens: with
+// SKIRT every chunk hangs skirts from its edges; with INCREASE_LOWER the
+// finer chunk's edge follows the coarser neighbour's.
 class Terrain : public Node {
 public:
     enum class CrackFixedType { SKIRT = 0, INCREASE_LOWER = 1 };
@@ -76,6 +85,11 @@ public:
     const TerrainData& getTerrainData() const { return _terrainData; }
     int getChunkCount() const;
 
+    // How many chunks the last draw drew, and at which levels (their
+    // levels by chunk, row by row; -1 for a chunk it culled).
+    int getDrawnChunkCount() const { return _drawnChunks; }
+    std::vector<int> getChunkLevels() const;
+
     void setDrawWire(bool value) { _drawWire = value; }
     void setLODDistance(float lod1, float lod2, float lod3);
     void setIsEnableFrustumCull(bool value) { _frustumCull = value; }
@@ -90,9 +104,30 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 private:
+    // A block of chunk-size cells: its corner pixels, its box in the node's
+    // space, the finest level it can be coarsened to, and the triangles of
+    // each level and set of coarser neighbours made so far.
+    struct Chunk {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        AABB box;
+        int maxLevel = 0;
+        int level = 0;
+        bool culled = false;
+        std::map<int, std::vector<unsigned int>> indices;
+    };
+    enum Side { LEFT, RIGHT, TOP, BOTTOM };
+
     float heightAt(int x, int y) const;
     void buildGeometry();
-    void execute(const Mat4& transform);
+    unsigned int addVertex(int x, int y, float height);
+    void chooseLevels(const Mat4& transform);
+    const std::vector<unsigned int>& indicesFor(Chunk& chunk);
+    int sideLevel(const Chunk& chunk, int cx, int cy, Side side) const;
+    // The pixel's vertex as the chunk draws it: on an edge whose neighbour
+    // is coarser, a copy on the neighbour's edge.
+    unsigned int edgeVertex(const Chunk& chunk, int x, int y, const int levels[4]);
+    unsigned int skirtVertex(int x, int y);
+    void execute(const Mat4& transform, const std::vector<const std::vector<unsigned int>*>& drawList);
 
     TerrainData _terrainData;
     CrackFixedType _crackFixedType = CrackFixedType::INCREASE_LOWER;
@@ -109,9 +144,15 @@ private:
     Texture2D* _alphaMap = nullptr;
     Texture2D* _lightMap = nullptr;
     Texture2D* _detailTextures[kMaxDetailMaps] = {};
-    // position (3), normal (3), texture coordinates over the whole map (2)
+    // position (3), normal (3), texture coordinates over the whole map (2):
+    // one vertex a pixel, then the skirts' and the edges' made as needed
     std::vector<float> _vertices;
-    std::vector<unsigned int> _indices;
+    std::vector<Chunk> _chunks;
+    int _chunksAcross = 0;
+    int _chunksDown = 0;
+    std::unordered_map<long long, unsigned int> _madeVertices;
+    int _drawnChunks = 0;
+    std::vector<unsigned int> _drawIndices;
     CustomCommand _command;
 };
 DUROZ_REF_AT_OFFSET_ZERO(Terrain);

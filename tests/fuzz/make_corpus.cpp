@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/3d/ModelImport.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Value.h"
 #include "engine/platform/Image.h"
@@ -26,6 +27,7 @@
 #include "services/PackageTextureFormat.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/SoundFixtures.h"
+#include "tests/support/ModelFixtures.h"
 #include "tools/packwriter/PackageTextureWriter.h"
 #include "tools/packwriter/PackageWriter.h"
 
@@ -831,6 +833,80 @@ void wavefrontModels() {
          "mtl newmtl red;Kd 1 0 0;map_Kd skin.png\n"
          "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\no tri\nf 1 2 3\n");
     seed("wavefront_model", "bad-index", "v 0 0 0\nv 1 0 0\nf 1 2 7\nf 1//4 2 3\n");
+    // Past the harness's bounds: more vertices than it takes, and a file
+    // longer than it reads.
+    std::string many;
+    for (int i = 0; i < 300; ++i) {
+        many += "v " + std::to_string(i) + " 0 0\n";
+    }
+    for (int i = 1; i + 2 <= 300; i += 3) {
+        many += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+    }
+    seed("wavefront_model", "many-vertices", many);
+    std::string longer = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    while (longer.size() < 9000) {
+        longer += "# a comment that only makes the file longer\n";
+    }
+    seed("wavefront_model", "longer-than-read", longer);
+}
+
+// ---- What a model import's child sends back ----
+
+// The answers for the rig, for a model past the harness's bounds, and for a
+// refusal with its notes.
+void modelImportAnswers(const test::SkinnedModelSpec& rig) {
+    const std::string path = scratch("rig.gltf");
+    const std::string text = test::skinnedGltf(rig);
+    fuzz::writeFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ModelImportRequest request;
+    request.path = path;
+    Data bytes;
+    bytes.copy(reinterpret_cast<const unsigned char*>(text.data()), static_cast<ssize_t>(text.size()));
+    request.bytes = std::make_shared<Data>(std::move(bytes));
+    request.roots = {fuzz::scratchDirectory()};
+    const ModelImportResult rigAnswer = importModel(request);
+    if (!rigAnswer.ok) {
+        fuzz::fail("the seed rig does not import: %s", rigAnswer.error.c_str());
+    }
+    seed("model_import_answer", "rig", encodeModelImport(rigAnswer));
+    ModelImportResult refusal;
+    refusal.error = "a skin names the bone \"x\", which is no node of the model";
+    refusal.notes = {"\"../b.bin\" is refused: it leaves the resource folders"};
+    seed("model_import_answer", "refusal", encodeModelImport(refusal));
+    ModelImportResult many = rigAnswer;
+    for (int i = 0; i < 20; ++i) {
+        many.model.bones.push_back(many.model.bones.back());
+        many.model.bones.back().parent = static_cast<int>(many.model.bones.size()) - 2;
+    }
+    seed("model_import_answer", "many-bones", encodeModelImport(many));
+}
+
+// ---- glTF, Collada and FBX models (the first byte picks the format) ----
+
+void models3d() {
+    test::SkinnedModelSpec rig;
+    rig.endTranslation = {Vec3(0, 0, 0), Vec3(1, 1, 0)};
+    rig.endTurnZ = {0.5f, 0.25f};
+    seed("model_3d", "skinned-gltf", std::string(1, '\0') + test::skinnedGltf(rig));
+    const test::GltfParts apart = test::skinnedGltfParts(rig, "b.bin");
+    seed("model_3d", "gltf-and-buffer", std::string(1, '\0') + apart.json + "--b.bin--\n" + apart.buffer);
+    seed("model_3d", "skinned-glb", std::string(1, '\1') + test::skinnedGlb(rig));
+    seed("model_3d", "triangle-dae", std::string(1, '\2') + test::triangleCollada());
+    seed("model_3d", "triangle-fbx", std::string(1, '\3') + test::triangleFbx());
+    // Past the harness's bounds: more bones and key frames than it takes,
+    // and a file longer than it reads.
+    test::SkinnedModelSpec many;
+    many.boneNames.clear();
+    for (int i = 0; i < 20; ++i) {
+        many.boneNames.push_back("b" + std::to_string(i));
+        many.endTurnZ.push_back(0.1f);
+    }
+    seed("model_3d", "many-bones", std::string(1, '\1') + test::skinnedGlb(many));
+    for (int i = 20; i < 60; ++i) {
+        many.boneNames.push_back("b" + std::to_string(i));
+    }
+    seed("model_3d", "longer-than-read", std::string(1, '\0') + test::skinnedGltf(many));
+    modelImportAnswers(rig);
 }
 
 // ---- console lines, the file server's record, inflate ----
@@ -899,5 +975,6 @@ int main(int argc, char** argv) {
     consoleLines();
     fileInfoRecords();
     inflateStreams();
+    models3d();
     return 0;
 }

@@ -27,7 +27,7 @@ TEST_F(ThreeDBindings, TheModuleRegistersItsClassesIntoCc) {
 
 TEST_F(ThreeDBindings, AnimationsAndTheirActionsKeepTheirValues) {
     expectValues({
-        // Wavefront models carry no animation.
+        // A model without an animation gives none.
         {"cc.Animation3D:create('cube.obj')", "nil"},
         {"cc.Animation3D:create('cube.obj', 'walk')", "nil"},
         {"cc.Animation3D:new():getDuration()", "0"},
@@ -91,7 +91,7 @@ TEST_F(ThreeDBindings, SpritesReadTheirMeshesAndLayout) {
         {"cc.Sprite3D:create('dot.png')", "nil"},
         {"cc.Sprite3D:create('cube.c3b')", "nil"},
     });
-    EXPECT_TRUE(logs.contains("\"dot.png\" is refused: only Wavefront .obj models are read"));
+    EXPECT_TRUE(logs.contains("\"dot.png\" is refused: only glTF (.gltf, .glb), FBX, Collada (.dae) and Wavefront (.obj) models are read"));
     expectRaised({
         {"cc.Sprite3D:create('a', 'b', 'c')", "cc.Sprite3D:create has wrong number of arguments: 3, was expecting 2"},
         {"m:draw(nil, 0, {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1}, 0, 0, {x = 1, y = 1, z = 1, w = 1}, false)",

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/3d/Animation3D.h"
 #include "engine/3d/BillBoard.h"
+#include "engine/3d/Sprite3DCache.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Terrain.h"
 #include "engine/base/AutoreleasePool.h"
@@ -17,6 +19,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/ModelFixtures.h"
 #include "tests/support/RenderTarget.h"
 
 namespace duroz2d {
@@ -67,6 +70,7 @@ protected:
             GL::deleteRenderbuffer(depth);
         }
         Director::getInstance()->getTextureCache()->removeAllTextures();
+        Sprite3DCache::getInstance()->removeAllSprite3DData();
         GLProgramStateCache::destroyInstance();
         GLProgramCache::destroyInstance();
         Director::destroyInstance();
@@ -88,6 +92,39 @@ protected:
 
     Color4B at(int x, int y) { return frame.target().pixel(x, y); }
 
+    void clearFrame() {
+        frame.target().clear(Color4F(0, 0, 0, 1));
+        GL::clear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    // A strip of `bones` bones a quarter apart and a quarter wide, red,
+    // 40 times its size from (22, 10): its second bone, and all above it,
+    // slide one to the right over its one-second animation, so that half
+    // way its part above y = 20 stands 20 pixels right of where it stood.
+    Sprite3D* slidingStrip(int bones) {
+        test::SkinnedModelSpec spec;
+        spec.boneNames = {"hip", "spine"};
+        for (int i = 2; i < bones; ++i) {
+            spec.boneNames.push_back("b" + std::to_string(i));
+        }
+        spec.boneLength = 0.25f;
+        spec.width = 0.25f;
+        spec.endTranslation = {Vec3(0, 0, 0), Vec3(1, 0.25f, 0)};
+        const std::string name = "strip" + std::to_string(bones) + ".gltf";
+        dir.write(name, test::skinnedGltf(spec));
+        return model(name, Color3B::RED, 40, Vec3(22, 10, 0));
+    }
+
+    // Runs the strip's animation on it for half its second.
+    void playHalfWay(Sprite3D* sprite, int bones) {
+        Animation3D* animation = Animation3D::create(dir.path() + "strip" + std::to_string(bones) + ".gltf");
+        ASSERT_NE(animation, nullptr);
+        Animate3D* animate = Animate3D::create(animation);
+        animate->startWithTarget(sprite);
+        animate->step(0.0f);
+        animate->step(0.5f);
+    }
+
     // A black 4 x 4 grey image: a flat terrain.
     std::string flatHeightMap() {
         test::PngSpec flat;
@@ -104,6 +141,64 @@ protected:
     Renderer renderer;
     GLuint depth = 0;
 };
+
+// The skinning program moves the strip's upper part with its bone; with
+// more bones than the program takes, the CPU skins it to the same place.
+TEST_F(Sprite3DRenderTest, ASkinnedStripDrawsWhereItsBonesStandHalfWay) {
+    const struct {
+        const char* name;
+        int bones;
+        bool onCpu;
+    } cases[] = {{"two bones, by the program", 2, false}, {"seventy bones, on the CPU", 70, true}};
+    for (const auto& c : cases) {
+        clearFrame();
+        Node* root = Node::create();
+        Sprite3D* strip = slidingStrip(c.bones);
+        ASSERT_NE(strip, nullptr) << c.name;
+        root->addChild(strip);
+        draw(root);
+        EXPECT_EQ(at(22, 25).r, 255) << c.name;
+        EXPECT_EQ(at(42, 25).r, 0) << c.name;
+        playHalfWay(strip, c.bones);
+        clearFrame();
+        draw(root);
+        EXPECT_EQ(at(22, 25).r, 0) << c.name;
+        EXPECT_EQ(at(42, 25).r, 255) << c.name;
+        // The part below, on the first bone, stays.
+        EXPECT_EQ(at(22, 11).r, 255) << c.name;
+        EXPECT_EQ(strip->getMesh()->isSkinnedOnCpu(), c.onCpu) << c.name;
+    }
+}
+
+// A program state set on a mesh draws it: its program with its uniform,
+// over the mesh's skinned vertices when the program has no palette.
+TEST_F(Sprite3DRenderTest, AMeshDrawsWithTheProgramStateSetOnIt) {
+    GLProgram* program = GLProgram::createWithByteArrays(
+        "attribute vec4 a_position; void main() { gl_Position = CC_MVPMatrix * a_position; }",
+        "uniform vec4 u_tint; void main() { gl_FragColor = u_tint; }");
+    ASSERT_NE(program, nullptr);
+    GLProgramState* state = GLProgramState::create(program);
+    state->setUniformVec4("u_tint", Vec4(0, 1, 0, 1));
+    Node* root = Node::create();
+    Sprite3D* cube = model("cube.obj", Color3B::RED, 10, Vec3(50, 50, 0));
+    cube->getMesh()->setGLProgramState(state);
+    Sprite3D* strip = slidingStrip(2);
+    strip->getMesh()->setGLProgramState(state);
+    playHalfWay(strip, 2);
+    root->addChild(cube);
+    root->addChild(strip);
+    draw(root);
+    EXPECT_EQ(at(50, 50).g, 255);
+    EXPECT_EQ(at(50, 50).r, 0);
+    EXPECT_EQ(at(42, 25).g, 255);
+    EXPECT_EQ(at(22, 25).g, 0);
+    EXPECT_TRUE(strip->getMesh()->isSkinnedOnCpu());
+    // Without it the mesh draws with its material again.
+    cube->getMesh()->setGLProgramState(nullptr);
+    clearFrame();
+    draw(root);
+    EXPECT_EQ(at(50, 50).r, 255);
+}
 
 TEST_F(Sprite3DRenderTest, ACubeCoversItsProjectedSquare) {
     Node* root = Node::create();
