@@ -583,6 +583,16 @@ void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) 
     releaseClientArrays();
 }
 
+void drawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    if (count > 0) {
+        glDrawRangeElements(mode, start, end, count, type, indices);
+    }
+    releaseClientArrays();
+}
+
 void flush() {
     if (isContextCurrent()) {
         glFlush();

@@ -102,17 +102,32 @@ private:
     RenderQueue& queue(int renderQueueID);
     void visitRenderQueue(RenderQueue& queue);
     void processRenderCommand(RenderCommand* command);
+    // A command whose vertices wait in _verts. Quads keep no indices of
+    // their own: their first vertex is a multiple of four, so the shared
+    // quad indices from that vertex on are theirs.
+    struct QueuedTriangles {
+        TrianglesCommand* command;
+        uint32_t firstVertex;
+        uint32_t firstIndex;  // into _indices; quads have none there
+        bool quads;
+    };
+
     void queueTriangles(TrianglesCommand* command);
     void drawBatchedTriangles();
+    void drawBatch(size_t first, size_t end);
+    const unsigned short* batchIndices(size_t first, size_t end);
     void flush();
 
     std::vector<RenderQueue> _renderGroups;
     std::vector<Ref*> _retainedOwners;
     std::stack<int> _commandGroupStack;
 
-    std::vector<TrianglesCommand*> _queuedTriangleCommands;
+    std::vector<QueuedTriangles> _queuedTriangleCommands;
     std::vector<V3F_C4B_T2F> _verts;
+    // The indices of the queued commands other than quads, from the first
+    // vertex of the batch array; and those of a batch that mixes both.
     std::vector<unsigned short> _indices;
+    std::vector<unsigned short> _mixedIndices;
 
     ptrdiff_t _drawnBatches = 0;
     ptrdiff_t _drawnVertices = 0;

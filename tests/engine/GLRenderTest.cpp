@@ -170,6 +170,33 @@ TEST_F(GLRenderTest, BatchedQuadsAreAllDrawnWithOneCall) {
     expectColor(target->pixel(40, 40), Color4B::BLUE);
 }
 
+// Quads take their indices from the shared ones, from a vertex that is a
+// multiple of four: a triangle of three vertices between them moves the
+// quads after it on, and the batch that mixes both is still one draw.
+TEST_F(GLRenderTest, QuadsAfterATriangleOfTheSameMaterialShareItsDraw) {
+    V3F_C4B_T2F triangle[3] = {{Vec3(20, 0, 0), Color4B::GREEN, Tex2F(0, 0)},
+                               {Vec3(30, 0, 0), Color4B::GREEN, Tex2F(0, 0)},
+                               {Vec3(20, 10, 0), Color4B::GREEN, Tex2F(0, 0)}};
+    unsigned short triangleIndices[3] = {0, 1, 2};
+    TrianglesCommand trianglesCommand;
+    trianglesCommand.init(0, white,
+                          GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP),
+                          BlendFunc::ALPHA_PREMULTIPLIED, {triangle, triangleIndices, 3, 3}, Mat4::IDENTITY, 0);
+    renderer.addCommand(quadCommand(solidQuad(0, 0, 16, 16, Color4B::RED), 0));
+    renderer.addCommand(&trianglesCommand);
+    renderer.addCommand(quadCommand(solidQuad(32, 32, 48, 48, Color4B::BLUE), 0));
+    renderer.addCommand(quadCommand(solidQuad(48, 0, 64, 16, Color4B::WHITE), 0));
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    EXPECT_EQ(renderer.getDrawnVertices(), 6 + 3 + 6 + 6);
+    expectColor(target->pixel(8, 8), Color4B::RED);
+    expectColor(target->pixel(22, 2), Color4B::GREEN);
+    expectColor(target->pixel(28, 8), Color4B::BLACK);
+    expectColor(target->pixel(40, 40), Color4B::BLUE);
+    expectColor(target->pixel(56, 8), Color4B::WHITE);
+    expectColor(target->pixel(40, 8), Color4B::BLACK);
+}
+
 TEST_F(GLRenderTest, TheHigherGlobalZIsDrawnOnTop) {
     renderer.addCommand(quadCommand(solidQuad(0, 0, 40, 40, Color4B::RED), 1));
     renderer.addCommand(quadCommand(solidQuad(20, 20, 60, 60, Color4B::BLUE), 0));
