@@ -123,12 +123,35 @@ void Renderer::popGroup() {
     _commandGroupStack.pop();
 }
 
-void Renderer::render() {
-    _isRendering = true;
+void Renderer::prepare() {
+    if (_prepared) {
+        return;
+    }
+    _prepared = true;
     for (RenderQueue& renderQueue : _renderGroups) {
         renderQueue.sort();
     }
-    visitRenderQueue(_renderGroups[0]);
+    // A copy: a custom command may add commands, which wait for the next frame.
+    _mainCommands = _renderGroups[0].commands();
+    _preparedCommands = 0;
+    for (RenderCommand* command : _mainCommands) {
+        const RenderCommand::Type type = command->getType();
+        const bool triangles =
+            type == RenderCommand::Type::TRIANGLES_COMMAND || type == RenderCommand::Type::QUAD_COMMAND;
+        if (!triangles || !fitsInBatch(*static_cast<TrianglesCommand*>(command))) {
+            break;
+        }
+        queueTriangles(static_cast<TrianglesCommand*>(command));
+        ++_preparedCommands;
+    }
+}
+
+void Renderer::render() {
+    prepare();
+    _isRendering = true;
+    for (size_t i = _preparedCommands; i < _mainCommands.size(); ++i) {
+        processRenderCommand(_mainCommands[i]);
+    }
     flush();
     _isRendering = false;
     clean();
@@ -141,6 +164,9 @@ void Renderer::clean() {
     _queuedTriangleCommands.clear();
     _verts.clear();
     _indices.clear();
+    _mainCommands.clear();
+    _preparedCommands = 0;
+    _prepared = false;
     ++_emptiedCount;
     // Last: a release may end an owner, whose commands are out of the queues by now.
     std::vector<Ref*> owners;
@@ -225,6 +251,16 @@ void appendTransformed(const Mat4& mv, const V3F_C4B_T2F* vertices, size_t count
 
 }  // namespace
 
+// Whether the command goes into the batch being gathered without drawing
+// it first (a command that is never drawn does).
+bool Renderer::fitsInBatch(const TrianglesCommand& command) const {
+    const bool quads = isQuads(command);
+    // Quads start at a multiple of four: up to three unused vertices before them.
+    const size_t padding = quads ? (4 - _verts.size() % 4) % 4 : 0;
+    return _verts.size() + padding + command.getVertexCount() <= static_cast<size_t>(kMaxBatchVertices) &&
+           _indices.size() + (quads ? 0 : command.getIndexCount()) <= static_cast<size_t>(kMaxBatchIndices);
+}
+
 void Renderer::queueTriangles(TrianglesCommand* command) {
     const size_t vertexCount = command->getVertexCount();
     const size_t indexCount = command->getIndexCount();
@@ -237,10 +273,7 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
         return;
     }
     const bool quads = isQuads(*command);
-    // Quads start at a multiple of four: up to three unused vertices before them.
-    const size_t padding = quads ? (4 - _verts.size() % 4) % 4 : 0;
-    if (_verts.size() + padding + vertexCount > static_cast<size_t>(kMaxBatchVertices) ||
-        _indices.size() + (quads ? 0 : indexCount) > static_cast<size_t>(kMaxBatchIndices)) {
+    if (!fitsInBatch(*command)) {
         drawBatchedTriangles();
     }
     _verts.resize(_verts.size() + (quads ? (4 - _verts.size() % 4) % 4 : 0));
@@ -297,11 +330,20 @@ void Renderer::drawBatch(size_t first, size_t end) {
     // The material may have pointed attributes of its own: the batch's
     // arrays are pointed after it.
     GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    GL::pointInterleavedVertices(_verts.data(), sizeof(V3F_C4B_T2F), 3, offsetof(V3F_C4B_T2F, colors),
-                                 offsetof(V3F_C4B_T2F, texCoords));
-    GL::drawRangeElements(GL_TRIANGLES, firstVertex, lastVertex, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
-                          batchIndices(first, end));
-    ++_drawnBatches;
+    const unsigned short* indices = batchIndices(first, end);
+    // In parts, each handed on at once: the GL may draw the first while it
+    // is given the rest.
+    for (size_t drawn = 0; drawn < indexCount; drawn += kDrawPartIndices) {
+        const size_t count = std::min(kDrawPartIndices, indexCount - drawn);
+        GL::pointInterleavedVertices(_verts.data(), sizeof(V3F_C4B_T2F), 3, offsetof(V3F_C4B_T2F, colors),
+                                     offsetof(V3F_C4B_T2F, texCoords));
+        GL::drawRangeElements(GL_TRIANGLES, firstVertex, lastVertex, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                              indices + drawn);
+        if (drawn + count < indexCount) {
+            GL::flush();
+        }
+        ++_drawnBatches;
+    }
     _drawnVertices += static_cast<ptrdiff_t>(indexCount);
 }
 

@@ -197,6 +197,44 @@ TEST_F(GLRenderTest, QuadsAfterATriangleOfTheSameMaterialShareItsDraw) {
     expectColor(target->pixel(40, 8), Color4B::BLACK);
 }
 
+// prepare() readies the triangles before the frame is cleared; what comes
+// after a custom command is read when it is drawn, so code the custom
+// command runs may still change it.
+TEST_F(GLRenderTest, APreparedFrameDrawsAfterTheClearAndReadsLaterQuadsWhenDrawn) {
+    V3F_C4B_T2F_Quad* later = solidQuad(32, 32, 48, 48, Color4B::RED);
+    CustomCommand recolour;
+    recolour.init(0);
+    recolour.func = [later] { later->tl.colors = later->bl.colors = later->tr.colors = later->br.colors = Color4B::BLUE; };
+    renderer.addCommand(quadCommand(solidQuad(0, 0, 16, 16, Color4B::GREEN), 0));
+    renderer.addCommand(&recolour);
+    renderer.addCommand(quadCommand(later, 0));
+    renderer.prepare();
+    target->clear(Color4F(0, 0, 0, 1));
+    renderer.render();
+    expectColor(target->pixel(8, 8), Color4B::GREEN);
+    expectColor(target->pixel(40, 40), Color4B::BLUE);
+    EXPECT_EQ(renderer.getDrawnBatches(), 2);
+}
+
+// A batch past the part size goes to the GL in parts: every quad is still
+// drawn, the first part's and the last one's alike.
+TEST_F(GLRenderTest, ALargeBatchIsDrawnInPartsThatLeaveNoQuadOut) {
+    const int quads = static_cast<int>(Renderer::kDrawPartIndices / 6) + 2;
+    // One pixel each, 64 a row.
+    for (int i = 0; i < quads; ++i) {
+        const float x = static_cast<float>(i % 64);
+        const float y = static_cast<float>(i / 64);
+        renderer.addCommand(quadCommand(solidQuad(x, y, x + 1, y + 1, Color4B::RED), 0));
+    }
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 2);
+    EXPECT_EQ(renderer.getDrawnVertices(), quads * 6);
+    expectColor(target->pixel(0, 0), Color4B::RED);
+    const int last = quads - 1;
+    expectColor(target->pixel(last % 64, last / 64), Color4B::RED);
+    expectColor(target->pixel(quads % 64, quads / 64), Color4B::BLACK);
+}
+
 TEST_F(GLRenderTest, TheHigherGlobalZIsDrawnOnTop) {
     renderer.addCommand(quadCommand(solidQuad(0, 0, 40, 40, Color4B::RED), 1));
     renderer.addCommand(quadCommand(solidQuad(20, 20, 60, 60, Color4B::BLUE), 0));
