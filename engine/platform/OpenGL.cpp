@@ -99,8 +99,15 @@ bool isContextCurrent() {
     }
     t_checkedBinding = binding;
     if (context != t_loadedFor) {
-        glewExperimental = GL_TRUE;
+        // The entry points of the extensions the context names, at half the
+        // cost of GLEW's trying every one it knows; a context that names
+        // none (a core profile) is tried for all of them after all.
+        glewExperimental = GL_FALSE;
         GLenum status = glewInit();
+        if (status != GLEW_OK) {
+            glewExperimental = GL_TRUE;
+            status = glewInit();
+        }
         if (status != GLEW_OK && !glCompressedTexImage2D) {
             log("GL: GLEW could not load the GL entry points: %s",
                 reinterpret_cast<const char*>(glewGetErrorString(status)));
