@@ -3,6 +3,9 @@
 -- same). The update after the second frame prints "second frame" and ends
 -- the run.
 local director = cc.Director:getInstance()
+-- Frames follow each other, as LÖVE's do without vsync: the run measures the
+-- start, not the frame rate.
+director:setAnimationInterval(0)
 local size = director:getWinSize()
 local scene = cc.Scene:create()
 director:runWithScene(scene)
