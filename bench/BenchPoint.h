@@ -16,6 +16,7 @@ public:
     }
     float getX() const { return _x; }
     float getY() const { return _y; }
+    static float getScale() { return 2.5f; }
 
 private:
     float _x = 0;

@@ -4,8 +4,11 @@
 // is a Lua loop of kCallsPerLoop calls run from C++, so the loop's own
 // cost is in every figure; the summary divides the bound figures by the
 // plain ones. One more case calls the bound method through a local that
-// looked it up once: the difference to "bound" is tolua++'s __index event,
-// the rest is the wrapper and its readers.
+// looked it up once: the difference to "bound" is the method lookup, the
+// rest is the wrapper and its readers. The static cases call a class
+// function on the class table (BenchPoint's getScale, cc.Director's
+// getInstance, which pushes the director's proxy), beside a plain table of
+// C-API functions.
 //
 // Two subjects: BenchPoint, a class of this benchmark bound directly under
 // cc.Ref on a state of its own, and the engine's cc.Node in the script
@@ -65,6 +68,27 @@ int plainGetter(lua_State* L) {
 
 int bareFunction(lua_State*) { return 0; }
 
+// The plain statics: a class table checked as a table, and a singleton
+// kept in the registry as a hand-written binding keeps it.
+int plainScale(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_pushnumber(L, BenchPoint::getScale());
+    return 1;
+}
+
+int plainInstance(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(lua_tointeger(L, lua_upvalueindex(1))));
+    return 1;
+}
+
+void pushPlainClass(lua_State* L, const char* name, lua_CFunction function, int upvalue) {
+    lua_newtable(L);
+    lua_pushinteger(L, upvalue);
+    lua_pushcclosure(L, function, 1);
+    lua_setfield(L, -2, name);
+}
+
 template <class T>
 void pushPlainObject(lua_State* L, T* object, const char* type, const luaL_Reg* methods) {
     *static_cast<T**>(lua_newuserdata(L, sizeof(T*))) = object;
@@ -78,7 +102,7 @@ void pushPlainObject(lua_State* L, T* object, const char* type, const luaL_Reg* 
 
 enum class Subject { BenchPoint, Node };
 enum class Path { Bare, Plain, Bound, BoundLookedUpOnce };
-enum class Call { Setter, Getter };
+enum class Call { Setter, Getter, Static };
 
 const char* pathName(Path path) {
     switch (path) {
@@ -91,10 +115,12 @@ const char* pathName(Path path) {
 }
 
 const char* methodName(Subject subject, Call call) {
-    if (subject == Subject::Node) {
-        return call == Call::Setter ? "setPosition" : "getPositionX";
+    switch (call) {
+    case Call::Setter: return subject == Subject::Node ? "setPosition" : "setValue";
+    case Call::Getter: return subject == Subject::Node ? "getPositionX" : "getX";
+    case Call::Static: return subject == Subject::Node ? "getInstance" : "getScale";
     }
-    return call == Call::Setter ? "setValue" : "getX";
+    return "";
 }
 
 // The loop each case runs: (object, count, function) -> the last value read.
@@ -130,7 +156,7 @@ lua_State* scriptEngineState() {
 // own their state; the cc.Node cases borrow the script engine's.
 class CallLoop {
 public:
-    CallLoop(Subject subject, Path path, Call call) : _subject(subject) {
+    CallLoop(Subject subject, Path path, Call call) : _subject(subject), _call(call) {
         if (subject == Subject::Node) {
             L = scriptEngineState();
             lua_settop(L, 0);
@@ -151,6 +177,7 @@ public:
     }
 
     ~CallLoop() {
+        luaL_unref(L, LUA_REGISTRYINDEX, _instanceRef);
         if (_subject == Subject::Node) {
             lua_settop(L, 0);
         } else {
@@ -189,6 +216,9 @@ private:
     // Pushes the object; false, with the error message pushed, when the
     // script that makes the node raised.
     bool pushObject(Path path) {
+        if (_call == Call::Static) {
+            return pushClass(path);
+        }
         if (_subject == Subject::BenchPoint) {
             auto* point = new BenchPoint;
             _object = point;
@@ -223,7 +253,31 @@ private:
         return true;
     }
 
+    // Pushes the class whose static the loop calls; false, with the error
+    // message pushed, when the script that reads it raised.
+    bool pushClass(Path path) {
+        if (path == Path::Plain) {
+            if (_subject == Subject::BenchPoint) {
+                pushPlainClass(L, "getScale", plainScale, 0);
+                return true;
+            }
+            if (luaL_loadstring(L, "return cc.Director:getInstance()") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+                return false;
+            }
+            void* object = duroz2d::proxyPointer(L, -1);
+            lua_pop(L, 1);
+            *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = object;
+            _instanceRef = luaL_ref(L, LUA_REGISTRYINDEX);
+            pushPlainClass(L, "getInstance", plainInstance, _instanceRef);
+            return true;
+        }
+        const char* source = _subject == Subject::BenchPoint ? "return bench.BenchPoint" : "return cc.Director";
+        return luaL_loadstring(L, source) == 0 && lua_pcall(L, 0, 1, 0) == 0;
+    }
+
     Subject _subject;
+    Call _call;
+    int _instanceRef = LUA_NOREF;
     lua_State* L = nullptr;
     Ref* _object = nullptr;
     int _bare = 0;
@@ -278,7 +332,7 @@ void printSummary(const duroz2d::bench::BestRunReporter& reporter, Subject subje
 int main(int argc, char** argv) {
     duroz2d::installBindingRegistrars();
     for (Subject subject : {Subject::BenchPoint, Subject::Node}) {
-        for (Call call : {Call::Setter, Call::Getter}) {
+        for (Call call : {Call::Setter, Call::Getter, Call::Static}) {
             for (Path path : {Path::Bare, Path::Plain, Path::Bound, Path::BoundLookedUpOnce}) {
                 benchmark::RegisterBenchmark(
                     benchmarkName(subject, call, path).c_str(),
@@ -293,7 +347,7 @@ int main(int argc, char** argv) {
     duroz2d::bench::BestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (Subject subject : {Subject::BenchPoint, Subject::Node}) {
-        for (Call call : {Call::Setter, Call::Getter}) {
+        for (Call call : {Call::Setter, Call::Getter, Call::Static}) {
             printSummary(reporter, subject, call);
         }
     }

@@ -41,8 +41,8 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # System font names resolved to installed faces.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-# The desktop layer's window, dialogs and adapter query (desktop/ only).
-find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL Network)
+# The desktop layer's window and dialogs (desktop/ only).
+find_package(Qt6 REQUIRED COMPONENTS Widgets OpenGLWidgets OpenGL)
 
 # HTTP requests and downloads.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
@@ -54,6 +54,16 @@ find_program(DUROZ_PROTOC protoc REQUIRED)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 # WebSocket connections (client, TLS through the system's OpenSSL).
 pkg_check_modules(LWS REQUIRED IMPORTED_TARGET libwebsockets)
+
+# The engine compiles against libcurl's and libwebsockets' headers but opens
+# the libraries themselves on first use (engine/network/NetworkLibraries):
+# their headers alone, for what must not link them.
+foreach(lib CURL LWS)
+  add_library(duroz::${lib}_headers INTERFACE IMPORTED GLOBAL)
+  set_target_properties(duroz::${lib}_headers PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:PkgConfig::${lib},INTERFACE_INCLUDE_DIRECTORIES>"
+    INTERFACE_COMPILE_OPTIONS "$<TARGET_PROPERTY:PkgConfig::${lib},INTERFACE_COMPILE_OPTIONS>")
+endforeach()
 
 # LuaSocket's native modules, linked statically: its pkg-config line would
 # add the C build of Lua beside the C++ one the project links.

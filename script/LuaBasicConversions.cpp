@@ -159,7 +159,7 @@ bool isUsertypeOrNil(lua_State* L, int lo, const char* type, int def) {
         return true;
     }
     tolua_Error err;
-    return type && tolua_isusertype(L, luaAbsoluteIndex(L, lo), type, def, &err) != 0;
+    return type && isUsertypeRemembered(L, luaAbsoluteIndex(L, lo), type, def, &err) != 0;
 }
 
 void logConversionError(lua_State* L, const char* msg, tolua_Error* err, const char* funcName) {

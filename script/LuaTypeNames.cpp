@@ -2,7 +2,7 @@
 
 namespace duroz2d {
 
-LuaTypeNameMap luaTypeByRttiName;
+RttiTypeNameMap luaTypeByRttiName;
 LuaTypeNameMap luaTypeByClassName;
 
 const char* luaTypeNameByRtti(const std::type_info& info) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -11,8 +12,11 @@ namespace duroz2d {
 using LuaTypeNameMap = std::unordered_map<std::string, std::string>;
 
 // Run-time class name (type_info::name(), compared whole) -> Lua type name.
-// Read whenever an object is pushed; emptied by the Lua stack's set-up.
-extern LuaTypeNameMap luaTypeByRttiName;
+// Read whenever an object is pushed; emptied by the Lua stack's set-up. Its
+// keys are the names type_info keeps for the program's life, so a lookup
+// copies nothing.
+using RttiTypeNameMap = std::unordered_map<std::string_view, std::string>;
+extern RttiTypeNameMap luaTypeByRttiName;
 // tolua++ short class name ("Sprite") -> Lua type name ("cc.Sprite").
 // Written by the registrars, read by nothing; the last registration wins.
 extern LuaTypeNameMap luaTypeByClassName;

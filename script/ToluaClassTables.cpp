@@ -1,5 +1,6 @@
 #include "script/ToluaClassTables.h"
 
+#include <cstring>
 #include <new>
 
 #include "script/ToluaFix.h"
@@ -12,10 +13,16 @@ namespace {
 // built, which invalidateClassLookups empties again.
 constexpr const char* kBuiltLookupsKey = "tolua_class_lookups";
 
+// Registry key of the table from each class metatable to the metatable of
+// the class's proxies that have no peer (made on a class's first push).
+constexpr const char* kPeerlessMetatablesKey = "tolua_peerless_metatables";
+
 // The upvalues of both index events of a class.
 constexpr int kFunctionsUpvalue = 1;  // the function table (index event only)
 constexpr int kMetatableUpvalue = 2;  // the class metatable
 constexpr int kLookupUpvalue = 3;     // the ClassLookup
+constexpr int kIsClassUpvalue = 4;    // the string ".isclass"
+constexpr int kClassTableUpvalue = 5; // the class table installClassTable made
 
 struct ClassLookup {
     // Whether the function table holds the class's functions; until it is
@@ -182,16 +189,22 @@ bool callVariableAccessor(lua_State* L, int level, const char* accessors, int va
 
 // True when argument 1 is a class table of the class whose event runs.
 bool isOwnClassTable(lua_State* L) {
-    lua_pushstring(L, ".isclass");
-    lua_rawget(L, 1);
-    bool marked = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (!marked || !lua_getmetatable(L, 1)) {
+    if (lua_rawequal(L, 1, lua_upvalueindex(kClassTableUpvalue))) {
+        return true;
+    }
+    if (!lua_getmetatable(L, 1)) {
         return false;
     }
     const bool own = lua_rawequal(L, -1, lua_upvalueindex(kMetatableUpvalue));
     lua_pop(L, 1);
-    return own;
+    if (!own) {
+        return false;
+    }
+    lua_pushvalue(L, lua_upvalueindex(kIsClassUpvalue));
+    lua_rawget(L, 1);
+    const bool marked = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return marked;
 }
 
 // A table's lookup once the table itself has no such field: for a class
@@ -221,12 +234,12 @@ int indexTable(lua_State* L) {
 // What the peer and the function table do not have goes to tolua++'s
 // event, which looks at the peer again (in vain) and then at the chain.
 int classIndexEvent(lua_State* L) {
-    lua_getfenv(L, 1);  // a proxy's peer table, or the registry when it has none; nil for a table
+    if (lua_type(L, 1) != LUA_TUSERDATA) {
+        lua_settop(L, 2);
+        return lua_istable(L, 1) ? indexTable(L) : (lua_pushnil(L), 1);
+    }
+    lua_getfenv(L, 1);  // the peer table, or the registry when the proxy has none
     if (!lua_rawequal(L, -1, TOLUA_NOPEER)) {
-        if (lua_type(L, 1) != LUA_TUSERDATA) {
-            lua_settop(L, 2);
-            return lua_istable(L, 1) ? indexTable(L) : (lua_pushnil(L), 1);
-        }
         lua_pushvalue(L, 2);
         lua_gettable(L, -2);
         if (!lua_isnil(L, -1)) {
@@ -268,13 +281,275 @@ int newIndexTable(lua_State* L) {
     return 0;
 }
 
+// A field stored at a proxy without a peer gives it one: from then on its
+// lookups must ask the peer first, through the class metatable.
 int classNewIndexEvent(lua_State* L) {
     if (lua_istable(L, 1)) {
         lua_settop(L, 3);
         return newIndexTable(L);
     }
     lua_CFunction tolua = classLookup(L)->toluaNewIndex;
-    return tolua ? tolua(L) : 0;
+    if (!tolua) {
+        return 0;
+    }
+    tolua(L);
+    if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+        const bool classMetatable = lua_rawequal(L, -1, lua_upvalueindex(kMetatableUpvalue));
+        lua_pop(L, 1);
+        if (!classMetatable) {
+            matchProxyMetatableToPeer(L, 1);
+        }
+    }
+    return 0;
+}
+
+bool hasClassEvents(lua_State* L, int mt) {
+    lua_pushstring(L, "__index");
+    lua_rawget(L, mt);
+    const bool installed = lua_tocfunction(L, -1) == classIndexEvent;
+    lua_pop(L, 1);
+    return installed;
+}
+
+// True when a level of the chain from the class metatable at `mt` has a
+// variable getter or an operator[]: those take the proxy itself, which an
+// index event that is a table does not hand on.
+bool chainNeedsProxy(lua_State* L, int mt) {
+    const int top = lua_gettop(L);
+    const bool needs = walkChain(L, mt, [L](int level) {
+        lua_pushstring(L, ".geti");
+        lua_rawget(L, level);
+        bool found = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        lua_pushstring(L, ".get");
+        lua_rawget(L, level);
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            if (lua_next(L, -2)) {
+                found = true;
+                lua_pop(L, 2);
+            }
+        }
+        lua_pop(L, 1);
+        return found;
+    });
+    lua_settop(L, top);
+    return needs;
+}
+
+// Fills the table at `answers` with what tolua++'s lookup on a proxy
+// without a peer gives for every key that is no number: the first raw
+// field up the chain from the class metatable at `mt`.
+void fillAnswers(lua_State* L, int mt, int answers) {
+    const int top = lua_gettop(L);
+    walkChain(L, mt, [L, answers](int level) {
+        lua_pushnil(L);
+        while (lua_next(L, level)) {  // key value
+            if (!lua_isnumber(L, -2)) {
+                lua_pushvalue(L, -2);
+                lua_rawget(L, answers);
+                const bool answered = !lua_isnil(L, -1);
+                lua_pop(L, 1);
+                if (!answered) {
+                    lua_pushvalue(L, -2);
+                    lua_pushvalue(L, -2);
+                    lua_rawset(L, answers);
+                }
+            }
+            lua_pop(L, 1);
+        }
+        return false;
+    });
+    lua_settop(L, top);
+}
+
+// The index event of an answer table (upvalues: the class metatable, and
+// whether the table is filled), reached when the table has no such key.
+// The first miss fills the table; later ones look up the chain with raw
+// lookups, which finds a function stored straight into a class metatable
+// since. A number has no answer. Stack: answers key.
+int answerMiss(lua_State* L) {
+    lua_settop(L, 2);
+    if (!lua_toboolean(L, lua_upvalueindex(2))) {
+        lua_pushboolean(L, 1);
+        lua_replace(L, lua_upvalueindex(2));
+        fillAnswers(L, lua_upvalueindex(1), 1);
+        lua_pushvalue(L, 2);
+        lua_rawget(L, 1);
+        if (!lua_isnil(L, -1)) {
+            return 1;
+        }
+        lua_pop(L, 1);
+    }
+    const bool found = !lua_isnumber(L, 2) && walkChain(L, lua_upvalueindex(1), [L](int level) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, level);
+        if (!lua_isnil(L, -1)) {
+            return true;
+        }
+        lua_pop(L, 1);
+        return false;
+    });
+    if (!found) {
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
+// Gives the peerless metatable at `peerless` its index event afresh: an
+// empty answer table, filled on its first miss, or, for a class whose
+// lookups need the proxy, the class metatable's own event.
+void resetPeerlessIndex(lua_State* L, int mt, int peerless) {
+    lua_pushstring(L, "__index");
+    if (chainNeedsProxy(L, mt)) {
+        lua_pushstring(L, "__index");
+        lua_rawget(L, mt);
+    } else {
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushstring(L, "__index");
+        lua_pushvalue(L, mt);
+        lua_pushboolean(L, 0);
+        lua_pushcclosure(L, answerMiss, 2);
+        lua_rawset(L, -3);
+        lua_setmetatable(L, -2);
+    }
+    lua_rawset(L, peerless);
+}
+
+// The fields of a class metatable that the VM and tolua++'s events read
+// from a proxy's own metatable rather than up its chain.
+bool isProxyEventKey(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TSTRING) {
+        return false;
+    }
+    const char* key = lua_tostring(L, index);
+    return (std::strncmp(key, "__", 2) == 0 && std::strcmp(key, "__index") != 0) ||
+           std::strcmp(key, ".collector") == 0;
+}
+
+void copyProxyEvents(lua_State* L, int mt, int peerless) {
+    lua_pushnil(L);
+    while (lua_next(L, mt)) {
+        if (isProxyEventKey(L, -2)) {
+            lua_pushvalue(L, -2);
+            lua_pushvalue(L, -2);
+            lua_rawset(L, peerless);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// Pushes the peerless metatable of the class metatable at `mt` when it has
+// one, else nothing; false then.
+bool pushExistingPeerless(lua_State* L, int mt) {
+    pushRegistryTable(L, kPeerlessMetatablesKey);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+    if (lua_istable(L, -1)) {
+        return true;
+    }
+    lua_pop(L, 1);
+    return false;
+}
+
+// Names the peerless metatable on top after the class metatable at `mt`
+// for tolua++: the same type name, and the same bases together with the
+// class itself, so that a proxy pushed again as its own class keeps it.
+void nameAfterClass(lua_State* L, int mt) {
+    const int peerless = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const int name = lua_gettop(L);
+    lua_pushvalue(L, peerless);
+    lua_pushvalue(L, name);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, "tolua_super");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1) && lua_isstring(L, name)) {
+        const int super = lua_gettop(L);
+        lua_newtable(L);
+        lua_pushvalue(L, mt);
+        lua_rawget(L, super);
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                lua_pushvalue(L, -2);
+                lua_insert(L, -2);
+                lua_rawset(L, super + 1);
+            }
+        }
+        lua_pop(L, 1);
+        lua_pushvalue(L, name);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+        lua_pushvalue(L, peerless);
+        lua_insert(L, -2);
+        lua_rawset(L, super);
+    }
+    lua_settop(L, peerless);
+}
+
+// Pushes the metatable for the class's proxies without a peer: the class
+// metatable's events, except that the index event is a table of answers
+// the VM looks up itself, and the class metatable as its own metatable, so
+// that tolua++'s walks up the chain pass the class metatable on their way.
+// A class whose registration did not finish has none: `mt` is pushed.
+void pushPeerlessMetatable(lua_State* L, int mt) {
+    mt = luaAbsoluteIndex(L, mt);
+    if (pushExistingPeerless(L, mt)) {
+        return;
+    }
+    if (!hasClassEvents(L, mt)) {
+        lua_pushvalue(L, mt);
+        return;
+    }
+    lua_newtable(L);
+    const int peerless = lua_gettop(L);
+    copyProxyEvents(L, mt, peerless);
+    resetPeerlessIndex(L, mt, peerless);
+    lua_pushvalue(L, mt);
+    lua_setmetatable(L, peerless);
+    nameAfterClass(L, mt);
+    pushRegistryTable(L, kPeerlessMetatablesKey);
+    lua_pushvalue(L, mt);
+    lua_pushvalue(L, peerless);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// Pushes the class metatable of the proxy metatable on top (itself, or
+// the class metatable of a peerless one), then returns true; false, with
+// nothing pushed, for any other table.
+bool pushClassMetatableOf(lua_State* L, int metatable) {
+    if (lua_getmetatable(L, metatable)) {
+        const int mt = lua_gettop(L);
+        if (pushExistingPeerless(L, mt)) {
+            const bool peerless = lua_rawequal(L, -1, metatable);
+            lua_pop(L, 1);
+            if (peerless) {
+                return true;
+            }
+        }
+        lua_pop(L, 1);
+    }
+    if (hasClassEvents(L, metatable)) {
+        lua_pushvalue(L, metatable);
+        return true;
+    }
+    return false;
+}
+
+void resetPeerlessIndexes(lua_State* L) {
+    pushRegistryTable(L, kPeerlessMetatablesKey);
+    const int peerlessOf = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, peerlessOf)) {
+        resetPeerlessIndex(L, lua_gettop(L) - 1, lua_gettop(L));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
 }
 
 // tolua++'s event stored under `event` in the metatable at `mt`, when it
@@ -297,16 +572,14 @@ void setClassEvent(lua_State* L, int mt, const char* event, lua_CFunction functi
     lua_newtable(L);  // the function table, built on first use
     lua_pushvalue(L, mt);
     lua_pushvalue(L, lookup);
-    lua_pushcclosure(L, function, 3);
+    lua_pushstring(L, ".isclass");
+    lua_pushnil(L);  // the class table, once there is one
+    lua_pushcclosure(L, function, 5);
     lua_rawset(L, mt);
 }
 
 void installClassEvents(lua_State* L, int mt) {
-    lua_pushstring(L, "__index");
-    lua_rawget(L, mt);
-    const bool installed = lua_tocfunction(L, -1) == classIndexEvent;
-    lua_pop(L, 1);
-    if (installed) {
+    if (hasClassEvents(L, mt)) {
         return;
     }
     auto* lookup = new (lua_newuserdata(L, sizeof(ClassLookup))) ClassLookup;
@@ -316,17 +589,56 @@ void installClassEvents(lua_State* L, int mt) {
     setClassEvent(L, mt, "__index", classIndexEvent, lookupIndex);
     setClassEvent(L, mt, "__newindex", classNewIndexEvent, lookupIndex);
     lua_pop(L, 1);
+    if (pushExistingPeerless(L, mt)) {  // a class registered again
+        copyProxyEvents(L, mt, lua_gettop(L));
+        lua_pop(L, 1);
+    }
 }
 
 // Replaces the module field (the class metatable) with a class table.
+// Tells the class metatable's events which table is the class's own class
+// table: the table on top.
+void rememberClassTable(lua_State* L, int mt) {
+    for (const char* event : {"__index", "__newindex"}) {
+        lua_pushstring(L, event);
+        lua_rawget(L, mt);
+        lua_pushvalue(L, -2);
+        if (!lua_setupvalue(L, -2, kClassTableUpvalue)) {
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// True when the table at `index` is a class table over the class metatable
+// at `mt`.
+bool isClassTableOver(lua_State* L, int index, int mt) {
+    if (!lua_istable(L, index) || !lua_getmetatable(L, index)) {
+        return false;
+    }
+    const bool over = lua_rawequal(L, -1, mt);
+    lua_pop(L, 1);
+    lua_pushstring(L, ".isclass");
+    lua_rawget(L, index);
+    const bool marked = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return over && marked;
+}
+
+// Replaces the module field (the class metatable) with a class table; a
+// class table that is there already (a class registered again) stays.
 void replaceModuleField(lua_State* L, int module, const char* className, int mt, const char* luaTypeName) {
     lua_pushstring(L, className);
     lua_rawget(L, module);
     const bool isMetatable = lua_rawequal(L, -1, mt);
-    lua_pop(L, 1);
     if (!isMetatable) {
+        if (isClassTableOver(L, lua_gettop(L), mt)) {
+            rememberClassTable(L, mt);
+        }
+        lua_pop(L, 1);
         return;
     }
+    lua_pop(L, 1);
     lua_newtable(L);
     lua_pushstring(L, ".isclass");
     lua_pushboolean(L, 1);
@@ -336,6 +648,7 @@ void replaceModuleField(lua_State* L, int module, const char* className, int mt,
     lua_pushvalue(L, -1);
     lua_pushstring(L, luaTypeName);
     lua_rawset(L, LUA_REGISTRYINDEX);
+    rememberClassTable(L, mt);
     lua_pushstring(L, className);
     lua_insert(L, -2);
     lua_rawset(L, module);
@@ -345,6 +658,7 @@ void replaceModuleField(lua_State* L, int module, const char* className, int mt,
 
 void invalidateClassLookups(lua_State* L) {
     const int top = lua_gettop(L);
+    resetPeerlessIndexes(L);
     pushRegistryTable(L, kBuiltLookupsKey);
     const int built = top + 1;
     const int count = static_cast<int>(lua_objlen(L, built));
@@ -389,10 +703,17 @@ void installClassTable(lua_State* L, const char* className, const char* luaTypeN
 }
 
 int isClassTableOf(lua_State* L, int lo, const char* luaTypeName, int def, tolua_Error* err) {
-    if (tolua_isusertable(L, lo, luaTypeName, def, err)) {
+    const int index = luaAbsoluteIndex(L, lo);
+    const void* table = lua_istable(L, index) ? lua_topointer(L, index) : nullptr;
+    if (table && passedBefore(table, luaTypeName, CheckedValue::ClassTable)) {
         return 1;
     }
-    const int index = lo < 0 && lo > LUA_REGISTRYINDEX ? lua_gettop(L) + lo + 1 : lo;
+    if (tolua_isusertable(L, lo, luaTypeName, def, err)) {
+        // Only a table the registry names keeps passing: a script may
+        // take ".isclass" off a table of its own.
+        rememberPassed(L, table, luaTypeName, CheckedValue::ClassTable);
+        return 1;
+    }
     if (!lua_istable(L, index)) {
         return 0;
     }
@@ -408,6 +729,43 @@ int isClassTableOf(lua_State* L, int lo, const char* luaTypeName, int def, tolua
     const bool ofClass = lua_rawequal(L, -1, -2) != 0;
     lua_pop(L, 2);
     return ofClass ? 1 : 0;
+}
+
+void setProxyMetatable(lua_State* L, int proxy, int mt) {
+    proxy = luaAbsoluteIndex(L, proxy);
+    mt = luaAbsoluteIndex(L, mt);
+    lua_getfenv(L, proxy);
+    const bool peer = !lua_rawequal(L, -1, TOLUA_NOPEER);
+    lua_pop(L, 1);
+    if (peer) {
+        lua_pushvalue(L, mt);
+    } else {
+        pushPeerlessMetatable(L, mt);
+    }
+    lua_setmetatable(L, proxy);
+}
+
+bool pushProxyClassMetatable(lua_State* L, int proxy) {
+    if (!lua_getmetatable(L, proxy)) {
+        return false;
+    }
+    const int metatable = lua_gettop(L);
+    if (lua_istable(L, metatable) && pushClassMetatableOf(L, metatable)) {
+        lua_remove(L, metatable);
+    }
+    return true;
+}
+
+void matchProxyMetatableToPeer(lua_State* L, int proxy) {
+    proxy = luaAbsoluteIndex(L, proxy);
+    if (lua_type(L, proxy) != LUA_TUSERDATA || !lua_getmetatable(L, proxy)) {
+        return;
+    }
+    const int top = lua_gettop(L);
+    if (lua_istable(L, top) && pushClassMetatableOf(L, top)) {
+        setProxyMetatable(L, proxy, -1);
+    }
+    lua_settop(L, top - 1);
 }
 
 }  // namespace duroz2d

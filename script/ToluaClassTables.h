@@ -60,4 +60,33 @@ int isClassTableOf(lua_State* L, int lo, const char* luaTypeName, int def, tolua
 // changed: each function table is built afresh on its class's next lookup.
 void invalidateClassLookups(lua_State* L);
 
+// Proxies without a peer table. Such a proxy has nothing that could shadow
+// a class's name, so its lookups need not run an index event of their own:
+// it gets a second metatable of its class, "peerless", whose index event
+// is a table of answers (every field tolua++'s lookup would find up the
+// chain, filled on the first miss and emptied by invalidateClassLookups)
+// that the VM looks up itself. The peerless metatable carries the class
+// metatable's other events, has the class metatable as its metatable, and
+// tolua++ knows it by the class's name and bases, so type checks, tolua.type
+// and the collectors see the class. A class whose chain has variable
+// getters or an operator[] keeps its class index event there too: those
+// need the proxy. A proxy moves to the class metatable when it gets a peer
+// (a field stored at it, tolua.setpeer) and back when tolua.setpeer takes
+// the peer away.
+
+// Sets the metatable of the proxy at `proxy` for the class metatable at
+// `mt`: the peerless one when the proxy has no peer and the class's
+// registration finished, else `mt` itself.
+void setProxyMetatable(lua_State* L, int proxy, int mt);
+
+// Pushes the class metatable of the proxy at `proxy` (its metatable, or
+// the class metatable behind its peerless one) and returns true; false,
+// with nothing pushed, for a value without a metatable.
+bool pushProxyClassMetatable(lua_State* L, int proxy);
+
+// After the peer of the proxy at `proxy` changed: moves it between its
+// class's peerless metatable and the class metatable. Does nothing to
+// anything else.
+void matchProxyMetatableToPeer(lua_State* L, int proxy);
+
 }  // namespace duroz2d

@@ -1,8 +1,12 @@
 #include "script/ToluaFix.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 #include "engine/base/Ref.h"
 #include "script/LuaTypeNames.h"
@@ -66,19 +70,74 @@ void** proxyBox(lua_State* L, int index) {
     return static_cast<void**>(lua_touserdata(L, index));
 }
 
-// The box of a userdata (full or light, as tolua++ takes both) whose
-// metatable the registry names `type`: the first rule of tolua_isusertype,
-// which then reads the address from the box as tolua_tousertype does.
-void** boxNamed(lua_State* L, int lo, const char* type) {
-    void* box = lua_touserdata(L, lo);
-    if (!box || !lua_getmetatable(L, lo)) {
+// The type checks' memory: pairs of a value's address (a proxy's
+// metatable, a class table) and a class name whose check passed, so that
+// the next check of the same pair passes at the cost of reading the
+// address. tolua++'s answer for such a pair never changes while the state
+// lives (the registry holds a class's metatables and class tables, their
+// names and the bases), so a pair is retired only when a state closes: a
+// finalizer that every state which fills the memory gets then starts a new
+// epoch, which retires the pairs of all states at once.
+struct PassedPair {
+    const void* value = nullptr;
+    const char* type = nullptr;  // interned: lives as long as the process
+    uint32_t epoch = 0;
+};
+constexpr size_t kPassedSlots = 256;
+thread_local PassedPair t_passedPairs[2][kPassedSlots];
+std::atomic<uint32_t> g_passedEpoch{1};
+// Registry key of the state's finalizer; false once the state is closing.
+constexpr const char* kPassedEpochKey = "tolua_type_check_epoch";
+
+PassedPair& passedSlot(const void* value, const char* type, CheckedValue kind) {
+    const uintptr_t key = (reinterpret_cast<uintptr_t>(value) >> 4) ^ reinterpret_cast<uintptr_t>(type);
+    return t_passedPairs[kind == CheckedValue::ClassTable][(key ^ (key >> 8)) & (kPassedSlots - 1)];
+}
+
+const char* internedTypeName(const char* type) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> names;
+    std::lock_guard<std::mutex> lock(mutex);
+    return names.emplace(type).first->c_str();
+}
+
+int retirePassedPairs(lua_State* L) {
+    g_passedEpoch.fetch_add(1, std::memory_order_relaxed);
+    lua_pushstring(L, kPassedEpochKey);
+    lua_pushboolean(L, 0);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+// True when the state's close will retire the pairs: it has the finalizer,
+// given here the first time; false while the state is closing.
+bool retiresOnClose(lua_State* L) {
+    lua_pushstring(L, kPassedEpochKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const int type = lua_type(L, -1);
+    lua_pop(L, 1);
+    if (type != LUA_TNIL) {
+        return type == LUA_TUSERDATA;
+    }
+    lua_pushstring(L, kPassedEpochKey);
+    lua_newuserdata(L, 1);
+    lua_newtable(L);
+    lua_pushstring(L, "__gc");
+    lua_pushcfunction(L, retirePassedPairs);
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return true;
+}
+
+// The metatable of the full userdata at `lo`, or null.
+const void* userdataMetatable(lua_State* L, int lo) {
+    if (lua_type(L, lo) != LUA_TUSERDATA || !lua_getmetatable(L, lo)) {
         return nullptr;
     }
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    const char* name = lua_tostring(L, -1);
-    const bool named = name && std::strcmp(name, type) == 0;
+    const void* metatable = lua_topointer(L, -1);
     lua_pop(L, 1);
-    return named ? static_cast<void**>(box) : nullptr;
+    return metatable;
 }
 
 int toluaIsNull(lua_State* L) {
@@ -151,12 +210,42 @@ int toluaIsKindOf(lua_State* L) {
     return 1;
 }
 
+// tolua.setpeer, which then moves the proxy between its class's
+// metatables (upvalue: tolua++'s own function).
+int toluaSetPeer(lua_State* L) {
+    const int argc = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    for (int i = 1; i <= argc; ++i) {
+        lua_pushvalue(L, i);
+    }
+    lua_call(L, argc, LUA_MULTRET);
+    if (argc >= 2) {
+        matchProxyMetatableToPeer(L, argc - 1);
+    }
+    return lua_gettop(L) - argc;
+}
+
+void wrapSetPeer(lua_State* L, int tolua) {
+    lua_pushstring(L, "setpeer");
+    lua_rawget(L, tolua);
+    const bool wrap = lua_isfunction(L, -1) && lua_tocfunction(L, -1) != toluaSetPeer;
+    if (wrap) {
+        lua_pushcclosure(L, toluaSetPeer, 1);
+        lua_pushstring(L, "setpeer");
+        lua_insert(L, -2);
+        lua_rawset(L, tolua);
+    } else {
+        lua_pop(L, 1);
+    }
+}
+
 void addToluaFunctions(lua_State* L) {
     lua_getglobal(L, "tolua");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
     }
+    wrapSetPeer(L, lua_gettop(L));
     lua_pushstring(L, "isnull");
     lua_rawget(L, -2);
     bool missing = lua_isnil(L, -1);
@@ -193,12 +282,39 @@ void* proxyPointer(lua_State* L, int lo) {
     return box ? *box : nullptr;
 }
 
-bool readSelfUsertype(lua_State* L, int lo, const char* type, void** object, tolua_Error* err) {
-    if (void** box = boxNamed(L, lo, type)) {
-        *object = *box;
-        return true;
+bool passedBefore(const void* value, const char* type, CheckedValue kind) {
+    const PassedPair& pair = passedSlot(value, type, kind);
+    return pair.value == value && pair.epoch == g_passedEpoch.load(std::memory_order_relaxed) &&
+           std::strcmp(pair.type, type) == 0;
+}
+
+void rememberPassed(lua_State* L, const void* value, const char* type, CheckedValue kind) {
+    if (!value || !retiresOnClose(L)) {
+        return;
     }
-    if (!tolua_isusertype(L, lo, type, 0, err)) {
+    PassedPair& pair = passedSlot(value, type, kind);
+    pair.value = value;
+    pair.type = internedTypeName(type);
+    pair.epoch = g_passedEpoch.load(std::memory_order_relaxed);
+}
+
+int isUsertypeRemembered(lua_State* L, int lo, const char* type, int def, tolua_Error* err) {
+    if (lua_type(L, lo) == LUA_TUSERDATA && lua_getmetatable(L, lo)) {
+        const void* metatable = lua_topointer(L, -1);
+        lua_pop(L, 1);
+        if (passedBefore(metatable, type, CheckedValue::ProxyMetatable)) {
+            return 1;
+        }
+    }
+    if (!tolua_isusertype(L, lo, type, def, err)) {
+        return 0;
+    }
+    rememberPassed(L, userdataMetatable(L, lo), type, CheckedValue::ProxyMetatable);
+    return 1;
+}
+
+bool readSelfUsertype(lua_State* L, int lo, const char* type, void** object, tolua_Error* err) {
+    if (!isUsertypeRemembered(L, lo, type, 0, err)) {
         return false;
     }
     *object = tolua_tousertype(L, lo, nullptr);
@@ -315,11 +431,44 @@ int pushRefObject(lua_State* L, int32_t refid, int32_t* luaId, Ref* object, cons
     return 0;
 }
 
+static void pushNewlyPinnedUsertype(lua_State* L, void* object, const char* typeName);
+
+// Pushes the object's pinned proxy when it has one that passes as
+// `typeName` already (the usual push of an object Lua has seen), which then
+// stays as it is; false, with nothing pushed, otherwise.
+static bool pushPinnedProxyOfType(lua_State* L, void* object, const char* typeName) {
+    pushRegistryTable(L, TOLUA_VALUE_ROOT);
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+    void** box = proxyBox(L, -1);
+    if (box && *box == object && lua_getmetatable(L, -1)) {
+        const void* metatable = lua_topointer(L, -1);
+        lua_pop(L, 1);
+        if (passedBefore(metatable, typeName, CheckedValue::ProxyMetatable)) {
+            return true;
+        }
+    }
+    lua_pop(L, 1);
+    return false;
+}
+
 void pushPinnedUsertype(lua_State* L, void* object, const char* typeName) {
     if (!object || !typeName) {
         lua_pushnil(L);
         return;
     }
+    if (pushPinnedProxyOfType(L, object, typeName)) {
+        return;
+    }
+    pushNewlyPinnedUsertype(L, object, typeName);
+    // Whatever its metatable now, the proxy passes as typeName.
+    rememberPassed(L, userdataMetatable(L, -1), typeName, CheckedValue::ProxyMetatable);
+}
+
+// The push of an object whose pinned proxy, if any, does not yet pass as
+// typeName.
+static void pushNewlyPinnedUsertype(lua_State* L, void* object, const char* typeName) {
     luaL_getmetatable(L, typeName);  // mt
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -336,18 +485,16 @@ void pushPinnedUsertype(lua_State* L, void* object, const char* typeName) {
         lua_pushlightuserdata(L, object);
         lua_pushvalue(L, -2);
         lua_rawset(L, -4);
-        lua_pushvalue(L, -3);
-        lua_setmetatable(L, -2);
         lua_pushvalue(L, LUA_REGISTRYINDEX);  // no peer yet
         lua_setfenv(L, -2);
+        setProxyMetatable(L, -1, -3);
     } else if (proxyTypeDerivesFrom(L, -1, typeName)) {
         // Already named after a type at least as derived: keep it as it is.
         lua_replace(L, -3);
         lua_pop(L, 1);
         return;
     } else {
-        lua_pushvalue(L, -3);
-        lua_setmetatable(L, -2);
+        setProxyMetatable(L, -1, -3);
     }
     lua_replace(L, -3);
     lua_pop(L, 1);  // proxy

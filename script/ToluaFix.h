@@ -55,12 +55,24 @@ void pushRegistryTable(lua_State* L, const char* key);
 // Creates the three refid tables afresh (pointer, type, function).
 void openRefTables(lua_State* L);
 
+// The memory of the type checks: a value whose address (a proxy's
+// metatable, a class table) passed tolua++'s check for `type` passes again
+// without the check, for as long as no state has closed since.
+enum class CheckedValue { ProxyMetatable, ClassTable };
+bool passedBefore(const void* value, const char* type, CheckedValue kind);
+// Records that the value passed; a null value is not recorded.
+void rememberPassed(lua_State* L, const void* value, const char* type, CheckedValue kind);
+
+// tolua_isusertype(L, lo, type, def, err), told from that memory for a
+// proxy whose metatable passed before.
+int isUsertypeRemembered(lua_State* L, int lo, const char* type, int def, tolua_Error* err);
+
 // The object a method is called on, by tolua++'s own rules: accepted when
 // tolua_isusertype(L, lo, type, 0, err) accepts the value, *object then
 // being what tolua_tousertype(L, lo, nullptr) reads (null for nil and for
 // the proxy of a destroyed object); refused with `err` filled by tolua++.
-// The usual receiver, a proxy named `type` itself, is told in fewer steps
-// than tolua++'s check takes; anything else goes through that check.
+// A value whose metatable passed this check for `type` before is told by
+// that metatable alone; anything else goes through tolua++'s check.
 bool readSelfUsertype(lua_State* L, int lo, const char* type, void** object, tolua_Error* err);
 
 // Pushes the object's one pinned proxy (exactly one value). The proxy is

@@ -143,7 +143,7 @@ void ComponentLua::storeScriptTable() {
     lua_pop(L, 1);
 
     pushComponent();
-    const bool hasMetatable = lua_getmetatable(L, -1) != 0;
+    const bool hasMetatable = pushProxyClassMetatable(L, -1);
     lua_remove(L, -2);  // the proxy
     if (hasMetatable) {
         const int metatable = lua_gettop(L);

@@ -8,7 +8,7 @@
 #include "desktop/qt/QtEventLoop.h"
 #include "desktop/qt/QtFileDialog.h"
 #include "desktop/qt/QtMessageBox.h"
-#include "desktop/qt/QtNetworkAdapters.h"
+#include "desktop/posix/PosixNetworkAdapters.h"
 #include "desktop/qt/QtProcess.h"
 #include "desktop/qt/QtScreen.h"
 #include "desktop/qt/QtUiLanguage.h"
@@ -54,7 +54,7 @@ private:
     QtProcess _process;
     TerminalConsole _console;
     QtUiLanguage _uiLanguage;
-    QtNetworkAdapters _networkAdapters;
+    posix::PosixNetworkAdapters _networkAdapters;
     QtUrlOpener _urlOpener;
 };
 

@@ -413,6 +413,9 @@ void Director::renderScenes() {
         showStats();
     }
     if (!sceneDraws) {
+        // What needs no GL is done while the GL may still finish the frame
+        // that startDrawing presents.
+        _renderer->prepare();
         startDrawing();
     }
     _renderer->render();

@@ -99,8 +99,15 @@ bool isContextCurrent() {
     }
     t_checkedBinding = binding;
     if (context != t_loadedFor) {
-        glewExperimental = GL_TRUE;
+        // The entry points of the extensions the context names, at half the
+        // cost of GLEW's trying every one it knows; a context that names
+        // none (a core profile) is tried for all of them after all.
+        glewExperimental = GL_FALSE;
         GLenum status = glewInit();
+        if (status != GLEW_OK) {
+            glewExperimental = GL_TRUE;
+            status = glewInit();
+        }
         if (status != GLEW_OK && !glCompressedTexImage2D) {
             log("GL: GLEW could not load the GL entry points: %s",
                 reinterpret_cast<const char*>(glewGetErrorString(status)));
@@ -579,6 +586,16 @@ void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) 
     }
     if (count > 0) {
         glDrawElements(mode, count, type, indices);
+    }
+    releaseClientArrays();
+}
+
+void drawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices) {
+    if (!isContextCurrent()) {
+        return;
+    }
+    if (count > 0) {
+        glDrawRangeElements(mode, start, end, count, type, indices);
     }
     releaseClientArrays();
 }

@@ -114,6 +114,9 @@ void pointInterleavedVertices(const void* vertices, GLsizei stride, GLint positi
                               size_t texCoordOffset);
 void drawArrays(GLenum mode, GLint first, GLsizei count);
 void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+// The same, for indices known to lie in [start, end]: the GL need not read
+// them to find which vertices to fetch.
+void drawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices);
 // Hands what was drawn so far to the GL, which may go on with it while the
 // caller does other work.
 void flush();

@@ -230,6 +230,13 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
     return compileAndLink(vShaderByteArray, fShaderByteArray, compileTimeHeaders, compileTimeDefines);
 }
 
+void GLProgram::initWithByteArraysOnFirstUse(const char* vShaderByteArray, const char* fShaderByteArray,
+                                              const std::string& compileTimeDefines) {
+    reset();
+    _pending = std::make_unique<PendingSources>(PendingSources{
+        vShaderByteArray ? vShaderByteArray : "", fShaderByteArray ? fShaderByteArray : "", "", compileTimeDefines});
+}
+
 bool GLProgram::compileAndLink(const char* vShaderByteArray, const char* fShaderByteArray,
                                const std::string& compileTimeHeaders, const std::string& compileTimeDefines) {
     _program = GL::createProgram();

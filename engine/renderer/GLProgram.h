@@ -162,6 +162,12 @@ public:
     // uniforms. True without a context.
     bool link();
     void use();
+    // Keeps the sources for the program's first use, which compiles and
+    // links them (with a context then): what initWithByteArrays does then
+    // without a context, done with one too. The built-in programs are made
+    // so; a frame uses a few of them.
+    void initWithByteArraysOnFirstUse(const char* vShaderByteArray, const char* fShaderByteArray,
+                                      const std::string& compileTimeDefines);
     // Finds the built-in uniforms and points the samplers at units 0 to 3.
     void updateUniforms();
     // Sets the built-in uniforms the program uses: the projection from the

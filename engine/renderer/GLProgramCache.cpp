@@ -24,14 +24,13 @@ bool GLProgramCache::init() {
     return true;
 }
 
+// Each built-in program compiles at its first use: a start-up need not
+// wait for the ones its first frames never draw with.
 void GLProgramCache::loadDefaultGLPrograms() {
     for (const BuiltinShader& shader : builtinShaders()) {
         auto* program = new GLProgram();
-        if (program->initWithByteArrays(shader.vertex, shader.fragment, shader.defines)) {
-            addGLProgram(program, shader.name);
-        } else {
-            log("GLProgramCache: the built-in program \"%s\" is left out", shader.name);
-        }
+        program->initWithByteArraysOnFirstUse(shader.vertex, shader.fragment, shader.defines);
+        addGLProgram(program, shader.name);
         program->release();
     }
 }
@@ -44,9 +43,7 @@ void GLProgramCache::reloadDefaultGLPrograms() {
             addGLProgram(program, shader.name);
             program->release();
         }
-        if (!program->initWithByteArrays(shader.vertex, shader.fragment, shader.defines)) {
-            log("GLProgramCache: the built-in program \"%s\" did not reload", shader.name);
-        }
+        program->initWithByteArraysOnFirstUse(shader.vertex, shader.fragment, shader.defines);
     }
 }
 

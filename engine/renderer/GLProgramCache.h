@@ -20,10 +20,12 @@ public:
     ~GLProgramCache() override = default;
     bool init();
 
-    // Compiles and adds every built-in program; one that fails is logged and left out.
+    // Adds every built-in program, each compiled at its first use (one that
+    // does not compile is logged then, and draws nothing).
     void loadDefaultGLPrograms();
-    // Compiles the built-in programs again in place (a new GL context): the
-    // program objects stay, so states and nodes that hold them keep working.
+    // Makes the built-in programs compile again at their next use (a new GL
+    // context): the program objects stay, so states and nodes that hold
+    // them keep working.
     void reloadDefaultGLPrograms();
     // There are no lights in 2D: the same as reloadDefaultGLPrograms.
     void reloadDefaultGLProgramsRelativeToLights();

@@ -123,12 +123,35 @@ void Renderer::popGroup() {
     _commandGroupStack.pop();
 }
 
-void Renderer::render() {
-    _isRendering = true;
+void Renderer::prepare() {
+    if (_prepared) {
+        return;
+    }
+    _prepared = true;
     for (RenderQueue& renderQueue : _renderGroups) {
         renderQueue.sort();
     }
-    visitRenderQueue(_renderGroups[0]);
+    // A copy: a custom command may add commands, which wait for the next frame.
+    _mainCommands = _renderGroups[0].commands();
+    _preparedCommands = 0;
+    for (RenderCommand* command : _mainCommands) {
+        const RenderCommand::Type type = command->getType();
+        const bool triangles =
+            type == RenderCommand::Type::TRIANGLES_COMMAND || type == RenderCommand::Type::QUAD_COMMAND;
+        if (!triangles || !fitsInBatch(*static_cast<TrianglesCommand*>(command))) {
+            break;
+        }
+        queueTriangles(static_cast<TrianglesCommand*>(command));
+        ++_preparedCommands;
+    }
+}
+
+void Renderer::render() {
+    prepare();
+    _isRendering = true;
+    for (size_t i = _preparedCommands; i < _mainCommands.size(); ++i) {
+        processRenderCommand(_mainCommands[i]);
+    }
     flush();
     _isRendering = false;
     clean();
@@ -141,6 +164,9 @@ void Renderer::clean() {
     _queuedTriangleCommands.clear();
     _verts.clear();
     _indices.clear();
+    _mainCommands.clear();
+    _preparedCommands = 0;
+    _prepared = false;
     ++_emptiedCount;
     // Last: a release may end an owner, whose commands are out of the queues by now.
     std::vector<Ref*> owners;
@@ -201,6 +227,40 @@ void Renderer::processRenderCommand(RenderCommand* command) {
     }
 }
 
+namespace {
+
+// Whether the command's triangles are the quads of QuadCommand: four
+// vertices a quad and the shared quad indices.
+bool isQuads(const TrianglesCommand& command) {
+    return command.getType() == RenderCommand::Type::QUAD_COMMAND &&
+           command.getIndices() == QuadCommand::sharedIndices() && command.getVertexCount() % 4 == 0 &&
+           command.getIndexCount() == command.getVertexCount() / 4 * 6;
+}
+
+// The vertices moved into world space by the model-view matrix.
+void appendTransformed(const Mat4& mv, const V3F_C4B_T2F* vertices, size_t count, std::vector<V3F_C4B_T2F>* out) {
+    const float* m = mv.m;
+    for (const V3F_C4B_T2F* vertex = vertices; vertex != vertices + count; ++vertex) {
+        const Vec3& p = vertex->vertices;
+        out->push_back(*vertex);
+        out->back().vertices = Vec3(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12],
+                                    p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
+                                    p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]);
+    }
+}
+
+}  // namespace
+
+// Whether the command goes into the batch being gathered without drawing
+// it first (a command that is never drawn does).
+bool Renderer::fitsInBatch(const TrianglesCommand& command) const {
+    const bool quads = isQuads(command);
+    // Quads start at a multiple of four: up to three unused vertices before them.
+    const size_t padding = quads ? (4 - _verts.size() % 4) % 4 : 0;
+    return _verts.size() + padding + command.getVertexCount() <= static_cast<size_t>(kMaxBatchVertices) &&
+           _indices.size() + (quads ? 0 : command.getIndexCount()) <= static_cast<size_t>(kMaxBatchIndices);
+}
+
 void Renderer::queueTriangles(TrianglesCommand* command) {
     const size_t vertexCount = command->getVertexCount();
     const size_t indexCount = command->getIndexCount();
@@ -212,54 +272,91 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
             vertexCount, indexCount);
         return;
     }
-    if (_verts.size() + vertexCount > static_cast<size_t>(kMaxBatchVertices) ||
-        _indices.size() + indexCount > static_cast<size_t>(kMaxBatchIndices)) {
+    const bool quads = isQuads(*command);
+    if (!fitsInBatch(*command)) {
         drawBatchedTriangles();
     }
+    _verts.resize(_verts.size() + (quads ? (4 - _verts.size() % 4) % 4 : 0));
     // Into world space here, so that commands of different transforms share a draw.
     const size_t firstVertex = _verts.size();
-    const auto base = static_cast<unsigned short>(firstVertex);
-    const Mat4& mv = command->getModelView();
-    const V3F_C4B_T2F* vertices = command->getVertices();
-    _verts.insert(_verts.end(), vertices, vertices + vertexCount);
-    for (auto vertex = _verts.begin() + static_cast<ptrdiff_t>(firstVertex); vertex != _verts.end(); ++vertex) {
-        mv.transformPoint(&vertex->vertices);
-    }
+    appendTransformed(command->getModelView(), command->getVertices(), vertexCount, &_verts);
     const size_t firstIndex = _indices.size();
-    const unsigned short* indices = command->getIndices();
-    _indices.insert(_indices.end(), indices, indices + indexCount);
-    for (auto index = _indices.begin() + static_cast<ptrdiff_t>(firstIndex); index != _indices.end(); ++index) {
-        *index = static_cast<unsigned short>(base + *index);
+    if (!quads) {
+        const auto base = static_cast<unsigned short>(firstVertex);
+        const unsigned short* indices = command->getIndices();
+        for (const unsigned short* index = indices; index != indices + indexCount; ++index) {
+            _indices.push_back(static_cast<unsigned short>(base + *index));
+        }
     }
-    _queuedTriangleCommands.push_back(command);
+    _queuedTriangleCommands.push_back(
+        {command, static_cast<uint32_t>(firstVertex), static_cast<uint32_t>(firstIndex), quads});
+}
+
+// The indices of the queued commands [first, end), one batch: the shared
+// quad indices where the batch is quads alone (they follow each other in
+// the vertex array), else the batch's indices gathered.
+const unsigned short* Renderer::batchIndices(size_t first, size_t end) {
+    bool allQuads = true;
+    for (size_t i = first; i < end && allQuads; ++i) {
+        allQuads = _queuedTriangleCommands[i].quads;
+    }
+    if (allQuads) {
+        return QuadCommand::sharedIndices() + _queuedTriangleCommands[first].firstVertex / 4 * 6;
+    }
+    _mixedIndices.clear();
+    for (size_t i = first; i < end; ++i) {
+        const QueuedTriangles& queued = _queuedTriangleCommands[i];
+        const size_t count = queued.command->getIndexCount();
+        if (!queued.quads) {
+            const unsigned short* indices = _indices.data() + queued.firstIndex;
+            _mixedIndices.insert(_mixedIndices.end(), indices, indices + count);
+            continue;
+        }
+        const unsigned short* shared = QuadCommand::sharedIndices() + queued.firstVertex / 4 * 6;
+        _mixedIndices.insert(_mixedIndices.end(), shared, shared + count);
+    }
+    return _mixedIndices.data();
+}
+
+void Renderer::drawBatch(size_t first, size_t end) {
+    size_t indexCount = 0;
+    for (size_t i = first; i < end; ++i) {
+        indexCount += _queuedTriangleCommands[i].command->getIndexCount();
+    }
+    const QueuedTriangles& last = _queuedTriangleCommands[end - 1];
+    const GLuint firstVertex = _queuedTriangleCommands[first].firstVertex;
+    const GLuint lastVertex = last.firstVertex + static_cast<GLuint>(last.command->getVertexCount()) - 1;
+    _queuedTriangleCommands[first].command->useMaterial();
+    // The material may have pointed attributes of its own: the batch's
+    // arrays are pointed after it.
+    GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    const unsigned short* indices = batchIndices(first, end);
+    // In parts, each handed on at once: the GL may draw the first while it
+    // is given the rest.
+    for (size_t drawn = 0; drawn < indexCount; drawn += kDrawPartIndices) {
+        const size_t count = std::min(kDrawPartIndices, indexCount - drawn);
+        GL::pointInterleavedVertices(_verts.data(), sizeof(V3F_C4B_T2F), 3, offsetof(V3F_C4B_T2F, colors),
+                                     offsetof(V3F_C4B_T2F, texCoords));
+        GL::drawRangeElements(GL_TRIANGLES, firstVertex, lastVertex, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                              indices + drawn);
+        if (drawn + count < indexCount) {
+            GL::flush();
+        }
+        ++_drawnBatches;
+    }
+    _drawnVertices += static_cast<ptrdiff_t>(indexCount);
 }
 
 void Renderer::drawBatchedTriangles() {
-    if (_queuedTriangleCommands.empty()) {
-        return;
-    }
-    size_t indexOffset = 0;
-    size_t commandIndex = 0;
-    while (commandIndex < _queuedTriangleCommands.size()) {
-        TrianglesCommand* first = _queuedTriangleCommands[commandIndex];
-        size_t batchIndices = first->getIndexCount();
-        size_t next = commandIndex + 1;
-        while (next < _queuedTriangleCommands.size() && first->isBatchableWith(*_queuedTriangleCommands[next])) {
-            batchIndices += _queuedTriangleCommands[next]->getIndexCount();
-            ++next;
+    size_t first = 0;
+    while (first < _queuedTriangleCommands.size()) {
+        const TrianglesCommand& material = *_queuedTriangleCommands[first].command;
+        size_t end = first + 1;
+        while (end < _queuedTriangleCommands.size() && material.isBatchableWith(*_queuedTriangleCommands[end].command)) {
+            ++end;
         }
-        first->useMaterial();
-        // The material may have pointed attributes of its own: the batch's
-        // arrays are pointed after it.
-        GL::bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        GL::pointInterleavedVertices(_verts.data(), sizeof(V3F_C4B_T2F), 3, offsetof(V3F_C4B_T2F, colors),
-                                     offsetof(V3F_C4B_T2F, texCoords));
-        GL::drawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices), GL_UNSIGNED_SHORT,
-                         _indices.data() + indexOffset);
-        ++_drawnBatches;
-        _drawnVertices += static_cast<ptrdiff_t>(batchIndices);
-        indexOffset += batchIndices;
-        commandIndex = next;
+        drawBatch(first, end);
+        first = end;
     }
     _queuedTriangleCommands.clear();
     _verts.clear();
@@ -269,14 +366,24 @@ void Renderer::drawBatchedTriangles() {
 void Renderer::flush() { drawBatchedTriangles(); }
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
-    const Mat4 clip = DrawContext::getProjection() * transform;
+    // The corners (x, y, 0, 1) need columns 0, 1 and 3 of projection *
+    // transform alone; each corner then adds them up in the order a full
+    // product of the matrix and the corner would.
+    const Mat4& projection = DrawContext::getProjection();
+    auto clipColumn = [&](int column) {
+        const float* m = &transform.m[column * 4];
+        Vec4 clip;
+        projection.transformVector(Vec4(m[0], m[1], m[2], m[3]), &clip);
+        return clip;
+    };
+    const Vec4 across = clipColumn(0) * size.width;
+    const Vec4 up = clipColumn(1) * size.height;
+    const Vec4 origin = clipColumn(3);
     float minX = std::numeric_limits<float>::max();
     float maxX = std::numeric_limits<float>::lowest();
     float minY = minX;
     float maxY = maxX;
-    for (const Vec2& corner : {Vec2(0, 0), Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
-        Vec4 point;
-        clip.transformVector(Vec4(corner.x, corner.y, 0.0f, 1.0f), &point);
+    for (const Vec4& point : {origin, across + origin, up + origin, (across + up) + origin}) {
         if (point.w <= 0.0f) {
             // Behind the eye: left to the clipping of GL.
             return true;

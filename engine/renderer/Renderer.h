@@ -48,6 +48,10 @@ public:
     // of four.
     static constexpr int kMaxBatchVertices = 65536;
     static constexpr int kMaxBatchIndices = kMaxBatchVertices * 6 / 4;
+    // A batch larger than this many indices (1,024 quads) is drawn in parts
+    // of it, each flushed as soon as it is drawn so that the GL can draw it
+    // while the next part is given; every part counts as a draw call.
+    static constexpr size_t kDrawPartIndices = 1024 * 6;
 
     Renderer();
     ~Renderer();
@@ -70,7 +74,13 @@ public:
     // The id of the queue commands are added to now.
     int getCurrentRenderQueueID() const { return _commandGroupStack.top(); }
 
-    // Draws every queued command, then empties the queues.
+    // Gets the frame ready to draw without drawing (no GL call): sorts the
+    // queues and moves into world space the triangles of the main queue's
+    // leading commands, up to the first one that runs code of its own (a
+    // custom or group command) or would fill the batch. The director calls
+    // it while the GL may still be busy with the previous frame.
+    void prepare();
+    // Draws every queued command (prepared or not), then empties the queues.
     void render();
     // Empties the queues without drawing.
     void clean();
@@ -102,17 +112,39 @@ private:
     RenderQueue& queue(int renderQueueID);
     void visitRenderQueue(RenderQueue& queue);
     void processRenderCommand(RenderCommand* command);
+    // A command whose vertices wait in _verts. Quads keep no indices of
+    // their own: their first vertex is a multiple of four, so the shared
+    // quad indices from that vertex on are theirs.
+    struct QueuedTriangles {
+        TrianglesCommand* command;
+        uint32_t firstVertex;
+        uint32_t firstIndex;  // into _indices; quads have none there
+        bool quads;
+    };
+
+    bool fitsInBatch(const TrianglesCommand& command) const;
     void queueTriangles(TrianglesCommand* command);
     void drawBatchedTriangles();
+    void drawBatch(size_t first, size_t end);
+    const unsigned short* batchIndices(size_t first, size_t end);
     void flush();
 
     std::vector<RenderQueue> _renderGroups;
     std::vector<Ref*> _retainedOwners;
     std::stack<int> _commandGroupStack;
 
-    std::vector<TrianglesCommand*> _queuedTriangleCommands;
+    // The main queue's commands in drawing order once prepared, and how
+    // many of them prepare() queued.
+    std::vector<RenderCommand*> _mainCommands;
+    size_t _preparedCommands = 0;
+    bool _prepared = false;
+
+    std::vector<QueuedTriangles> _queuedTriangleCommands;
     std::vector<V3F_C4B_T2F> _verts;
+    // The indices of the queued commands other than quads, from the first
+    // vertex of the batch array; and those of a batch that mixes both.
     std::vector<unsigned short> _indices;
+    std::vector<unsigned short> _mixedIndices;
 
     ptrdiff_t _drawnBatches = 0;
     ptrdiff_t _drawnVertices = 0;

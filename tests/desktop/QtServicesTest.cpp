@@ -42,12 +42,14 @@ TEST_F(QtServicesTest, UiLanguagesComeFromTheLocale) {
 }
 
 TEST_F(QtServicesTest, HardwareAddressesAreSixBytesAndNeverAllZero) {
-    EXPECT_EQ(parseHardwareAddress("00:1A:2b:3C:4D:5E"), (HardwareAddress{0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}));
-    EXPECT_EQ(parseHardwareAddress("00:00:00:00:00:00"), std::nullopt);
-    EXPECT_EQ(parseHardwareAddress(""), std::nullopt);
-    EXPECT_EQ(parseHardwareAddress("00:1A:2B:3C:4D"), std::nullopt);
-    EXPECT_EQ(parseHardwareAddress("00:1A:2B:3C:4D:5G"), std::nullopt);
-    EXPECT_EQ(parseHardwareAddress("00:1A:2B:3C:4D:5E:6F:70"), std::nullopt);
+    const unsigned char bytes[8] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x6f, 0x70};
+    const unsigned char zeros[6] = {};
+    EXPECT_EQ(posix::hardwareAddressOf(bytes, 6), (HardwareAddress{0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}));
+    EXPECT_EQ(posix::hardwareAddressOf(zeros, 6), std::nullopt);
+    EXPECT_EQ(posix::hardwareAddressOf(bytes, 0), std::nullopt);
+    EXPECT_EQ(posix::hardwareAddressOf(bytes, 5), std::nullopt);
+    EXPECT_EQ(posix::hardwareAddressOf(bytes, 8), std::nullopt);
+    EXPECT_EQ(posix::hardwareAddressOf(nullptr, 6), std::nullopt);
     // Whatever this machine has: a real address, or none at all.
     if (const auto address = desktop.networkAdapters().firstHardwareAddress()) {
         EXPECT_NE(*address, HardwareAddress{});

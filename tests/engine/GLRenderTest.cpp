@@ -170,6 +170,71 @@ TEST_F(GLRenderTest, BatchedQuadsAreAllDrawnWithOneCall) {
     expectColor(target->pixel(40, 40), Color4B::BLUE);
 }
 
+// Quads take their indices from the shared ones, from a vertex that is a
+// multiple of four: a triangle of three vertices between them moves the
+// quads after it on, and the batch that mixes both is still one draw.
+TEST_F(GLRenderTest, QuadsAfterATriangleOfTheSameMaterialShareItsDraw) {
+    V3F_C4B_T2F triangle[3] = {{Vec3(20, 0, 0), Color4B::GREEN, Tex2F(0, 0)},
+                               {Vec3(30, 0, 0), Color4B::GREEN, Tex2F(0, 0)},
+                               {Vec3(20, 10, 0), Color4B::GREEN, Tex2F(0, 0)}};
+    unsigned short triangleIndices[3] = {0, 1, 2};
+    TrianglesCommand trianglesCommand;
+    trianglesCommand.init(0, white,
+                          GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP),
+                          BlendFunc::ALPHA_PREMULTIPLIED, {triangle, triangleIndices, 3, 3}, Mat4::IDENTITY, 0);
+    renderer.addCommand(quadCommand(solidQuad(0, 0, 16, 16, Color4B::RED), 0));
+    renderer.addCommand(&trianglesCommand);
+    renderer.addCommand(quadCommand(solidQuad(32, 32, 48, 48, Color4B::BLUE), 0));
+    renderer.addCommand(quadCommand(solidQuad(48, 0, 64, 16, Color4B::WHITE), 0));
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 1);
+    EXPECT_EQ(renderer.getDrawnVertices(), 6 + 3 + 6 + 6);
+    expectColor(target->pixel(8, 8), Color4B::RED);
+    expectColor(target->pixel(22, 2), Color4B::GREEN);
+    expectColor(target->pixel(28, 8), Color4B::BLACK);
+    expectColor(target->pixel(40, 40), Color4B::BLUE);
+    expectColor(target->pixel(56, 8), Color4B::WHITE);
+    expectColor(target->pixel(40, 8), Color4B::BLACK);
+}
+
+// prepare() readies the triangles before the frame is cleared; what comes
+// after a custom command is read when it is drawn, so code the custom
+// command runs may still change it.
+TEST_F(GLRenderTest, APreparedFrameDrawsAfterTheClearAndReadsLaterQuadsWhenDrawn) {
+    V3F_C4B_T2F_Quad* later = solidQuad(32, 32, 48, 48, Color4B::RED);
+    CustomCommand recolour;
+    recolour.init(0);
+    recolour.func = [later] { later->tl.colors = later->bl.colors = later->tr.colors = later->br.colors = Color4B::BLUE; };
+    renderer.addCommand(quadCommand(solidQuad(0, 0, 16, 16, Color4B::GREEN), 0));
+    renderer.addCommand(&recolour);
+    renderer.addCommand(quadCommand(later, 0));
+    renderer.prepare();
+    target->clear(Color4F(0, 0, 0, 1));
+    renderer.render();
+    expectColor(target->pixel(8, 8), Color4B::GREEN);
+    expectColor(target->pixel(40, 40), Color4B::BLUE);
+    EXPECT_EQ(renderer.getDrawnBatches(), 2);
+}
+
+// A batch past the part size goes to the GL in parts: every quad is still
+// drawn, the first part's and the last one's alike.
+TEST_F(GLRenderTest, ALargeBatchIsDrawnInPartsThatLeaveNoQuadOut) {
+    const int quads = static_cast<int>(Renderer::kDrawPartIndices / 6) + 2;
+    // One pixel each, 64 a row.
+    for (int i = 0; i < quads; ++i) {
+        const float x = static_cast<float>(i % 64);
+        const float y = static_cast<float>(i / 64);
+        renderer.addCommand(quadCommand(solidQuad(x, y, x + 1, y + 1, Color4B::RED), 0));
+    }
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawnBatches(), 2);
+    EXPECT_EQ(renderer.getDrawnVertices(), quads * 6);
+    expectColor(target->pixel(0, 0), Color4B::RED);
+    const int last = quads - 1;
+    expectColor(target->pixel(last % 64, last / 64), Color4B::RED);
+    expectColor(target->pixel(quads % 64, quads / 64), Color4B::BLACK);
+}
+
 TEST_F(GLRenderTest, TheHigherGlobalZIsDrawnOnTop) {
     renderer.addCommand(quadCommand(solidQuad(0, 0, 40, 40, Color4B::RED), 1));
     renderer.addCommand(quadCommand(solidQuad(20, 20, 60, 60, Color4B::BLUE), 0));

@@ -230,6 +230,123 @@ TEST_F(ClassTables, RegisteringAClassAgainKeepsItsClassTableWorking) {
     });
 }
 
+// Proxies of cc.Sprite and cc.Layer, classes without variables, whose
+// lookups the VM answers while they have no peer.
+class PeerlessProxies : public ClassTables {
+protected:
+    void SetUp() override {
+        ClassTables::SetUp();
+        sprite = make<FakeSprite>();
+        pushRefObject(L, sprite->_ID, &sprite->_luaID, sprite, "cc.Sprite");
+        setGlobal("sprite");
+        pushObject<FakeSprite>("other", "cc.Sprite");
+        pushObject<FakeLayer>("layer", "cc.Layer");
+        ASSERT_EQ(run("assert(sprite:addChild() and other:addChild() and layer:addChild())"), "");
+    }
+
+    FakeSprite* sprite = nullptr;
+};
+
+TEST_F(PeerlessProxies, AnswerAsTheClassChainDoes) {
+    ASSERT_EQ(run("sprite2 = sprite"), "");
+    expectLookups({
+        {"sprite:addChild()", "native addChild"},
+        {"rawequal(sprite.addChild, rawget(registry['cc.Node'], 'addChild'))", "true"},
+        {"rawequal(sprite.__index, rawget(registry['cc.Sprite'], '__index'))", "true"},
+        {"sprite.nothing", "nil"},
+        {"sprite[1]", "nil"},
+        {"sprite['1']", "nil"},
+        {"tolua.type(sprite)", "cc.Sprite"},
+        {"tolua.iskindof(sprite, 'cc.Node')", "true"},
+        {"tolua.iskindof(sprite, 'cc.Layer')", "false"},
+        {"tolua.getcfunction(sprite, 'addChild')()", "native addChild"},
+        {"sprite == sprite2", "true"},
+        {"sprite == other", "false"},
+        // The VM's own lookup: an answer table over the class metatable.
+        {"type(getmetatable(sprite).__index)", "table"},
+        {"rawequal(getmetatable(getmetatable(sprite)), registry['cc.Sprite'])", "true"},
+        // A class with a variable getter keeps its index event.
+        {"type(getmetatable(widget).__index)", "function"},
+    });
+}
+
+TEST_F(PeerlessProxies, FindFunctionsAddedAfterTheirFirstLookup) {
+    const struct {
+        const char* change;
+        Lookup after;
+    } cases[] = {
+        {"cc.Sprite.wave = function() return 'wave' end", {"sprite:wave()", "wave"}},
+        {"cc.Node.addChild = function() return 'script addChild' end", {"sprite:addChild()", "script addChild"}},
+        // Stored straight into a base's metatable under a new name.
+        {"rawset(registry['cc.Node'], 'jump', function() return 'jump' end)", {"layer:jump()", "jump"}},
+        {"rawset(registry['cc.Sprite'], 'spin', function() return 'spin' end)", {"layer.spin", "nil"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.change), "") << c.change;
+        EXPECT_EQ(eval(c.after.expression), c.after.result) << c.change;
+    }
+    addManualFunctions(L, "cc.Layer", {{"addChild", answer<kFancyAddChild>}});
+    EXPECT_EQ(eval("layer:addChild()"), "FancyWidget addChild");
+    EXPECT_EQ(eval("other:addChild()"), "script addChild");
+}
+
+TEST_F(PeerlessProxies, APeerFieldOverridesTheClassFromThen) {
+    const char* const peers[] = {
+        "sprite.addChild = function() return 'peer addChild' end",
+        "tolua.setpeer(sprite, {addChild = function() return 'peer addChild' end})",
+    };
+    for (const char* peer : peers) {
+        ASSERT_EQ(run("tolua.setpeer(sprite, nil)"), "");
+        ASSERT_EQ(eval("sprite:addChild()"), "native addChild") << peer;
+        ASSERT_EQ(run(peer), "") << peer;
+        EXPECT_EQ(eval("sprite:addChild()"), "peer addChild") << peer;
+        EXPECT_EQ(eval("other:addChild()"), "native addChild") << peer;
+        EXPECT_EQ(eval("tolua.type(sprite)"), "cc.Sprite") << peer;
+        EXPECT_EQ(eval("rawequal(getmetatable(sprite), registry['cc.Sprite'])"), "true") << peer;
+    }
+    // Pushed again, as its own class or as a base, it keeps its peer.
+    for (const char* type : {"cc.Sprite", "cc.Node"}) {
+        pushPinnedUsertype(L, sprite, type);
+        setGlobal("again");
+        EXPECT_EQ(eval("rawequal(again, sprite) and again:addChild()"), "peer addChild") << type;
+    }
+    ASSERT_EQ(run("tolua.setpeer(sprite, nil)"), "");
+    EXPECT_EQ(eval("sprite:addChild()"), "native addChild");
+    EXPECT_EQ(eval("tolua.getpeer(sprite)"), "nil");
+}
+
+TEST_F(PeerlessProxies, APeerSurvivesAPushAsAMoreDerivedClass) {
+    FakeSprite* object = make<FakeSprite>();
+    pushPinnedUsertype(L, object, "cc.Node");
+    setGlobal("node");
+    ASSERT_EQ(run("assert(node:addChild() == 'native addChild')\n"
+                  "node.addChild = function() return 'peer addChild' end"),
+              "");
+    pushPinnedUsertype(L, object, "cc.Sprite");
+    setGlobal("same");
+    expectLookups({{"tolua.type(node)", "cc.Sprite"}, {"same:addChild()", "peer addChild"}});
+}
+
+TEST_F(PeerlessProxies, KeepTheSelfCheckAndItsErrorTexts) {
+    // Each check is made twice: the second one meets what the first one
+    // remembered of the argument's metatable.
+    for (int round = 0; round < 2; ++round) {
+        expectLookups({
+            {"fancy:describe()", "FancyWidget describe"},
+            {"cc.Widget.describe(fancy)", "Widget describe"},
+            {"select(2, pcall(cc.Widget.describe, sprite))",
+             "error in function 'describe'.\n     argument #1 is 'cc.Sprite'; 'cc.Widget' expected.\n"},
+            {"select(2, pcall(cc.FancyWidget.describe, widget))",
+             "error in function 'describe'.\n     argument #1 is 'cc.Widget'; 'cc.FancyWidget' expected.\n"},
+            {"select(2, pcall(cc.Widget.describe, cc.Widget))",
+             "error in function 'describe'.\n     argument #1 is 'class cc.Widget'; 'cc.Widget' expected.\n"},
+            {"select(2, pcall(cc.Widget.create, sprite))",
+             "error in function 'test_Widget_create'.\n     argument #1 is 'cc.Sprite'; 'cc.Widget' expected.\n"},
+            {"cc.Widget:create()", "Widget create"},
+        });
+    }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace duroz2d

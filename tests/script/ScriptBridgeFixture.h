@@ -48,7 +48,7 @@ protected:
     std::string registryEntry(const char* table, int refid);
 
 private:
-    LuaTypeNameMap _savedRtti;
+    RttiTypeNameMap _savedRtti;
     LuaTypeNameMap _savedClass;
     std::vector<Ref*> _objects;
 };
