@@ -11,6 +11,13 @@
 
 #include "engine/base/Log.h"
 
+// curl declares its variadic entry points with an enum before the "...".
+// Those enums are int-sized, so va_start over them is well defined in
+// practice (curl itself does the same); clang warns regardless.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace duroz2d {
 namespace network {
 
