@@ -43,5 +43,10 @@ function(duroz_bindgen target module)
     COMMENT "Generating the Lua bindings of module ${module}"
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs})
+  # Line tables alone: a debugger and a backtrace still land on the rows,
+  # and the wrappers compile and link faster without their variables.
+  set(generated_sources ${outputs})
+  list(FILTER generated_sources INCLUDE REGEX "\\.cpp$")
+  set_source_files_properties(${generated_sources} PROPERTIES COMPILE_OPTIONS -g1)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/2d/Director.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/2d/EventDispatcher.h"
+#include "engine/base/EcmaPattern.h"
 #include "engine/base/Log.h"
 #include "engine/base/ScriptEngineProtocol.h"
 #include "engine/base/Touch.h"
@@ -251,10 +251,10 @@ using MatchCallback = std::function<bool(Node*)>;
 
 // The children of `node` that match steps[step], and below them the later
 // steps; true when the callback stopped the walk.
-bool enumerateSteps(const Node* node, const std::vector<std::regex>& steps, size_t step, const MatchCallback& deliver) {
+bool enumerateSteps(const Node* node, const std::vector<EcmaPattern>& steps, size_t step, const MatchCallback& deliver) {
     Vector<Node*> children(node->getChildren());  // the callback may change the tree
     for (Node* child : children) {
-        if (!std::regex_match(child->getName(), steps[step])) {
+        if (!steps[step].matchesWhole(child->getName())) {
             continue;
         }
         bool stop = step + 1 == steps.size() ? deliver(child) : enumerateSteps(child, steps, step + 1, deliver);
@@ -265,7 +265,7 @@ bool enumerateSteps(const Node* node, const std::vector<std::regex>& steps, size
     return false;
 }
 
-bool enumerateSubtree(const Node* node, const std::vector<std::regex>& steps, const MatchCallback& deliver) {
+bool enumerateSubtree(const Node* node, const std::vector<EcmaPattern>& steps, const MatchCallback& deliver) {
     if (enumerateSteps(node, steps, 0, deliver)) {
         return true;
     }
@@ -282,20 +282,21 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// One regular expression per "/"-separated step; false for an invalid one.
-bool compileSteps(const std::string& pattern, std::vector<std::regex>* steps) {
-    try {
-        size_t start = 0;
-        while (true) {
-            size_t slash = pattern.find('/', start);
-            steps->emplace_back(pattern.substr(start, slash - start), std::regex::ECMAScript);
-            if (slash == std::string::npos) {
-                return true;
-            }
-            start = slash + 1;
+// One regular expression (ECMAScript's) per "/"-separated step; false for
+// an invalid one.
+bool compileSteps(const std::string& pattern, std::vector<EcmaPattern>* steps) {
+    size_t start = 0;
+    while (true) {
+        const size_t slash = pattern.find('/', start);
+        std::optional<EcmaPattern> step = EcmaPattern::compile(pattern.substr(start, slash - start));
+        if (!step) {
+            return false;
         }
-    } catch (const std::regex_error&) {
-        return false;
+        steps->push_back(std::move(*step));
+        if (slash == std::string::npos) {
+            return true;
+        }
+        start = slash + 1;
     }
 }
 
@@ -314,7 +315,7 @@ bool Node::enumerateChildren(const std::string& name, const std::function<bool(N
     if (parents) {
         pattern.erase(pattern.size() - 3);
     }
-    std::vector<std::regex> steps;
+    std::vector<EcmaPattern> steps;
     if (!compileSteps(pattern, &steps)) {
         log("Node::enumerateChildren: invalid name pattern '%s'", name.c_str());
         return false;
