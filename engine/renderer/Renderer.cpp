@@ -67,11 +67,10 @@ std::vector<RenderCommand*> RenderQueue::commands() const {
 
 // ---- Renderer ----
 
-Renderer::Renderer() : _renderGroups(1) {
-    _commandGroupStack.push(0);
-    _verts.reserve(kMaxBatchVertices);
-    _indices.reserve(kMaxBatchIndices);
-}
+// The batch arrays grow with the first frames that fill them (and keep
+// their size from then on): a program that draws little never holds a
+// whole batch's worth.
+Renderer::Renderer() : _renderGroups(1) { _commandGroupStack.push(0); }
 
 Renderer::~Renderer() { clean(); }
 

@@ -1,7 +1,6 @@
 #include "engine/renderer/TrianglesCommand.h"
 
 #include <functional>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgramState.h"
@@ -61,22 +60,32 @@ void TrianglesCommand::useMaterial() const {
     }
 }
 
-unsigned short* QuadCommand::sharedIndices() {
-    // Made once for the most quads a command holds: commands of a frame keep
-    // pointers into it, which growing it would leave dangling.
-    static std::vector<unsigned short> indices = [] {
-        std::vector<unsigned short> all;
-        all.reserve(static_cast<size_t>(MAX_QUADS) * 6);
-        for (ptrdiff_t quad = 0; quad < MAX_QUADS; ++quad) {
-            const auto first = static_cast<unsigned short>(quad * 4);
-            for (unsigned short offset : {0, 1, 2, 3, 2, 1}) {
-                all.push_back(static_cast<unsigned short>(first + offset));
-            }
+namespace {
+
+struct QuadIndices {
+    unsigned short values[QuadCommand::MAX_QUADS * 6];
+};
+
+constexpr QuadIndices makeQuadIndices() {
+    QuadIndices all{};
+    for (ptrdiff_t quad = 0; quad < QuadCommand::MAX_QUADS; ++quad) {
+        const unsigned short offsets[] = {0, 1, 2, 3, 2, 1};
+        for (ptrdiff_t corner = 0; corner < 6; ++corner) {
+            all.values[quad * 6 + corner] = static_cast<unsigned short>(quad * 4 + offsets[corner]);
         }
-        return all;
-    }();
-    return indices.data();
+    }
+    return all;
 }
+
+// Made by the compiler for the most quads a command holds: the table lies
+// in the program's read-only pages, which the system pages in as far as
+// the quads drawn reach, and never moves, so commands may keep pointers
+// into it.
+constexpr QuadIndices kQuadIndices = makeQuadIndices();
+
+}  // namespace
+
+const unsigned short* QuadCommand::sharedIndices() { return kQuadIndices.values; }
 
 void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* glProgramState,
                        const BlendFunc& blendType, V3F_C4B_T2F_Quad* quads, ptrdiff_t quadCount, const Mat4& mv,
@@ -92,7 +101,8 @@ void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* glPr
     Triangles triangles;
     triangles.verts = quads ? &quads->tl : nullptr;
     triangles.vertCount = static_cast<int>(quadCount * 4);
-    triangles.indices = sharedIndices();
+    // The command only reads its indices.
+    triangles.indices = const_cast<unsigned short*>(sharedIndices());
     triangles.indexCount = static_cast<int>(quadCount * 6);
     TrianglesCommand::init(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags);
 }

@@ -89,7 +89,7 @@ public:
     static constexpr ptrdiff_t MAX_QUADS = 65536 / 4;
     // Indices of MAX_QUADS quads, (0, 1, 2) and (3, 2, 1) from each quad's
     // first vertex, for the life of the program.
-    static unsigned short* sharedIndices();
+    static const unsigned short* sharedIndices();
 };
 
 }  // namespace duroz2d

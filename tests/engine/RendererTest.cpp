@@ -226,6 +226,10 @@ TEST_F(RendererTest, QuadsShareIndicesOfTwoTrianglesEach) {
     std::vector<unsigned short> indices(command.getIndices(), command.getIndices() + 12);
     EXPECT_EQ(indices, (std::vector<unsigned short>{0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5}));
     EXPECT_EQ(command.getQuadCount(), 2);
+    // The table reaches the last quad of a full batch, 65532 to 65535.
+    const unsigned short* last = QuadCommand::sharedIndices() + (QuadCommand::MAX_QUADS - 1) * 6;
+    EXPECT_EQ(std::vector<unsigned short>(last, last + 6),
+              (std::vector<unsigned short>{65532, 65533, 65534, 65535, 65534, 65533}));
 }
 
 TEST_F(RendererTest, NothingToDrawIsNoDrawCall) {
