@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -11,8 +12,13 @@ namespace qt {
 
 namespace {
 
+// The window paints no background under the GL area (see QtWindow): a
+// control shown over the area fills its own rectangle with the window's
+// background, as the window did under it.
 void makeNativeAndHidden(QWidget* control) {
     control->setAttribute(Qt::WA_NativeWindow);
+    control->setAutoFillBackground(true);
+    control->setBackgroundRole(QPalette::Window);
     control->hide();
 }
 

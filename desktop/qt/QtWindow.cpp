@@ -246,6 +246,10 @@ QtWindow::QtWindow(const WindowOptions& options)
     _area->setFormat(surfaceFormat(options.context));
     _container = QWidget::createWindowContainer(_area, _window.get());
     _container->setFocusPolicy(Qt::StrongFocus);
+    // The GL window covers the container: the main window's backing store
+    // need not paint its background there, which would keep a whole
+    // window's worth of pixels resident for nothing shown.
+    _container->setAttribute(Qt::WA_OpaquePaintEvent);
     _container->installEventFilter(_area);
     _window->setCentralWidget(_container);
     if (!_resizable) {

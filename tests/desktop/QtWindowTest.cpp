@@ -8,14 +8,21 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPalette>
+#include <QScreen>
+#include <QThread>
 #include <QUrl>
 
 #include "desktop/KeyCodes.h"
+#include "desktop/TextEntry.h"
 #include "desktop/qt/QtWindow.h"
 #include "tests/desktop/QtTestApplication.h"
 
@@ -260,3 +267,24 @@ TEST_F(QtWindowTest, WithoutACloseListenerTheWindowClosesAtOnce) {
 }
 
 }  // namespace
+
+// The main window paints no background under the GL area; a text entry
+// shown there still has the window's background at its rounded corners,
+// where its frame leaves pixels unpainted.
+TEST_F(QtWindowTest, ATextEntryOverTheGLAreaShowsTheWindowBackgroundAtItsCorners) {
+    QtWindow window(options(200, 120));
+    ASSERT_TRUE(window.show());
+    window.textEntry().show(desktop::TextEntryKind::SingleLine, 10, 10, 120, 24);
+    window.textEntry().show(desktop::TextEntryKind::MultiLine, 10, 50, 120, 50);
+    for (int i = 0; i < 30; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.widget()->winId()).toImage();
+    const QColor background = window.widget()->palette().color(QPalette::Window);
+    const auto* main = qobject_cast<QMainWindow*>(window.widget());
+    ASSERT_NE(main, nullptr);
+    const QPoint origin = main->centralWidget()->mapTo(main, QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(10, 10)), background);
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(129, 10)), background);
+}
