@@ -31,11 +31,30 @@ struct ModelImportResult {
     std::vector<std::string> notes;
 };
 
-// Reads the model with Assimp in this process. Every file it opens besides
-// the model lies inside a root, and they all come to no more than the
-// limit's bytes. Touches no engine singleton and writes no log line, so
-// that it can run in a child process forked from a busy one.
+// Assimp lives in a module of our own (libduroz_model_import.so, built
+// beside the executables), opened on the first import: a program that reads
+// no model never maps Assimp nor the libraries it links. The module's
+// entry points take these types; this number changes with them.
+constexpr int kModelImportInterface = 1;
+
+// The module's import function once opened; else why it could not be.
+struct ModelImporter {
+    void* import = nullptr;
+    std::string error;
+};
+
+// Opens the first of the module's paths that exists (for tests: the engine
+// opens its own, once).
+ModelImporter openModelImporter(const std::vector<std::string>& candidates);
+
+// Reads the model with Assimp in this process, opening the module first when
+// it is not yet; a module that does not open gives its reason as the error.
+// Every file it opens besides the model lies inside a root, and they all
+// come to no more than the limit's bytes. Touches no engine singleton and
+// writes no log line, so that it can run in a child process forked from a
+// busy one.
 ModelImportResult importModel(const ModelImportRequest& request);
+ModelImportResult importModelWith(const ModelImporter& importer, const ModelImportRequest& request);
 
 // The same in a child process, ended after `seconds`; what it sends back is
 // read within the request's limits. A child that crashes, runs out of time
