@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "engine/base/Log.h"
+
 namespace duroz2d {
 
 namespace {
@@ -52,13 +54,18 @@ std::vector<std::string> moduleCandidates() {
     return candidates;
 }
 
-// The module, opened once for the process; what opening it gave otherwise.
-const ModelImporter& openedImporter() {
-    static const ModelImporter importer = openModelImporter(moduleCandidates());
+}  // namespace
+
+const ModelImporter& modelImporter() {
+    static const ModelImporter importer = [] {
+        ModelImporter opened = openModelImporter(moduleCandidates());
+        if (!opened.import) {
+            log("3d: %s", opened.error.c_str());
+        }
+        return opened;
+    }();
     return importer;
 }
-
-}  // namespace
 
 ModelImporter openModelImporter(const std::vector<std::string>& candidates) {
     ModelImporter importer;
@@ -93,7 +100,7 @@ ModelImporter openModelImporter(const std::vector<std::string>& candidates) {
 }
 
 ModelImportResult importModel(const ModelImportRequest& request) {
-    return importModelWith(openedImporter(), request);
+    return importModelWith(modelImporter(), request);
 }
 
 ModelImportResult importModelWith(const ModelImporter& importer, const ModelImportRequest& request) {

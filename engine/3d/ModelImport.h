@@ -43,18 +43,23 @@ struct ModelImporter {
     std::string error;
 };
 
-// Opens the first of the module's paths that exists (for tests: the engine
-// opens its own, once).
+// Opens the first of the module's paths that exists.
 ModelImporter openModelImporter(const std::vector<std::string>& candidates);
 
-// Reads the model with Assimp in this process, opening the module first when
-// it is not yet; a module that does not open gives its reason as the error.
-// Every file it opens besides the model lies inside a root, and they all
-// come to no more than the limit's bytes. Touches no engine singleton and
-// writes no log line, so that it can run in a child process forked from a
-// busy one.
-ModelImportResult importModel(const ModelImportRequest& request);
+// The engine's module, opened on the first call from any thread, in the
+// process that imports or forks the importer: once there, every child has
+// it mapped already, instead of each paying for Assimp's relocations again.
+// A module that does not open is logged once; its reason is then the error
+// of every import.
+const ModelImporter& modelImporter();
+
+// Reads the model with Assimp in this process. Every file it opens besides
+// the model lies inside a root, and they all come to no more than the
+// limit's bytes. Touches no engine singleton and writes no log line, so
+// that it can run in a child process forked from a busy one (importModel
+// opens the module first when it is not yet).
 ModelImportResult importModelWith(const ModelImporter& importer, const ModelImportRequest& request);
+ModelImportResult importModel(const ModelImportRequest& request);
 
 // The same in a child process, ended after `seconds`; what it sends back is
 // read within the request's limits. A child that crashes, runs out of time

@@ -425,6 +425,10 @@ bool decodeModelImport(const std::string& bytes, const ModelLimits& limits, Mode
 }
 
 ModelImportResult importModelApart(const ModelImportRequest& request, double seconds) {
+    const ModelImporter& importer = modelImporter();
+    if (!importer.import) {
+        return failed(importer.error);
+    }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         return failed(std::string("no pipe to the importer: ") + std::strerror(errno));
@@ -441,7 +445,7 @@ ModelImportResult importModelApart(const ModelImportRequest& request, double sec
         ::close(fds[0]);
         ModelImportResult result;
         try {
-            result = importModel(request);
+            result = importModelWith(importer, request);
         } catch (const std::bad_alloc&) {
             result = failed("the importer ran out of memory");
         } catch (...) {
