@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <climits>
 
-#include "engine/base/Log.h"
-
 namespace duroz2d {
 
 namespace {
@@ -57,13 +55,7 @@ std::vector<std::string> moduleCandidates() {
 }  // namespace
 
 const ModelImporter& modelImporter() {
-    static const ModelImporter importer = [] {
-        ModelImporter opened = openModelImporter(moduleCandidates());
-        if (!opened.import) {
-            log("3d: %s", opened.error.c_str());
-        }
-        return opened;
-    }();
+    static const ModelImporter importer = openModelImporter(moduleCandidates());
     return importer;
 }
 

@@ -46,11 +46,10 @@ struct ModelImporter {
 // Opens the first of the module's paths that exists.
 ModelImporter openModelImporter(const std::vector<std::string>& candidates);
 
-// The engine's module, opened on the first call from any thread, in the
-// process that imports or forks the importer: once there, every child has
-// it mapped already, instead of each paying for Assimp's relocations again.
-// A module that does not open is logged once; its reason is then the error
-// of every import.
+// The engine's module, opened on the first call from any thread of the
+// process that imports: the child the model reader forks for each model,
+// so that the program itself never maps Assimp. Writes no log line (the
+// caller logs the model's error).
 const ModelImporter& modelImporter();
 
 // Reads the model with Assimp in this process. Every file it opens besides

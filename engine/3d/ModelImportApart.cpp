@@ -425,10 +425,6 @@ bool decodeModelImport(const std::string& bytes, const ModelLimits& limits, Mode
 }
 
 ModelImportResult importModelApart(const ModelImportRequest& request, double seconds) {
-    const ModelImporter& importer = modelImporter();
-    if (!importer.import) {
-        return failed(importer.error);
-    }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         return failed(std::string("no pipe to the importer: ") + std::strerror(errno));
@@ -441,11 +437,12 @@ ModelImportResult importModelApart(const ModelImportRequest& request, double sec
     }
     if (child == 0) {
         // The child: import, answer, and leave without running anything of
-        // the parent's (no exit handlers, no buffered output).
+        // the parent's (no exit handlers, no buffered output). It opens the
+        // Assimp module itself: the caller never maps Assimp.
         ::close(fds[0]);
         ModelImportResult result;
         try {
-            result = importModelWith(importer, request);
+            result = importModel(request);
         } catch (const std::bad_alloc&) {
             result = failed("the importer ran out of memory");
         } catch (...) {

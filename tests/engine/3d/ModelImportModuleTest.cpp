@@ -30,20 +30,21 @@ ModelImportRequest requestFor(const TempDir& dir, const std::string& path, const
     return request;
 }
 
-TEST(ModelImportModule, AssimpIsMappedOnlyOnceAModelIsRead) {
+TEST(ModelImportModule, AssimpIsMappedOnlyByTheProcessThatImports) {
     EXPECT_FALSE(network::isLibraryLoaded(kAssimp));
     TempDir dir;
     const std::string path = dir.write("triangle.obj", kTriangle);
     ModelData model;
     std::string error;
+    // The model reader imports in a child: the caller never maps Assimp.
     ASSERT_TRUE(loadModel(path, &model, &error)) << error;
     EXPECT_EQ(model.meshes.size(), 1u);
-    EXPECT_TRUE(network::isLibraryLoaded(kAssimp));
-    EXPECT_NE(modelImporter().import, nullptr);
-    // The same module serves an import in this process.
+    EXPECT_FALSE(network::isLibraryLoaded(kAssimp));
     const ModelImportResult here = importModel(requestFor(dir, path, kTriangle));
     ASSERT_TRUE(here.ok) << here.error;
     EXPECT_EQ(here.model.triangles.size(), 3u);
+    EXPECT_TRUE(network::isLibraryLoaded(kAssimp));
+    EXPECT_NE(modelImporter().import, nullptr);
 }
 
 // The path of the shared object holding `symbol`.
