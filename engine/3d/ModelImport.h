@@ -31,10 +31,33 @@ struct ModelImportResult {
     std::vector<std::string> notes;
 };
 
+// Assimp lives in a module of our own (libduroz_model_import.so, built
+// beside the executables), opened on the first import: a program that reads
+// no model never maps Assimp nor the libraries it links. The module's
+// entry points take these types; this number changes with them.
+constexpr int kModelImportInterface = 1;
+
+// The module's import function once opened; else why it could not be.
+struct ModelImporter {
+    void* import = nullptr;
+    std::string error;
+};
+
+// Opens the first of the module's paths that exists.
+ModelImporter openModelImporter(const std::vector<std::string>& candidates);
+
+// The engine's module, opened on the first call from any thread of the
+// process that imports: the child the model reader forks for each model,
+// so that the program itself never maps Assimp. Writes no log line (the
+// caller logs the model's error).
+const ModelImporter& modelImporter();
+
 // Reads the model with Assimp in this process. Every file it opens besides
 // the model lies inside a root, and they all come to no more than the
 // limit's bytes. Touches no engine singleton and writes no log line, so
-// that it can run in a child process forked from a busy one.
+// that it can run in a child process forked from a busy one (importModel
+// opens the module first when it is not yet).
+ModelImportResult importModelWith(const ModelImporter& importer, const ModelImportRequest& request);
 ModelImportResult importModel(const ModelImportRequest& request);
 
 // The same in a child process, ended after `seconds`; what it sends back is

@@ -437,7 +437,8 @@ ModelImportResult importModelApart(const ModelImportRequest& request, double sec
     }
     if (child == 0) {
         // The child: import, answer, and leave without running anything of
-        // the parent's (no exit handlers, no buffered output).
+        // the parent's (no exit handlers, no buffered output). It opens the
+        // Assimp module itself: the caller never maps Assimp.
         ::close(fds[0]);
         ModelImportResult result;
         try {

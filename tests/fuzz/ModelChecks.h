@@ -8,6 +8,7 @@
 
 #include "engine/3d/Animation3D.h"
 #include "engine/3d/MeshSkin.h"
+#include "engine/3d/ModelImport.h"
 #include "engine/3d/ModelReader.h"
 #include "engine/3d/Skeleton3D.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -157,6 +158,11 @@ inline void checkModel(const ModelData& model, const ModelLimits& limits) {
 // Reads the model at `path` under the small limits and checks what reads;
 // a refusal must give its reason.
 inline void readAndCheckModel(const std::string& path) {
+    // Without the importer every model is refused with its reason, and the
+    // harness would pass on nothing.
+    if (!modelImporter().import) {
+        fail("the model importer does not open: %s", modelImporter().error.c_str());
+    }
     const ModelLimits limits = smallModelLimits();
     ModelData model;
     std::string error;
