@@ -1,10 +1,14 @@
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +118,10 @@ int listenOnLoopback(int* port) {
 }
 
 int acceptWithHead(int listener, std::string* head) {
-    const int connection = ::accept(listener, nullptr, nullptr);
+    int connection;
+    do {  // libFuzzer's timer signal may land on this thread
+        connection = ::accept(listener, nullptr, nullptr);
+    } while (connection < 0 && errno == EINTR);
     if (connection < 0) {
         return -1;
     }
@@ -125,6 +132,9 @@ int acceptWithHead(int listener, std::string* head) {
     char buffer[4096];
     while (head->find("\r\n\r\n") == std::string::npos && head->size() < 65536) {
         const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             break;
         }
@@ -137,11 +147,44 @@ void sendAll(int connection, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             return;
         }
         sent += static_cast<size_t>(n);
     }
+}
+
+int connectToLoopback(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+        return fd;
+    }
+    int error = errno;
+    if (error == EINTR) {
+        pollfd writable{fd, POLLOUT, 0};
+        while (::poll(&writable, 1, -1) < 0 && errno == EINTR) {
+        }
+        socklen_t length = sizeof(error);
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+            error = errno;
+        }
+        if (error == 0) {
+            return fd;
+        }
+    }
+    ::close(fd);
+    errno = error;
+    return -1;
 }
 
 }  // namespace fuzz

@@ -54,6 +54,11 @@ int listenOnLoopback(int* port);
 int acceptWithHead(int listener, std::string* head);
 // every byte, or as many as the peer took.
 void sendAll(int connection, const std::string& bytes);
+// A blocking connection to 127.0.0.1:`port`, or -1 with errno set. A
+// connect that libFuzzer's timer signal interrupts goes on in the kernel
+// (a SYN that met an old TIME-WAIT pair is sent again a second later), so
+// it is waited for rather than taken as a refusal.
+int connectToLoopback(int port);
 
 }  // namespace fuzz
 }  // namespace duroz2d

@@ -1,12 +1,12 @@
 // A connection to the file server: any bytes a tool may send, framed or
 // not. The server must answer or drop the connection without crashing,
 // without writing outside its receive root, and go on serving.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -36,17 +36,16 @@ FileServer* startServer() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FileServer* server = startServer();
     static size_t runs = 0;
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(server->getListeningPort()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        fuzz::fail("the file server stopped accepting");
+    const int fd = fuzz::connectToLoopback(server->getListeningPort());
+    if (fd < 0) {
+        fuzz::fail("the file server stopped accepting: %s", std::strerror(errno));
     }
     size_t sent = 0;
     while (sent < size) {
         const ssize_t n = send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             break;  // the server ended the connection: allowed
         }
@@ -54,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     shutdown(fd, SHUT_WR);
     char buffer[4096];
-    while (recv(fd, buffer, sizeof(buffer), 0) > 0) {
+    for (ssize_t n = 1; n > 0 || (n < 0 && errno == EINTR);) {
+        n = recv(fd, buffer, sizeof(buffer), 0);
     }
     close(fd);
     const std::string outside = fuzz::scratchDirectory() + "writable/outside";
