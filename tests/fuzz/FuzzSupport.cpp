@@ -143,10 +143,11 @@ int acceptWithHead(int listener, std::string* head) {
     return connection;
 }
 
-void sendAll(int connection, const std::string& bytes) {
+void sendAll(int connection, const void* bytes, size_t size) {
+    const auto* at = static_cast<const char*>(bytes);
     size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    while (sent < size) {
+        const ssize_t n = ::send(connection, at + sent, size - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -154,6 +155,16 @@ void sendAll(int connection, const std::string& bytes) {
             return;
         }
         sent += static_cast<size_t>(n);
+    }
+}
+
+void sendAll(int connection, const std::string& bytes) { sendAll(connection, bytes.data(), bytes.size()); }
+
+void shutWritesAndDrain(int connection) {
+    ::shutdown(connection, SHUT_WR);
+    char buffer[4096];
+    for (ssize_t n = 1; n > 0 || (n < 0 && errno == EINTR);) {
+        n = ::recv(connection, buffer, sizeof(buffer), 0);
     }
 }
 

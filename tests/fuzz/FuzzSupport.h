@@ -52,8 +52,12 @@ int listenOnLoopback(int* port);
 // sent up to its first blank line (at most 64 KiB) in `head`; -1 when the
 // accept failed;
 int acceptWithHead(int listener, std::string* head);
-// every byte, or as many as the peer took.
+// every byte, or as many as the peer took;
+void sendAll(int connection, const void* bytes, size_t size);
 void sendAll(int connection, const std::string& bytes);
+// the write side shut, then whatever the peer still sends read until it
+// closes (or the connection fails).
+void shutWritesAndDrain(int connection);
 // A blocking connection to 127.0.0.1:`port`, or -1 with errno set. A
 // connect that libFuzzer's timer signal interrupts goes on in the kernel
 // (a SYN that met an old TIME-WAIT pair is sent again a second later), so

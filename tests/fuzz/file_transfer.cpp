@@ -1,7 +1,6 @@
 // A connection to the file server: any bytes a tool may send, framed or
 // not. The server must answer or drop the connection without crashing,
 // without writing outside its receive root, and go on serving.
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,22 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd < 0) {
         fuzz::fail("the file server stopped accepting: %s", std::strerror(errno));
     }
-    size_t sent = 0;
-    while (sent < size) {
-        const ssize_t n = send(fd, data + sent, size - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;  // the server ended the connection: allowed
-        }
-        sent += static_cast<size_t>(n);
-    }
-    shutdown(fd, SHUT_WR);
-    char buffer[4096];
-    for (ssize_t n = 1; n > 0 || (n < 0 && errno == EINTR);) {
-        n = recv(fd, buffer, sizeof(buffer), 0);
-    }
+    fuzz::sendAll(fd, data, size);  // the server may end the connection first: allowed
+    fuzz::shutWritesAndDrain(fd);
     close(fd);
     const std::string outside = fuzz::scratchDirectory() + "writable/outside";
     if (!std::filesystem::is_empty(outside)) {

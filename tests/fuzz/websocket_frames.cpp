@@ -3,7 +3,6 @@
 // reports messages within its size bound, then exactly one close, and
 // nothing after it.
 #include <openssl/sha.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -81,10 +80,7 @@ void serveOnce(int listener, const std::string& input) {
     fuzz::sendAll(connection, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                               "Sec-WebSocket-Accept: " + acceptValue(head) + "\r\n\r\n");
     fuzz::sendAll(connection, input);
-    ::shutdown(connection, SHUT_WR);
-    char buffer[4096];
-    while (::recv(connection, buffer, sizeof(buffer), 0) > 0) {
-    }
+    fuzz::shutWritesAndDrain(connection);
     ::close(connection);
 }
 
