@@ -144,13 +144,17 @@ Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
     gid &= kTMXFlippedMask;
     gid -= _firstGid;
     const float stepX = _tileSize.width + static_cast<float>(_spacing);
-    const int columns = stepX > 0 ? static_cast<int>((_imageSize.width - 2.0f * _margin + _spacing) / stepX) : 0;
-    if (columns <= 0) {
+    // A row holds more tiles than any gid numbers once the image's width is
+    // past 2^30 of them: the count is bounded before it becomes an integer
+    // (a file may give any width, NaN included).
+    const float across = stepX > 0 ? (_imageSize.width - 2.0f * _margin + _spacing) / stepX : 0.0f;
+    const uint32_t columns = across >= 1.0f ? static_cast<uint32_t>(std::min(across, 1073741824.0f)) : 0;
+    if (columns == 0) {
         rect.origin = Vec2(static_cast<float>(_margin), static_cast<float>(_margin));
         return rect;
     }
-    rect.origin.x = static_cast<float>(gid % static_cast<uint32_t>(columns)) * stepX + static_cast<float>(_margin);
-    rect.origin.y = static_cast<float>(gid / static_cast<uint32_t>(columns)) * (_tileSize.height + _spacing) +
+    rect.origin.x = static_cast<float>(gid % columns) * stepX + static_cast<float>(_margin);
+    rect.origin.y = static_cast<float>(gid / columns) * (_tileSize.height + _spacing) +
                     static_cast<float>(_margin);
     return rect;
 }

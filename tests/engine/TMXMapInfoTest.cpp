@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -190,6 +192,12 @@ TEST_F(TMXMapInfoTest, RectsForGIDsCountMarginAndSpacingAndIgnoreFlips) {
     for (const auto& c : cases) {
         EXPECT_EQ(set.getRectForGID(c.gid), c.rect) << c.gid;
     }
+    // An image width a file gives beyond any integer lays every gid in the
+    // first row; none at all (NaN) gives the first tile's place.
+    set._imageSize = Size(6.4e23f, 20);
+    EXPECT_EQ(set.getRectForGID(5), Rect(21, 1, 8, 8));
+    set._imageSize = Size(std::nanf(""), 20);
+    EXPECT_EQ(set.getRectForGID(5), Rect(1, 1, 8, 8));
 }
 
 TEST_F(TMXMapInfoTest, HostileAndBrokenMapsAreRefusedWithALineSayingWhy) {
